@@ -30,4 +30,7 @@ std::string uebersetze(std::string_view deutsch, const std::vector<std::pair<std
     return t;
 }
 
+bool istUebersetzbar(std::string_view) { return false; }
+const std::vector<std::string>* uebersetzungenVon(std::string_view) { return nullptr; }
+
 } // namespace kwx

@@ -16,4 +16,10 @@ std::string uebersetze(std::string_view deutsch, const std::vector<std::string>&
 // Named placeholders "{name}".
 std::string uebersetze(std::string_view deutsch, const std::vector<std::pair<std::string, std::string>>& werte);
 
+// True when the text is a German source text of the loaded translation tables (app or Excel).
+bool istUebersetzbar(std::string_view deutsch);
+// The ten translations of a source text in the order of `Sprache` without German; null when the
+// text has no entry. Entries may be empty (no translation).
+const std::vector<std::string>* uebersetzungenVon(std::string_view deutsch);
+
 } // namespace kwx
