@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
+#include "core/plan_modell.h"
+
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace kwx {
 
@@ -15,7 +14,8 @@ struct SzenarioAbweichungen
     double sonstigeErtraege = 0; // other income prices
     double wareneinkauf = 0;     // goods prices
     double fremdleistungen = 0;  // bought-in services (and, through the overlay, commission)
-    std::vector<std::pair<std::string, double>> kosten; // cost category -> fraction, in order
+    // Operating-cost category key -> fraction; a category without an entry moves by 0.
+    GeordneteListe<double> kosten;
     double personal = 0;         // salaries
 
     friend bool operator==(const SzenarioAbweichungen&, const SzenarioAbweichungen&) = default;
