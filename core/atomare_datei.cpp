@@ -25,8 +25,7 @@ SchreibHaken& haken()
 
 std::optional<std::string> hakenMeldet(SchreibSchritt schritt, const std::filesystem::path& tmp)
 {
-    if (!haken())
-        return std::nullopt;
+    if (!haken()) return std::nullopt;
     return haken()(schritt, tmp);
 }
 
@@ -37,25 +36,36 @@ std::string systemFehler(const std::string& was, const std::filesystem::path& pf
 
 #ifdef _WIN32
 using Handle = std::FILE*;
-Handle oeffne(const std::filesystem::path& p) { return _wfopen(p.c_str(), L"wb"); }
+Handle oeffne(const std::filesystem::path& p)
+{
+    return _wfopen(p.c_str(), L"wb");
+}
 bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
 {
     return laenge == 0 || std::fwrite(daten, 1, laenge, h) == laenge;
 }
-bool synchronisiere(Handle h) { return std::fflush(h) == 0 && _commit(_fileno(h)) == 0; }
-bool schliesse(Handle h) { return std::fclose(h) == 0; }
+bool synchronisiere(Handle h)
+{
+    return std::fflush(h) == 0 && _commit(_fileno(h)) == 0;
+}
+bool schliesse(Handle h)
+{
+    return std::fclose(h) == 0;
+}
 constexpr Handle keinHandle = nullptr;
 void synchronisiereOrdner(const std::filesystem::path&) {}
 #else
 using Handle = int;
-Handle oeffne(const std::filesystem::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+Handle oeffne(const std::filesystem::path& p)
+{
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
 bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
 {
     while (laenge > 0) {
         const ssize_t n = ::write(h, daten, laenge);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         daten += n;
@@ -63,8 +73,14 @@ bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
     }
     return true;
 }
-bool synchronisiere(Handle h) { return ::fsync(h) == 0; }
-bool schliesse(Handle h) { return ::close(h) == 0; }
+bool synchronisiere(Handle h)
+{
+    return ::fsync(h) == 0;
+}
+bool schliesse(Handle h)
+{
+    return ::close(h) == 0;
+}
 constexpr Handle keinHandle = -1;
 // The rename itself only survives a power cut once the folder's entry is on disk; best effort.
 void synchronisiereOrdner(const std::filesystem::path& ordner)
@@ -79,7 +95,10 @@ void synchronisiereOrdner(const std::filesystem::path& ordner)
 
 } // namespace
 
-void setzeSchreibHaken(SchreibHaken neu) { haken() = std::move(neu); }
+void setzeSchreibHaken(SchreibHaken neu)
+{
+    haken() = std::move(neu);
+}
 
 std::filesystem::path pfadAusUtf8(std::string_view utf8)
 {
@@ -104,38 +123,31 @@ DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view
         return DateiErgebnis::fehlschlag(std::move(text));
     };
 
-    if (auto f = hakenMeldet(SchreibSchritt::oeffnen, tmp))
-        return scheitern(*f);
+    if (auto f = hakenMeldet(SchreibSchritt::oeffnen, tmp)) return scheitern(*f);
     Handle h = oeffne(tmp);
-    if (h == keinHandle)
-        return scheitern(systemFehler("Datei kann nicht angelegt werden:", tmp, errno));
+    if (h == keinHandle) return scheitern(systemFehler("Datei kann nicht angelegt werden:", tmp, errno));
 
     const std::size_t haelfte = bytes.size() / 2;
     bool gut = schreibeAlles(h, bytes.data(), haelfte);
     std::optional<std::string> fehler;
-    if (!gut)
-        fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
-    if (!fehler)
-        fehler = hakenMeldet(SchreibSchritt::schreiben, tmp);
+    if (!gut) fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
+    if (!fehler) fehler = hakenMeldet(SchreibSchritt::schreiben, tmp);
     if (!fehler && !schreibeAlles(h, bytes.data() + haelfte, bytes.size() - haelfte))
         fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
-    if (!fehler)
-        fehler = hakenMeldet(SchreibSchritt::synchronisieren, tmp);
+    if (!fehler) fehler = hakenMeldet(SchreibSchritt::synchronisieren, tmp);
     if (!fehler && !synchronisiere(h))
         fehler = systemFehler("Datei kann nicht auf die Platte geschrieben werden:", tmp, errno);
     const int schliessFehler = schliesse(h) ? 0 : errno;
-    if (fehler)
-        return scheitern(*fehler);
+    if (fehler) return scheitern(*fehler);
     if (schliessFehler != 0)
         return scheitern(systemFehler("Datei kann nicht geschlossen werden:", tmp, schliessFehler));
 
-    if (auto f = hakenMeldet(SchreibSchritt::umbenennen, tmp))
-        return scheitern(*f);
+    if (auto f = hakenMeldet(SchreibSchritt::umbenennen, tmp)) return scheitern(*f);
     std::error_code ec;
     std::filesystem::rename(tmp, ziel, ec);
     if (ec)
-        return scheitern("Datei kann nicht umbenannt werden: " + utf8AusPfad(tmp) + " -> " + utf8AusPfad(ziel) +
-                         ": " + ec.message());
+        return scheitern("Datei kann nicht umbenannt werden: " + utf8AusPfad(tmp) + " -> " +
+                         utf8AusPfad(ziel) + ": " + ec.message());
     synchronisiereOrdner(ziel.parent_path());
     return DateiErgebnis::erfolg();
 }
@@ -144,8 +156,7 @@ std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std
                                          std::string* fehler)
 {
     auto melde = [&](std::string text) -> std::optional<std::string> {
-        if (fehler)
-            *fehler = std::move(text);
+        if (fehler) *fehler = std::move(text);
         return std::nullopt;
     };
 #ifdef _WIN32
@@ -153,8 +164,7 @@ std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std
 #else
     std::FILE* f = std::fopen(datei.c_str(), "rb");
 #endif
-    if (!f)
-        return melde(systemFehler("Datei kann nicht geöffnet werden:", datei, errno));
+    if (!f) return melde(systemFehler("Datei kann nicht geöffnet werden:", datei, errno));
     std::string inhalt;
     char puffer[65536];
     bool zuGross = false;
@@ -168,15 +178,12 @@ std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std
             }
             inhalt.append(puffer, n);
         }
-        if (n < sizeof puffer)
-            break;
+        if (n < sizeof puffer) break;
     }
     const bool lesefehler = std::ferror(f) != 0;
     std::fclose(f);
-    if (zuGross)
-        return melde("Datei ist zu groß: " + utf8AusPfad(datei));
-    if (lesefehler)
-        return melde("Datei kann nicht gelesen werden: " + utf8AusPfad(datei));
+    if (zuGross) return melde("Datei ist zu groß: " + utf8AusPfad(datei));
+    if (lesefehler) return melde("Datei kann nicht gelesen werden: " + utf8AusPfad(datei));
     return inhalt;
 }
 

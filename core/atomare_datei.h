@@ -37,13 +37,7 @@ std::string utf8AusPfad(const std::filesystem::path& pfad);
 // Test seam: the steps of `schreibeAtomar`. A hook set here is called at each step with the temporary
 // file's path; when it returns a text, that step fails with it. `schreiben` is called after half of
 // the bytes went to the temporary file, so a failure there is a write broken off in the middle.
-enum class SchreibSchritt
-{
-    oeffnen,
-    schreiben,
-    synchronisieren,
-    umbenennen
-};
+enum class SchreibSchritt { oeffnen, schreiben, synchronisieren, umbenennen };
 using SchreibHaken = std::function<std::optional<std::string>(SchreibSchritt, const std::filesystem::path&)>;
 // Sets the hook (an empty function removes it). Only for tests; not thread-safe.
 void setzeSchreibHaken(SchreibHaken haken);

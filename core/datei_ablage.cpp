@@ -100,8 +100,7 @@ bool istVerboten(char32_t c)
 std::u32string ersetzeVerbotene(std::u32string text)
 {
     for (char32_t& c : text)
-        if (istVerboten(c))
-            c = U' ';
+        if (istVerboten(c)) c = U' ';
     return text;
 }
 
@@ -122,8 +121,7 @@ std::u32string fasseLeerraumZusammen(const std::u32string& text)
     bool imLeerraum = false;
     for (char32_t c : text) {
         if (istLeerraum(c)) {
-            if (!imLeerraum)
-                aus.push_back(U' ');
+            if (!imLeerraum) aus.push_back(U' ');
             imLeerraum = true;
         } else {
             aus.push_back(c);
@@ -140,10 +138,8 @@ bool istReservierterWindowsName(const std::string& dateiName)
     while (!stamm.empty() && stamm.back() == ' ')
         stamm.pop_back();
     for (char& c : stamm)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL")
-        return true;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL") return true;
     return stamm.size() == 4 && (stamm.starts_with("COM") || stamm.starts_with("LPT")) && stamm[3] >= '0' &&
            stamm[3] <= '9';
 }
@@ -178,16 +174,15 @@ Uhr systemUhr()
 std::optional<LokaleZeit> lokaleZeit(std::chrono::system_clock::time_point zeit)
 {
     const auto sekunden = std::chrono::floor<std::chrono::seconds>(zeit.time_since_epoch()).count();
-    if (sekunden < std::numeric_limits<std::time_t>::min() || sekunden > std::numeric_limits<std::time_t>::max())
+    if (sekunden < std::numeric_limits<std::time_t>::min() ||
+        sekunden > std::numeric_limits<std::time_t>::max())
         return std::nullopt;
     const auto t = static_cast<std::time_t>(sekunden);
     std::tm tm{};
 #ifdef _WIN32
-    if (localtime_s(&tm, &t) != 0)
-        return std::nullopt;
+    if (localtime_s(&tm, &t) != 0) return std::nullopt;
 #else
-    if (!localtime_r(&t, &tm))
-        return std::nullopt;
+    if (!localtime_r(&t, &tm)) return std::nullopt;
 #endif
     return LokaleZeit{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
@@ -207,8 +202,7 @@ std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal)
 
 std::optional<LokaleZeit> zeitAusPlanId(std::string_view planId)
 {
-    if (planId.empty())
-        return std::nullopt;
+    if (planId.empty()) return std::nullopt;
     std::uint64_t wert = 0;
     for (char c : planId) {
         unsigned ziffer = 0;
@@ -220,8 +214,7 @@ std::optional<LokaleZeit> zeitAusPlanId(std::string_view planId)
             ziffer = static_cast<unsigned>(c - 'A') + 10;
         else
             return std::nullopt;
-        if (wert > (std::numeric_limits<std::uint64_t>::max() - ziffer) / 36)
-            return std::nullopt;
+        if (wert > (std::numeric_limits<std::uint64_t>::max() - ziffer) / 36) return std::nullopt;
         wert = wert * 36 + ziffer;
     }
     // Microseconds beyond the clock's range cannot be a creation time.
@@ -231,8 +224,7 @@ std::optional<LokaleZeit> zeitAusPlanId(std::string_view planId)
         std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::microseconds(static_cast<std::int64_t>(wert))));
     auto lokal = lokaleZeit(zeit);
-    if (!lokal || lokal->jahr < 2020 || lokal->jahr > 2200)
-        return std::nullopt;
+    if (!lokal || lokal->jahr < 2020 || lokal->jahr > 2200) return std::nullopt;
     return lokal;
 }
 
@@ -258,8 +250,8 @@ DateiErgebnis DateiAblage::planOrdnerBereit(std::filesystem::path& ordner)
     std::error_code ec;
     std::filesystem::create_directories(ordner, ec);
     if (ec)
-        return DateiErgebnis::fehlschlag("Planordner kann nicht angelegt werden: " + utf8AusPfad(ordner) + ": " +
-                                         ec.message());
+        return DateiErgebnis::fehlschlag("Planordner kann nicht angelegt werden: " + utf8AusPfad(ordner) +
+                                         ": " + ec.message());
     planOrdnerCache_ = ordner;
     return DateiErgebnis::erfolg();
 }
@@ -273,10 +265,10 @@ std::filesystem::path DateiAblage::einstellungsDatei()
 
 std::string DateiAblage::neuePlanId()
 {
-    const auto jetzt = std::chrono::duration_cast<std::chrono::microseconds>(uhr_().time_since_epoch()).count();
+    const auto jetzt =
+        std::chrono::duration_cast<std::chrono::microseconds>(uhr_().time_since_epoch()).count();
     std::uint64_t mikros = jetzt > 0 ? static_cast<std::uint64_t>(jetzt) : 0;
-    if (mikros <= letzteIdMikros_)
-        mikros = letzteIdMikros_ + 1;
+    if (mikros <= letzteIdMikros_) mikros = letzteIdMikros_ + 1;
     letzteIdMikros_ = mikros;
     static constexpr char ziffern[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string id;
@@ -290,15 +282,14 @@ std::string DateiAblage::neuePlanId()
 std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name)
 {
     std::u32string text = fasseLeerraumZusammen(ersetzeVerbotene(dekodiere(name.value_or(""))));
-    if (text.size() > hoechsteNamensLaenge)
-        text = trimme(text.substr(0, hoechsteNamensLaenge));
+    if (text.size() > hoechsteNamensLaenge) text = trimme(text.substr(0, hoechsteNamensLaenge));
     while (!text.empty() && (text.back() == U'.' || text.back() == U' '))
         text.pop_back();
     std::string basis = text.empty() ? std::string("Plan") : kodiere(text);
 
     if (auto zeit = zeitAusPlanId(planId)) {
-        basis += " - " + std::to_string(zeit->jahr) + "-" + zweiStellen(zeit->monat) + "-" + zweiStellen(zeit->tag) +
-                 "-" + zweiStellen(zeit->stunde) + zweiStellen(zeit->minute);
+        basis += " - " + std::to_string(zeit->jahr) + "-" + zweiStellen(zeit->monat) + "-" +
+                 zweiStellen(zeit->tag) + "-" + zweiStellen(zeit->stunde) + zweiStellen(zeit->minute);
     } else {
         // Ids of old files are arbitrary text and must not steer the path either.
         basis += " - " + kodiere(ersetzeVerbotene(dekodiere(planId)));
@@ -317,8 +308,7 @@ DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, 
         bool vergeben = false;
         bool eigener = false;
         for (const auto& [id, datei] : dateiNachId_) {
-            if (datei.native() != kandidat.native())
-                continue;
+            if (datei.native() != kandidat.native()) continue;
             if (id == planId)
                 eigener = true;
             else
@@ -328,12 +318,10 @@ DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, 
             pfad = kandidat;
             return DateiErgebnis::erfolg();
         }
-        if (vergeben)
-            continue;
+        if (vergeben) continue;
         std::error_code ec;
         const bool existiert = std::filesystem::exists(kandidat, ec);
-        if (ec)
-            return DateiErgebnis::fehlschlag("Cannot check existence of file " + utf8AusPfad(kandidat));
+        if (ec) return DateiErgebnis::fehlschlag("Cannot check existence of file " + utf8AusPfad(kandidat));
         if (!existiert) {
             pfad = kandidat;
             return DateiErgebnis::erfolg();
@@ -345,8 +333,7 @@ DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, 
 std::optional<std::filesystem::path> DateiAblage::dateiVon(std::string_view planId) const
 {
     for (const auto& [id, datei] : dateiNachId_)
-        if (id == planId)
-            return datei;
+        if (id == planId) return datei;
     return std::nullopt;
 }
 
@@ -363,19 +350,16 @@ void DateiAblage::merkeDatei(const std::string& planId, const std::filesystem::p
 
 DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const Json& dokument)
 {
-    if (!dokument.is_object())
-        return DateiErgebnis::fehlschlag("Plandokument ist kein JSON-Objekt");
+    if (!dokument.is_object()) return DateiErgebnis::fehlschlag("Plandokument ist kein JSON-Objekt");
     std::filesystem::path ordner;
-    if (auto e = planOrdnerBereit(ordner); !e)
-        return e;
+    if (auto e = planOrdnerBereit(ordner); !e) return e;
     const auto vorher = dateiVon(planId);
 
     std::optional<std::string> name;
     if (auto it = dokument.find("name"); it != dokument.end() && it->is_string())
         name = it->get<std::string>();
     std::filesystem::path pfad;
-    if (auto e = freierDateiPfad(ordner, planId, name, pfad); !e)
-        return e;
+    if (auto e = freierDateiPfad(ordner, planId, name, pfad); !e) return e;
 
     Json datei = Json::object();
     datei["_id"] = planId;
@@ -386,10 +370,10 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     try {
         text = datei.dump();
     } catch (const Json::exception& e) {
-        return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") + e.what());
+        return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
+                                         e.what());
     }
-    if (auto e = schreibeAtomar(pfad, text); !e)
-        return e;
+    if (auto e = schreibeAtomar(pfad, text); !e) return e;
     merkeDatei(planId, pfad);
 
     if (vorher && vorher->native() != pfad.native()) {
@@ -397,7 +381,8 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
         std::filesystem::remove(*vorher, ec);
         // The plan itself is saved; a left-over old file only costs a duplicate that the next start folds.
         if (ec)
-            protokolliere("Alte Plandatei konnte nicht gelöscht werden", utf8AusPfad(*vorher) + ": " + ec.message());
+            protokolliere("Alte Plandatei konnte nicht gelöscht werden",
+                          utf8AusPfad(*vorher) + ": " + ec.message());
     }
     return DateiErgebnis::erfolg();
 }
@@ -411,19 +396,17 @@ DateiErgebnis DateiAblage::loeschePlanDatei(const std::string& planId)
         datei = it->second;
     } else {
         std::filesystem::path ordner;
-        if (auto e = planOrdnerBereit(ordner); !e)
-            return e;
-        datei = ordner / pfadAusUtf8(
-                             entschaerfeGeraetenamen(kodiere(ersetzeVerbotene(dekodiere(planId))) + ".json"));
+        if (auto e = planOrdnerBereit(ordner); !e) return e;
+        datei = ordner /
+                pfadAusUtf8(entschaerfeGeraetenamen(kodiere(ersetzeVerbotene(dekodiere(planId))) + ".json"));
     }
     std::error_code ec;
     std::filesystem::remove(datei, ec);
     if (ec)
-        return DateiErgebnis::fehlschlag("Plandatei kann nicht gelöscht werden: " + utf8AusPfad(datei) + ": " +
-                                         ec.message());
+        return DateiErgebnis::fehlschlag("Plandatei kann nicht gelöscht werden: " + utf8AusPfad(datei) +
+                                         ": " + ec.message());
     // Forgotten only once the file is gone, so a failed delete can be repeated.
-    if (it != dateiNachId_.end())
-        dateiNachId_.erase(it);
+    if (it != dateiNachId_.end()) dateiNachId_.erase(it);
     return DateiErgebnis::erfolg();
 }
 
@@ -441,14 +424,11 @@ PlanDokumente DateiAblage::ladePlanDateien()
     std::error_code ec;
     for (std::filesystem::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
         std::error_code typFehler;
-        if (!it->is_regular_file(typFehler) || typFehler)
-            continue;
-        if (!utf8AusPfad(it->path().filename()).ends_with(".json"))
-            continue;
+        if (!it->is_regular_file(typFehler) || typFehler) continue;
+        if (!utf8AusPfad(it->path().filename()).ends_with(".json")) continue;
         dateien.push_back(it->path());
     }
-    if (ec)
-        protokolliere("Planordner nicht vollständig lesbar", ec.message());
+    if (ec) protokolliere("Planordner nicht vollständig lesbar", ec.message());
     // The directory order is arbitrary; a fixed order decides which of two files with one id wins.
     std::sort(dateien.begin(), dateien.end());
 
@@ -480,10 +460,10 @@ PlanDokumente DateiAblage::ladePlanDateien()
             planId = endungEntfernt(utf8AusPfad(datei.filename()));
             neuZuSchreiben.emplace_back(planId, datei);
         }
-        if (idIt != dokument.end())
-            dokument.erase(idIt);
+        if (idIt != dokument.end()) dokument.erase(idIt);
 
-        auto vorhanden = std::find_if(plaene.begin(), plaene.end(), [&](const auto& p) { return p.first == planId; });
+        auto vorhanden =
+            std::find_if(plaene.begin(), plaene.end(), [&](const auto& p) { return p.first == planId; });
         if (vorhanden != plaene.end())
             vorhanden->second = std::move(dokument);
         else
@@ -494,8 +474,7 @@ PlanDokumente DateiAblage::ladePlanDateien()
     for (const auto& [planId, datei] : neuZuSchreiben) {
         // A file that lost to a later one with the same id is not the plan's file any more.
         const auto aktuell = dateiVon(planId);
-        if (!aktuell || aktuell->native() != datei.native())
-            continue;
+        if (!aktuell || aktuell->native() != datei.native()) continue;
         auto p = std::find_if(plaene.begin(), plaene.end(), [&](const auto& e) { return e.first == planId; });
         if (auto e = speicherePlanDatei(planId, p->second); !e)
             protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);

@@ -46,7 +46,7 @@ inline constexpr std::size_t hoechsteDateiGroesse = 64u * 1024u * 1024u;
 // synchronous; every write is whole and atomic (see `schreibeAtomar`).
 class DateiAblage
 {
-public:
+  public:
     explicit DateiAblage(std::filesystem::path anwendungsOrdner, Uhr uhr = systemUhr());
 
     const std::filesystem::path& anwendungsOrdner() const { return anwendungsOrdner_; }
@@ -81,7 +81,7 @@ public:
     // The plan's current file, when known.
     std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;
 
-private:
+  private:
     std::filesystem::path anwendungsOrdner_;
     Uhr uhr_;
     std::optional<std::filesystem::path> planOrdnerCache_;

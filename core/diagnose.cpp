@@ -30,16 +30,40 @@ DiagnoseZustand& zustand()
 
 } // namespace
 
-bool pruefmodusAn() { return zustand().pruefmodusAn; }
-void setzePruefmodusAn(bool an) { zustand().pruefmodusAn = an; }
-DateiAblage* pruefmodusAblage() { return zustand().schalterAblage; }
-const std::vector<std::string>& diagnoseZeilen() { return zustand().zeilen; }
-bool unerwartetBeendet() { return zustand().unerwartetBeendet; }
-const std::optional<std::string>& letzterStand() { return zustand().letzterStand; }
+bool pruefmodusAn()
+{
+    return zustand().pruefmodusAn;
+}
+void setzePruefmodusAn(bool an)
+{
+    zustand().pruefmodusAn = an;
+}
+DateiAblage* pruefmodusAblage()
+{
+    return zustand().schalterAblage;
+}
+const std::vector<std::string>& diagnoseZeilen()
+{
+    return zustand().zeilen;
+}
+bool unerwartetBeendet()
+{
+    return zustand().unerwartetBeendet;
+}
+const std::optional<std::string>& letzterStand()
+{
+    return zustand().letzterStand;
+}
 
-void setzeDiagnoseUhr(Uhr uhr) { zustand().uhr = std::move(uhr); }
+void setzeDiagnoseUhr(Uhr uhr)
+{
+    zustand().uhr = std::move(uhr);
+}
 
-void setzeDiagnoseZurueck() { zustand() = DiagnoseZustand{}; }
+void setzeDiagnoseZurueck()
+{
+    zustand() = DiagnoseZustand{};
+}
 
 std::string uhrzeitText()
 {
@@ -53,11 +77,9 @@ std::string uhrzeitText()
 void protokolliere(std::string_view meldung, std::string_view detail)
 {
     auto& z = zustand();
-    if (!z.pruefmodusAn)
-        return;
+    if (!z.pruefmodusAn) return;
     std::string zeile = uhrzeitText() + "  " + std::string(meldung);
-    if (!detail.empty())
-        zeile += " \u00B7 " + std::string(detail);
+    if (!detail.empty()) zeile += " \u00B7 " + std::string(detail);
     z.zeilen.push_back(std::move(zeile));
     if (z.zeilen.size() > hoechsteZeilen)
         z.zeilen.erase(z.zeilen.begin(), z.zeilen.end() - static_cast<std::ptrdiff_t>(hoechsteZeilen));
@@ -67,8 +89,7 @@ void protokolliere(std::string_view meldung, std::string_view detail)
 void sichereDiagnose()
 {
     auto& z = zustand();
-    if (!z.ablage)
-        return;
+    if (!z.ablage) return;
     // A stray invalid byte in one message must not stop the whole log from being stored.
     const std::string text = Json(z.zeilen).dump(-1, ' ', false, Json::error_handler_t::replace);
     (void)setzeEinstellung(*z.ablage, einstellung::diagnoseLog, text);
@@ -77,9 +98,9 @@ void sichereDiagnose()
 void merkeStand(std::string_view stand)
 {
     auto& z = zustand();
-    if (!z.pruefmodusAn || !z.ablage)
-        return;
-    (void)setzeEinstellung(*z.ablage, einstellung::diagnoseLaeuft, std::string(stand) + " (" + uhrzeitText() + ")");
+    if (!z.pruefmodusAn || !z.ablage) return;
+    (void)setzeEinstellung(*z.ablage, einstellung::diagnoseLaeuft,
+                           std::string(stand) + " (" + uhrzeitText() + ")");
 }
 
 void lesePruefmodus(DateiAblage& ablage)
@@ -110,15 +131,15 @@ void starteDiagnose(DateiAblage& ablage)
                 }
                 zeilen.push_back(eintrag.get<std::string>());
             }
-            if (gut)
-                z.zeilen = std::move(zeilen);
+            if (gut) z.zeilen = std::move(zeilen);
         }
     }
 
     if (auto stand = leseEinstellung(ablage, einstellung::diagnoseLaeuft)) {
         z.unerwartetBeendet = true;
         z.letzterStand = *stand;
-        z.zeilen.push_back(uhrzeitText() + "  UNERWARTETES ENDE der vorigen Sitzung. Letzter Stand: " + *stand);
+        z.zeilen.push_back(uhrzeitText() +
+                           "  UNERWARTETES ENDE der vorigen Sitzung. Letzter Stand: " + *stand);
         sichereDiagnose();
         (void)entferneEinstellung(ablage, einstellung::diagnoseLaeuft);
     }
@@ -132,8 +153,7 @@ void starteDiagnose(DateiAblage& ablage)
 void beendeDiagnose()
 {
     auto& z = zustand();
-    if (z.ablage)
-        (void)entferneEinstellung(*z.ablage, einstellung::diagnoseLaeuft);
+    if (z.ablage) (void)entferneEinstellung(*z.ablage, einstellung::diagnoseLaeuft);
 }
 
 void loescheDiagnose()
@@ -142,8 +162,7 @@ void loescheDiagnose()
     z.zeilen.clear();
     z.unerwartetBeendet = false;
     z.letzterStand.reset();
-    if (z.ablage)
-        (void)entferneEinstellung(*z.ablage, einstellung::diagnoseLog);
+    if (z.ablage) (void)entferneEinstellung(*z.ablage, einstellung::diagnoseLog);
 }
 
 } // namespace kwx

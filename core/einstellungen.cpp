@@ -14,8 +14,8 @@ DateiErgebnis schreibeEinstellungen(DateiAblage& ablage, const Json& einstellung
     try {
         text = einstellungen.dump();
     } catch (const Json::exception& e) {
-        return DateiErgebnis::fehlschlag(std::string("Einstellungen können nicht als JSON geschrieben werden: ") +
-                                         e.what());
+        return DateiErgebnis::fehlschlag(
+            std::string("Einstellungen können nicht als JSON geschrieben werden: ") + e.what());
     }
     return schreibeAtomar(ablage.einstellungsDatei(), text);
 }
@@ -26,14 +26,11 @@ Json ladeEinstellungen(DateiAblage& ablage)
 {
     const auto datei = ablage.einstellungsDatei();
     std::error_code ec;
-    if (!std::filesystem::exists(datei, ec) || ec)
-        return Json::object();
+    if (!std::filesystem::exists(datei, ec) || ec) return Json::object();
     const auto text = leseDateiText(datei, hoechsteDateiGroesse);
-    if (!text)
-        return Json::object();
+    if (!text) return Json::object();
     Json einstellungen = Json::parse(*text, nullptr, false);
-    if (einstellungen.is_discarded() || !einstellungen.is_object())
-        return Json::object();
+    if (einstellungen.is_discarded() || !einstellungen.is_object()) return Json::object();
     return einstellungen;
 }
 
@@ -41,8 +38,7 @@ std::optional<std::string> leseEinstellung(DateiAblage& ablage, std::string_view
 {
     const Json einstellungen = ladeEinstellungen(ablage);
     const auto it = einstellungen.find(schluessel);
-    if (it == einstellungen.end() || !it->is_string())
-        return std::nullopt;
+    if (it == einstellungen.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
 }
 
@@ -56,8 +52,7 @@ DateiErgebnis setzeEinstellung(DateiAblage& ablage, std::string_view schluessel,
 DateiErgebnis entferneEinstellung(DateiAblage& ablage, std::string_view schluessel)
 {
     Json einstellungen = ladeEinstellungen(ablage);
-    if (einstellungen.erase(std::string(schluessel)) == 0)
-        return DateiErgebnis::erfolg();
+    if (einstellungen.erase(std::string(schluessel)) == 0) return DateiErgebnis::erfolg();
     return schreibeEinstellungen(ablage, einstellungen);
 }
 
