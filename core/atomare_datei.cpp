@@ -7,7 +7,14 @@
 #include <utility>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -93,6 +100,26 @@ void synchronisiereOrdner(const std::filesystem::path& ordner)
 }
 #endif
 
+// Replaces the target by the temporary file in one step; the failure as text.
+std::optional<std::string> ersetze(const std::filesystem::path& tmp, const std::filesystem::path& ziel)
+{
+#ifdef _WIN32
+    if (MoveFileExW(tmp.c_str(), ziel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return std::nullopt;
+    const std::string grund = std::system_category().message(static_cast<int>(GetLastError()));
+#else
+    std::error_code ec;
+    std::filesystem::rename(tmp, ziel, ec);
+    if (!ec) {
+        synchronisiereOrdner(ziel.parent_path());
+        return std::nullopt;
+    }
+    const std::string grund = ec.message();
+#endif
+    return "Datei kann nicht umbenannt werden: " + utf8AusPfad(tmp) + " -> " + utf8AusPfad(ziel) + ": " +
+           grund;
+}
+
 } // namespace
 
 void setzeSchreibHaken(SchreibHaken neu)
@@ -143,12 +170,7 @@ DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view
         return scheitern(systemFehler("Datei kann nicht geschlossen werden:", tmp, schliessFehler));
 
     if (auto f = hakenMeldet(SchreibSchritt::umbenennen, tmp)) return scheitern(*f);
-    std::error_code ec;
-    std::filesystem::rename(tmp, ziel, ec);
-    if (ec)
-        return scheitern("Datei kann nicht umbenannt werden: " + utf8AusPfad(tmp) + " -> " +
-                         utf8AusPfad(ziel) + ": " + ec.message());
-    synchronisiereOrdner(ziel.parent_path());
+    if (auto f = ersetze(tmp, ziel)) return scheitern(*f);
     return DateiErgebnis::erfolg();
 }
 

@@ -48,6 +48,9 @@ class DateiAblage
 {
   public:
     explicit DateiAblage(std::filesystem::path anwendungsOrdner, Uhr uhr = systemUhr());
+    // One storage per run: a copy would keep its own, diverging map of plan files.
+    DateiAblage(const DateiAblage&) = delete;
+    DateiAblage& operator=(const DateiAblage&) = delete;
 
     const std::filesystem::path& anwendungsOrdner() const { return anwendungsOrdner_; }
     // The plan folder; created with all missing parents on first use and cached once that worked.
