@@ -78,7 +78,8 @@ class DateiAblage
     DateiErgebnis loeschePlanDatei(const std::string& planId);
     // Reads every "*.json" file of the plan folder. Files that cannot be read, are no valid JSON or hold
     // no object are skipped (and logged in check mode). Files without a text `_id` load under their
-    // file name and are rewritten under their regular name.
+    // file name and are rewritten under their regular name. Plans come in file-name order; of two files
+    // with one id the later wins. A plan folder that cannot be created gives no plans (logged).
     PlanDokumente ladePlanDateien();
 
     // The plan's current file, when known.
