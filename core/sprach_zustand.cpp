@@ -1,0 +1,46 @@
+#include "core/sprach_zustand.h"
+
+#include <algorithm>
+
+namespace kwx {
+
+SprachZustand::SprachZustand(DateiAblage* ablage, Sprache sprache, SpeichereEinstellung speichere)
+    : ablage_(ablage), sprache_(sprache), speichere_(std::move(speichere))
+{
+    setzeAktuelleSprache(sprache);
+}
+
+void SprachZustand::setzeSprache(Sprache sprache)
+{
+    if (sprache == aktuelleSprache()) return;
+    sprache_ = sprache;
+    setzeAktuelleSprache(sprache);
+    // A listener may add or remove listeners while the tree rebuilds: call those registered now
+    // and still registered when their turn comes.
+    std::vector<int> nummern;
+    for (const auto& [nummer, z] : zuhoerer_)
+        nummern.push_back(nummer);
+    for (int nummer : nummern) {
+        const auto it = std::find_if(zuhoerer_.begin(), zuhoerer_.end(),
+                                     [nummer](const auto& e) { return e.first == nummer; });
+        if (it != zuhoerer_.end() && it->second) {
+            const Zuhoerer z = it->second;
+            z();
+        }
+    }
+    if (speichere_) speichere_("sprache", std::string(sprachCode(sprache)));
+}
+
+int SprachZustand::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
+{
+    const int nummer = naechsteNummer_++;
+    zuhoerer_.emplace_back(nummer, std::move(zuhoerer));
+    return nummer;
+}
+
+void SprachZustand::entferneZuhoerer(int nummer)
+{
+    std::erase_if(zuhoerer_, [nummer](const auto& e) { return e.first == nummer; });
+}
+
+} // namespace kwx
