@@ -14,6 +14,8 @@ struct SzenarioAbweichungen
     // Operating-cost category key -> fraction; a category without an entry moves by 0.
     GeordneteListe<double> kosten;
     double personal = 0; // salaries
+
+    friend bool operator==(const SzenarioAbweichungen&, const SzenarioAbweichungen&) = default;
 };
 
 } // namespace kwx

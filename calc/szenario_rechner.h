@@ -16,6 +16,8 @@ struct SzenarioRechnerEinstellung
     double personal = 0; // staff costs
     double kosten = 0;   // every operating-cost category
     int verzug = 0;      // months by which customers pay later
+
+    bool operator==(const SzenarioRechnerEinstellung&) const = default;
 };
 
 // Reads `szenarioRechner` of a plan document; missing, null or mistyped values read as off / 0,

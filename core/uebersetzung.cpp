@@ -79,6 +79,21 @@ std::string uebersetze(std::string_view deutsch,
     return t;
 }
 
+std::string uebersetze(std::string_view deutsch, std::initializer_list<PlatzhalterWert> werte)
+{
+    std::vector<std::string> texte;
+    texte.reserve(werte.size());
+    for (const auto& w : werte)
+        texte.push_back(w.text);
+    return uebersetze(deutsch, texte);
+}
+
+std::string uebersetze(std::string_view deutsch,
+                       std::initializer_list<std::pair<std::string, std::string>> werte)
+{
+    return uebersetze(deutsch, std::vector<std::pair<std::string, std::string>>(werte));
+}
+
 bool istUebersetzbar(std::string_view deutsch)
 {
     return uebersetzungen.find(deutsch) != uebersetzungen.end();

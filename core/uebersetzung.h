@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,18 @@ std::string uebersetze(std::string_view deutsch, const std::vector<std::string>&
 // Named placeholders "{name}".
 std::string uebersetze(std::string_view deutsch,
                        const std::vector<std::pair<std::string, std::string>>& werte);
+// Brace lists without naming the vector type: uebersetze("{0} bis {1}", {a, b}) and
+// uebersetze("{name}", {{"name", wert}}). The value type takes one text only, so a pair in braces
+// never reads as a numbered value.
+struct PlatzhalterWert
+{
+    PlatzhalterWert(std::string t) : text(std::move(t)) {} // NOLINT: implicit on purpose
+    PlatzhalterWert(const char* t) : text(t) {}            // NOLINT: implicit on purpose
+    std::string text;
+};
+std::string uebersetze(std::string_view deutsch, std::initializer_list<PlatzhalterWert> werte);
+std::string uebersetze(std::string_view deutsch,
+                       std::initializer_list<std::pair<std::string, std::string>> werte);
 
 // True when the text is a German source text of the loaded translation tables (app or Excel).
 bool istUebersetzbar(std::string_view deutsch);

@@ -30,15 +30,8 @@ TEST(SzenarioRechner, LesenMitVorgaben)
         {R"({"szenarioRechner": {"verzug": 1e300}})", {false, 0, 0, 0, 0, 168}},
         {R"({"szenarioRechner": [1, 2]})", {}},
     };
-    for (const auto& f : faelle) {
-        const auto e = szenarioRechnerAusPlan(Json::parse(f.dokument));
-        EXPECT_EQ(e.aktiv, f.erwartet.aktiv) << f.dokument;
-        EXPECT_EQ(e.umsatz, f.erwartet.umsatz) << f.dokument;
-        EXPECT_EQ(e.material, f.erwartet.material) << f.dokument;
-        EXPECT_EQ(e.personal, f.erwartet.personal) << f.dokument;
-        EXPECT_EQ(e.kosten, f.erwartet.kosten) << f.dokument;
-        EXPECT_EQ(e.verzug, f.erwartet.verzug) << f.dokument;
-    }
+    for (const auto& f : faelle)
+        EXPECT_EQ(szenarioRechnerAusPlan(Json::parse(f.dokument)), f.erwartet) << f.dokument;
 }
 
 TEST(SzenarioRechner, JsonInFesterReihenfolge)

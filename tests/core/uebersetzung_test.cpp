@@ -68,6 +68,10 @@ TEST_F(Uebersetzung, PlatzhalterNummeriertUndBenannt)
     EXPECT_EQ(uebersetze("Unbekannt {0}", std::vector<std::string>{"7"}), "Unbekannt 7");
     using Benannt = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(uebersetze("{name} von {anzahl}", Benannt{{"name", "Plan"}, {"anzahl", "3"}}), "Plan von 3");
+    EXPECT_EQ(uebersetze("{name} von {anzahl}", {{"name", "Plan"}, {"anzahl", "3"}}), "Plan von 3");
+    EXPECT_EQ(uebersetze("{0} Jahre", {"5"}), "5 Jahre");
+    const std::string eins = "1";
+    EXPECT_EQ(uebersetze("{0} bis {1}", {eins, "2"}), "1 bis 2");
     // A value that holds a placeholder is not filled again by the same name.
     EXPECT_EQ(uebersetze("{a}", Benannt{{"a", "{a}"}}), "{a}");
     setzeAktuelleSprache(Sprache::en);
@@ -91,12 +95,15 @@ TEST_F(Uebersetzung, AppAssetGewinntUndDefekteAssetsBleibenTeilweise)
     EXPECT_EQ(uebersetze("Drei"), "Drei");
     EXPECT_EQ(uebersetze("Vier"), "Vier");
 
-    // Not JSON, no object, ill-formed UTF-8, missing asset: the other asset still counts.
-    for (const std::string& kaputt :
-         {std::string("{\"a\": ["), std::string("[1]"), std::string("{\"\xC3\x28\": [\"x\"]}")}) {
+    // Not JSON, no object, ill-formed UTF-8: nothing of that asset counts, the other one still does.
+    const std::string vorher = R"({"Vorher": ["Before"], )";
+    for (const std::string& kaputt : {vorher + R"("a": [)", std::string(R"([{"Vorher": ["Before"]}])"),
+                                      vorher + "\"Schlecht\": [\"\xC3\x28\"]}"}) {
         lade({{excel, kaputt}, {app, R"({"Gut": ["Good"]})"}});
+        EXPECT_EQ(uebersetze("Vorher"), "Vorher") << kaputt;
         EXPECT_EQ(uebersetze("Gut"), "Good");
     }
+    // A missing asset leaves the other one.
     lade({{excel, R"({"Gut": ["Good"]})"}});
     EXPECT_EQ(uebersetze("Gut"), "Good");
 }
