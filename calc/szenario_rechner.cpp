@@ -31,7 +31,7 @@ int verzugAus(const Json& objekt)
 std::string prozent(double wert)
 {
     char puffer[400];
-    std::snprintf(puffer, sizeof puffer, "%.0f", rundeKaufmaennisch(std::fabs(wert), 0));
+    std::snprintf(puffer, sizeof puffer, "%.0f", rundeGanzzahlig(std::fabs(wert)));
     return std::string(wert > 0 ? "+" : "\u2212") + puffer + " %";
 }
 } // namespace
@@ -88,8 +88,7 @@ std::string szenarioRechnerText(const SzenarioRechnerEinstellung& e)
     if (e.personal != 0) teile.push_back(uebersetze("Personalkosten") + " " + prozent(e.personal));
     if (e.kosten != 0) teile.push_back(uebersetze("Betriebliche Kosten") + " " + prozent(e.kosten));
     if (e.verzug != 0)
-        teile.push_back(uebersetze("Kunden zahlen {0} Monate später",
-                                   std::vector<std::string>{std::to_string(e.verzug)}));
+        teile.push_back(uebersetze("Kunden zahlen {0} Monate später", {std::to_string(e.verzug)}));
     std::string text;
     for (const auto& t : teile) {
         if (!text.empty()) text += ", ";

@@ -111,7 +111,7 @@ std::string zweistellig(int n)
 std::string formatiereGanzzahl(double x)
 {
     if (!std::isfinite(x)) return nichtEndlich(x);
-    const double n = rundeKaufmaennisch(x, 0);
+    const double n = rundeGanzzahlig(x);
     std::string text = gruppiert(ziffern(std::fabs(n)));
     return n < 0 ? std::string(minus) + text : text;
 }

@@ -16,6 +16,11 @@ double rundeKaufmaennischSkaliert(double wert, int stellen)
     return std::round(std::strtod(puffer, nullptr));
 }
 
+double rundeGanzzahlig(double wert)
+{
+    return std::round(wert);
+}
+
 double rundeKaufmaennisch(double wert, int stellen)
 {
     if (!std::isfinite(wert)) return wert;

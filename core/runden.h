@@ -10,4 +10,8 @@ double rundeKaufmaennisch(double wert, int stellen = 2);
 // (cents for 2). Formatting takes its digits from it without dividing back.
 double rundeKaufmaennischSkaliert(double wert, int stellen);
 
+// Nearest whole number, halves away from zero, the value taken as it is (no digit cleaning):
+// whole-number display and percent texts round this way.
+double rundeGanzzahlig(double wert);
+
 } // namespace kwx

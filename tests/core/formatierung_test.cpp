@@ -36,6 +36,8 @@ TEST_F(Formatierung, GanzzahlUndCent)
         {Sprache::de, -0.005, "0", M + "0,01"},
         {Sprache::de, 0, "0", "0,00"},
         {Sprache::de, 999.995, "1.000", "1.000,00"},
+        // Whole numbers round the value as it is, cents after taking 15 significant digits.
+        {Sprache::de, 0.49999999999999994, "0", "0,50"},
         {Sprache::de, 1234567, "1.234.567", "1.234.567,00"},
         {Sprache::en, 1234567.891, "1,234,568", "1,234,567.89"},
         {Sprache::fr, 1234567, "1" + NBSP + "234" + NBSP + "567", "1" + NBSP + "234" + NBSP + "567,00"},

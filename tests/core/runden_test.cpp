@@ -36,6 +36,9 @@ TEST(Runden, HalbeVonNullWegNach15Stellen)
     EXPECT_EQ(rundeKaufmaennisch(inf, 2), inf);
     EXPECT_TRUE(std::isnan(rundeKaufmaennischSkaliert(std::nan(""), 2)));
     EXPECT_DOUBLE_EQ(rundeKaufmaennisch(1e307, 2), 1e307);
+    EXPECT_EQ(rundeGanzzahlig(2.5), 3);
+    EXPECT_EQ(rundeGanzzahlig(-2.5), -3);
+    EXPECT_EQ(rundeGanzzahlig(2.4999999999999996), 2);
 }
 
 } // namespace
