@@ -28,6 +28,7 @@ struct PlatzhalterWert
 {
     PlatzhalterWert(std::string t) : text(std::move(t)) {} // NOLINT: implicit on purpose
     PlatzhalterWert(const char* t) : text(t) {}            // NOLINT: implicit on purpose
+    PlatzhalterWert(int n) : text(std::to_string(n)) {}    // NOLINT: a count gives its digits
     std::string text;
 };
 std::string uebersetze(std::string_view deutsch, std::initializer_list<PlatzhalterWert> werte);

@@ -72,6 +72,7 @@ TEST_F(Uebersetzung, PlatzhalterNummeriertUndBenannt)
     EXPECT_EQ(uebersetze("{0} Jahre", {"5"}), "5 Jahre");
     const std::string eins = "1";
     EXPECT_EQ(uebersetze("{0} bis {1}", {eins, "2"}), "1 bis 2");
+    EXPECT_EQ(uebersetze("{0} bis {1}", {-3, 0}), "-3 bis 0");
     // A value that holds a placeholder is not filled again by the same name.
     EXPECT_EQ(uebersetze("{a}", Benannt{{"a", "{a}"}}), "{a}");
     setzeAktuelleSprache(Sprache::en);
