@@ -66,9 +66,9 @@ TEST(LesePlan, provisionNachKennungUndEigenerReihe)
 {
     const PlanModell m = lesePlan(ladeVoll());
     EXPECT_EQ(m.erloese[0].provision.alle(), (std::vector<double>{0.1, 0.1})); // marker in the name
-    EXPECT_FALSE(m.erloese[0].provision.teiltMit(m.provision.satz));           // a copy, not the same list
+    EXPECT_FALSE(m.erloese[0].provision.teiltMit(m.provision.satz));          // a copy, not the same list
     EXPECT_EQ(m.erloese[1].provision.alle(), (std::vector<double>{0.2}));      // its own series
-    EXPECT_TRUE(m.sonstigeErtraege[0].provision.empty());                      // no marker rule there
+    EXPECT_TRUE(m.sonstigeErtraege[0].provision.empty());                     // no marker rule there
 
     Json d = ladeVoll();
     d["erloese"][0]["provisionspflichtig"] = false;
@@ -111,7 +111,7 @@ TEST(LesePlan, privatePositionen)
     EXPECT_EQ(m.privatPositionen[0].art, PrivatArt::kosten);
     EXPECT_FALSE(m.privatPositionen[0].ohneInflation);
     EXPECT_EQ(m.privatPositionen[1].art, PrivatArt::einnahme);
-    EXPECT_TRUE(m.privatPositionen[1].ohneInflation);        // zeile 48.0
+    EXPECT_TRUE(m.privatPositionen[1].ohneInflation); // zeile 48.0
     EXPECT_EQ(m.privatPositionen[2].art, PrivatArt::kosten); // "Einnahme" is not "einnahme"
 }
 
@@ -196,8 +196,7 @@ TEST(LeseDatum, datumUndZeitpunkt)
     EXPECT_EQ(leseDatum("2026-03-01"), (Datum{2026, 3, 1}));
     EXPECT_EQ(leseDatum("2026-03-01T12:30:00Z"), (Datum{2026, 3, 1}));
     EXPECT_EQ(leseDatum("2024-02-29"), (Datum{2024, 2, 29}));
-    for (const char* schlecht :
-         {"März 2026", "", "2026-3-1", "2025-02-29", "2026-03-01T25:00", "2026-03-01x"})
+    for (const char* schlecht : {"März 2026", "", "2026-3-1", "2025-02-29", "2026-03-01T25:00", "2026-03-01x"})
         EXPECT_FALSE(leseDatum(schlecht).has_value()) << schlecht;
     EXPECT_EQ((Datum{2027, 3, 1}).alsText(), "2027-03-01");
     EXPECT_EQ(Datum::ausAbsolutemMonat(2027 * 12 + 2), (Datum{2027, 3, 1}));
@@ -210,7 +209,6 @@ TEST(LeseUri, adressen)
     EXPECT_EQ(u->schema, "https");
     EXPECT_EQ(u->host, "www.example.org");
     EXPECT_TRUE(leseUri("mailto:info@example.org"));
-    for (const char* schlecht :
-         {"www.example.org", "https://", "http://ex ample.org", "://x", "1http://a.b", ""})
+    for (const char* schlecht : {"www.example.org", "https://", "http://ex ample.org", "://x", "1http://a.b", ""})
         EXPECT_FALSE(leseUri(schlecht).has_value()) << schlecht;
 }
