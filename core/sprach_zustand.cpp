@@ -1,18 +1,20 @@
 #include "core/sprach_zustand.h"
 
+#include "core/einstellungen.h"
+
 #include <algorithm>
+#include <string>
 
 namespace kwx {
 
-SprachZustand::SprachZustand(DateiAblage* ablage, Sprache sprache, SpeichereEinstellung speichere)
-    : ablage_(ablage), sprache_(sprache), speichere_(std::move(speichere))
+SprachZustand::SprachZustand(DateiAblage& ablage, Sprache sprache) : ablage_(ablage), sprache_(sprache)
 {
     setzeAktuelleSprache(sprache);
 }
 
-void SprachZustand::setzeSprache(Sprache sprache)
+DateiErgebnis SprachZustand::setzeSprache(Sprache sprache)
 {
-    if (sprache == aktuelleSprache()) return;
+    if (sprache == aktuelleSprache()) return DateiErgebnis::erfolg();
     sprache_ = sprache;
     setzeAktuelleSprache(sprache);
     // A listener may add or remove listeners while the tree rebuilds: call those registered now
@@ -28,7 +30,7 @@ void SprachZustand::setzeSprache(Sprache sprache)
             z();
         }
     }
-    if (speichere_) speichere_("sprache", std::string(sprachCode(sprache)));
+    return setzeEinstellung(ablage_, einstellung::sprache, std::string(sprachCode(sprache)));
 }
 
 int SprachZustand::fuegeZuhoererHinzu(Zuhoerer zuhoerer)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/atomare_datei.h"
 #include "core/sprache.h"
 
 #include <functional>
-#include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kwx {
@@ -17,28 +17,25 @@ class SprachZustand
 {
   public:
     using Zuhoerer = std::function<void()>;
-    // Writes one setting (key, text); a failure is thrown to the caller of setzeSprache.
-    using SpeichereEinstellung = std::function<void(std::string_view schluessel, const std::string& wert)>;
 
-    // Sets `aktuelleSprache` to `sprache`. `ablage` is handed on to screens that need the file
-    // storage; `speichere` writes the setting `sprache`.
-    SprachZustand(DateiAblage* ablage, Sprache sprache, SpeichereEinstellung speichere);
+    // Sets `aktuelleSprache` to `sprache`. The storage is kept for storing the setting `sprache`
+    // and for screens that reach the file storage through the language state.
+    SprachZustand(DateiAblage& ablage, Sprache sprache);
 
-    DateiAblage* ablage() const { return ablage_; }
+    DateiAblage& ablage() const { return ablage_; }
     Sprache sprache() const { return sprache_; }
 
-    // Switches the UI language, notifies, then stores the setting `sprache` (its code). The current
-    // language does nothing at all.
-    void setzeSprache(Sprache sprache);
+    // Switches the UI language, notifies, then stores the setting `sprache` (its code) and returns
+    // the result of that write. The current language does nothing at all.
+    DateiErgebnis setzeSprache(Sprache sprache);
 
     // The number identifies the listener for entferneZuhoerer.
     int fuegeZuhoererHinzu(Zuhoerer zuhoerer);
     void entferneZuhoerer(int nummer);
 
   private:
-    DateiAblage* ablage_;
+    DateiAblage& ablage_;
     Sprache sprache_;
-    SpeichereEinstellung speichere_;
     std::vector<std::pair<int, Zuhoerer>> zuhoerer_;
     int naechsteNummer_ = 0;
 };

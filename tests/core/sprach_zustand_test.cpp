@@ -1,8 +1,10 @@
 #include "core/sprach_zustand.h"
 
-#include <gtest/gtest.h>
+#include "core/datei_ablage.h"
+#include "core/einstellungen.h"
+#include "test_ordner.h"
 
-#include <stdexcept>
+#include <gtest/gtest.h>
 
 namespace kwx {
 namespace {
@@ -10,17 +12,20 @@ namespace {
 class SprachZustandTest : public testing::Test
 {
   protected:
-    void TearDown() override { setzeAktuelleSprache(Sprache::de); }
-    std::vector<std::pair<std::string, std::string>> gespeichert;
-    SprachZustand::SpeichereEinstellung speichere = [this](std::string_view k, const std::string& w) {
-        gespeichert.emplace_back(std::string(k), w);
-    };
+    void TearDown() override
+    {
+        setzeSchreibHaken({});
+        setzeAktuelleSprache(Sprache::de);
+    }
+    test::TestOrdner ordner;
+    DateiAblage ablage{ordner.pfad() / "KWX"};
 };
 
 TEST_F(SprachZustandTest, SetztBeimBauenUndBeimWechsel)
 {
-    SprachZustand zustand(nullptr, Sprache::fr, speichere);
+    SprachZustand zustand(ablage, Sprache::fr);
     EXPECT_EQ(aktuelleSprache(), Sprache::fr);
+    EXPECT_EQ(&zustand.ablage(), &ablage);
     int gemeldet = 0;
     Sprache beimMelden = Sprache::de;
     zustand.fuegeZuhoererHinzu([&] {
@@ -28,39 +33,51 @@ TEST_F(SprachZustandTest, SetztBeimBauenUndBeimWechsel)
         beimMelden = aktuelleSprache();
     });
 
-    zustand.setzeSprache(Sprache::fr);
+    // The current language writes nothing and notifies nobody.
+    EXPECT_TRUE(zustand.setzeSprache(Sprache::fr));
     EXPECT_EQ(gemeldet, 0);
-    EXPECT_TRUE(gespeichert.empty());
+    EXPECT_FALSE(std::filesystem::exists(ordner.pfad() / "KWX" / "einstellungen.json"));
 
-    zustand.setzeSprache(Sprache::ptBR);
+    EXPECT_TRUE(zustand.setzeSprache(Sprache::ptBR));
     EXPECT_EQ(gemeldet, 1);
     EXPECT_EQ(beimMelden, Sprache::ptBR);
     EXPECT_EQ(zustand.sprache(), Sprache::ptBR);
-    ASSERT_EQ(gespeichert.size(), 1u);
-    EXPECT_EQ(gespeichert[0], (std::pair<std::string, std::string>{"sprache", "pt_BR"}));
+    EXPECT_EQ(leseEinstellung(ablage, einstellung::sprache), "pt_BR");
+    // Read back at the next start, the stored code selects Portuguese.
+    EXPECT_EQ(startSprache(leseEinstellung(ablage, einstellung::sprache), "de"), Sprache::pt);
 }
 
 TEST_F(SprachZustandTest, ZuhoererEntfernenAuchWaehrendDerMeldung)
 {
-    SprachZustand zustand(nullptr, Sprache::de, speichere);
-    int a = 0, b = 0;
+    SprachZustand zustand(ablage, Sprache::de);
+    int a = 0, b = 0, c = 0;
     int nummerB = -1;
     zustand.fuegeZuhoererHinzu([&] {
         ++a;
         zustand.entferneZuhoerer(nummerB);
     });
     nummerB = zustand.fuegeZuhoererHinzu([&] { ++b; });
-    zustand.setzeSprache(Sprache::en);
+    const int nummerC = zustand.fuegeZuhoererHinzu([&] { ++c; });
+    zustand.entferneZuhoerer(nummerC);
+    EXPECT_TRUE(zustand.setzeSprache(Sprache::en));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 0);
 }
 
 TEST_F(SprachZustandTest, SchreibfehlerGehtAnDenAufrufer)
 {
-    SprachZustand zustand(nullptr, Sprache::de,
-                          [](std::string_view, const std::string&) { throw std::runtime_error("voll"); });
-    EXPECT_THROW(zustand.setzeSprache(Sprache::en), std::runtime_error);
+    SprachZustand zustand(ablage, Sprache::de);
+    setzeSchreibHaken([](SchreibSchritt, const std::filesystem::path&) -> std::optional<std::string> {
+        return "Datenträger voll";
+    });
+    int gemeldet = 0;
+    zustand.fuegeZuhoererHinzu([&] { ++gemeldet; });
+    const auto ergebnis = zustand.setzeSprache(Sprache::en);
+    EXPECT_FALSE(ergebnis.ok());
+    // The UI has switched already; only the stored setting is missing.
     EXPECT_EQ(aktuelleSprache(), Sprache::en);
+    EXPECT_EQ(gemeldet, 1);
 }
 
 } // namespace
