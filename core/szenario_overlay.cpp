@@ -4,6 +4,14 @@
 
 namespace kwx {
 
+double kostenAbweichung(const SzenarioAbweichungen& abweichungen, std::string_view kategorie)
+{
+    for (const auto& [schluessel, wert] : abweichungen.kosten)
+        if (schluessel == kategorie)
+            return wert;
+    return 0;
+}
+
 Reihe skaliereReihe(const Reihe& reihe, double faktor)
 {
     std::vector<double> werte;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/plan_modell.h"
-#include "core/szenario_abweichungen.h"
+#include "calc/szenario_abweichungen.h"
+
+#include <string_view>
 
 namespace kwx {
 
@@ -9,6 +11,9 @@ namespace kwx {
 // receipts of revenue and other income `verzugMonate` later. Lists that do not change are shared
 // with `modell`, which stays as it is. A negative delay counts as 0.
 PlanModell mitSzenario(const PlanModell& modell, const SzenarioAbweichungen& abweichungen, int verzugMonate);
+
+// The fraction of one cost category; 0 when the set has none for it.
+double kostenAbweichung(const SzenarioAbweichungen& abweichungen, std::string_view kategorie);
 
 // A new series with every value multiplied by `faktor`.
 Reihe skaliereReihe(const Reihe& reihe, double faktor);

@@ -1,6 +1,8 @@
 #include "core/plan_migration.h"
 
 #include "core/plan_lesen.h"
+#include "core/sprache.h"
+#include "core/uebersetzung.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -249,5 +251,101 @@ TEST(OeffnePlanEintrag, bringtAltesDokumentEinmalAufStand)
 
     const std::string einmal = d->dump();
     oeffnePlanEintrag("20260101-120000", d, {});
+    EXPECT_EQ(d->dump(), einmal);
+}
+
+namespace {
+
+// A small table: plain names, a numbered name and the funding entry's name.
+const char* const tabelle = R"({
+"Beratung": ["Consulting", "Conseil"],
+"Miete": ["Rent", "Loyer"],
+"Mitarbeiter {0}": ["Employee {0}", " Employé {0} "],
+"Fördermittel": ["Funding", "Subventions"]
+})";
+
+class Lokalisierung : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ladeUebersetzungen([](std::string_view asset) -> std::optional<std::string> {
+            if (asset == "assets/uebersetzungen_app.json")
+                return tabelle;
+            return std::nullopt;
+        });
+    }
+    void TearDown() override
+    {
+        setzeAktuelleSprache(Sprache::de);
+        ladeUebersetzungen([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+    }
+
+    const Json vorlage = Json::parse(R"({"erloese":[{"name":"Beratung"},{"name":"Miete"}],
+        "personal":[{"name":"Mitarbeiter 1"},{"name":"Mitarbeiter 2"}],
+        "kosten":{"raumkosten":[{"name":" Miete "}]}})");
+};
+
+} // namespace
+
+TEST_F(Lokalisierung, vorlagennamenFolgenDerSprache)
+{
+    Json d = Json::parse(R"({"erloese":[{"name":"Beratung "},{"name":"Untermiete"}],
+        "personal":[{"name":"Mitarbeiter 1"},{"name":"Mitarbeiter 3"}],
+        "kosten":{"raumkosten":[{"name":"Miete","betrag":[1]}]}})");
+    setzeAktuelleSprache(Sprache::en);
+    lokalisiereUebernommeneNamen(d, vorlage);
+    EXPECT_EQ(d["erloese"][0]["name"], "Consulting");
+    EXPECT_EQ(d["erloese"][1]["name"], "Untermiete"); // changed by the user
+    EXPECT_EQ(d["personal"][0]["name"], "Employee 1");
+    EXPECT_EQ(d["personal"][1]["name"], "Mitarbeiter 3"); // another number is no variant
+    EXPECT_EQ(d["kosten"]["raumkosten"][0]["name"], "Rent");
+
+    // From one translation to another, and back to German.
+    setzeAktuelleSprache(Sprache::fr);
+    lokalisiereUebernommeneNamen(d, vorlage);
+    EXPECT_EQ(d["erloese"][0]["name"], "Conseil");
+    EXPECT_EQ(d["personal"][0]["name"], " Employé 1 ");
+    const Json einmal = d;
+    lokalisiereUebernommeneNamen(d, vorlage);
+    EXPECT_EQ(d, einmal);
+
+    setzeAktuelleSprache(Sprache::it); // no Italian entry: German
+    lokalisiereUebernommeneNamen(d, vorlage);
+    EXPECT_EQ(d["erloese"][0]["name"], "Beratung");
+    EXPECT_EQ(d["personal"][0]["name"], "Mitarbeiter 1");
+    EXPECT_EQ(d["kosten"]["raumkosten"][0]["name"], "Miete");
+}
+
+TEST_F(Lokalisierung, nummerierteNamenUndVarianten)
+{
+    EXPECT_EQ(zerlegeNummeriertenName("Mitarbeiter 12"),
+              (std::pair<std::string, std::optional<std::string>>{"Mitarbeiter {0}", "12"}));
+    EXPECT_EQ(zerlegeNummeriertenName("Miete"), (std::pair<std::string, std::optional<std::string>>{"Miete", {}}));
+    EXPECT_EQ(zerlegeNummeriertenName("Büro 2"), (std::pair<std::string, std::optional<std::string>>{"Büro 2", {}}));
+    EXPECT_EQ(sprachVarianten("Mitarbeiter 2", "Mitarbeiter {0}", "2"),
+              (std::set<std::string>{"Mitarbeiter 2", "Employee 2", "Employé 2"}));
+    setzeAktuelleSprache(Sprache::en);
+    EXPECT_EQ(uebersetzeName("Mitarbeiter 7"), "Employee 7");
+    EXPECT_EQ(uebersetzeName("Miete"), "Rent");
+    EXPECT_EQ(uebersetzeName(""), "");
+    EXPECT_EQ(uebersetzeName("Lager 4"), "Lager 4");
+
+    Json d = Json::parse(R"({"personal":[{"name":"Employé 1"},{"name":"Employé 2"}]})");
+    lokalisiereUebernommeneNamen(d, vorlage);
+    EXPECT_EQ(d["personal"][0]["name"], "Employee 1");
+    EXPECT_EQ(d["personal"][1]["name"], "Employee 2");
+}
+
+TEST_F(Lokalisierung, oeffnePlanEintragLokalisiertUndBenenntFoerdermittel)
+{
+    auto d = std::make_shared<Json>(ladeAlt());
+    (*d)["kosten"]["raumkosten"][0]["name"] = "Miete";
+    setzeAktuelleSprache(Sprache::en);
+    oeffnePlanEintrag("p", d, {Json::object(), vorlage});
+    EXPECT_EQ((*d)["kosten"]["raumkosten"][0]["name"], "Rent");
+    EXPECT_EQ((*d)["foerdermittel"][0]["name"], "Funding");
+    const std::string einmal = d->dump();
+    oeffnePlanEintrag("p", d, {Json::object(), vorlage});
     EXPECT_EQ(d->dump(), einmal);
 }
