@@ -7,8 +7,7 @@ namespace kwx {
 double kostenAbweichung(const SzenarioAbweichungen& abweichungen, std::string_view kategorie)
 {
     for (const auto& [schluessel, wert] : abweichungen.kosten)
-        if (schluessel == kategorie)
-            return wert;
+        if (schluessel == kategorie) return wert;
     return 0;
 }
 
@@ -26,8 +25,7 @@ ErloesPosition erloesPositionMitSzenario(const ErloesPosition& position, double 
 {
     ErloesPosition neu = position;
     neu.preis = skaliereReihe(position.preis, 1 + abweichung);
-    if (position.hatZahlungsziel)
-        neu.zahlungsziel = position.zahlungsziel + verzugMonate;
+    if (position.hatZahlungsziel) neu.zahlungsziel = position.zahlungsziel + verzugMonate;
     neu.provision = skaliereReihe(position.provision, provisionsFaktor);
     return neu;
 }
@@ -35,7 +33,7 @@ ErloesPosition erloesPositionMitSzenario(const ErloesPosition& position, double 
 namespace {
 
 GeteilteListe<ErloesPosition> verschiebe(const GeteilteListe<ErloesPosition>& positionen, double abweichung,
-                                          int verzugMonate = 0, double provisionsFaktor = 1)
+                                         int verzugMonate = 0, double provisionsFaktor = 1)
 {
     std::vector<ErloesPosition> neu;
     neu.reserve(positionen.size());
@@ -53,7 +51,8 @@ PlanModell mitSzenario(const PlanModell& modell, const SzenarioAbweichungen& a, 
 
     if (v > 0) {
         std::vector<double> verteilung(static_cast<std::size_t>(v), 0.0);
-        verteilung.insert(verteilung.end(), modell.forderungsverteilung.begin(), modell.forderungsverteilung.end());
+        verteilung.insert(verteilung.end(), modell.forderungsverteilung.begin(),
+                          modell.forderungsverteilung.end());
         neu.forderungsverteilung = std::move(verteilung);
     }
 

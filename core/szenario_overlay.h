@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/plan_modell.h"
 #include "calc/szenario_abweichungen.h"
+#include "core/plan_modell.h"
 
 #include <string_view>
 
@@ -20,7 +20,7 @@ Reihe skaliereReihe(const Reihe& reihe, double faktor);
 
 // The line with its prices moved by `abweichung` and its commission rates by `provisionsFaktor`;
 // a line with its own payment term pays `verzugMonate` later (not limited to 24).
-ErloesPosition erloesPositionMitSzenario(const ErloesPosition& position, double abweichung, int verzugMonate = 0,
-                                         double provisionsFaktor = 1);
+ErloesPosition erloesPositionMitSzenario(const ErloesPosition& position, double abweichung,
+                                         int verzugMonate = 0, double provisionsFaktor = 1);
 
 } // namespace kwx

@@ -85,8 +85,10 @@ TEST(FortschreibenSaison, aendertNichtsAusserhalbDerGrenzen)
         int laenge; // entries of the series, in years
     };
     const Fall faelle[] = {
-        {"saison 1", 1, 5, 5},           {"saison 5", 5, 6, 6},
-        {"saison gleich Laufzeit", 3, 3, 3}, {"Reihe zu kurz", 2, 5, 4},
+        {"saison 1", 1, 5, 5},
+        {"saison 5", 5, 6, 6},
+        {"saison gleich Laufzeit", 3, 3, 3},
+        {"Reihe zu kurz", 2, 5, 4},
     };
     for (const Fall& f : faelle) {
         Json zeile = saisonZeile(f.saison, f.laenge);
@@ -101,8 +103,11 @@ TEST(FortschreibenSaison, aendertNichtsAusserhalbDerGrenzen)
 TEST(FortschreibenSaison, fuelltUnterpositionenPersonalUndKosten)
 {
     Json d = {{"years", 3},
-              {"wareneinkauf", Json::array({{{"name", "Gruppe"}, {"unterpositionen", Json::array({saisonZeile(2, 3)})}}})},
-              {"personal", Json::array({{{"saison", 2}, {"anzahl", reihe(3)}, {"gehalt", reihe(3, 3000)},
+              {"wareneinkauf",
+               Json::array({{{"name", "Gruppe"}, {"unterpositionen", Json::array({saisonZeile(2, 3)})}}})},
+              {"personal", Json::array({{{"saison", 2},
+                                         {"anzahl", reihe(3)},
+                                         {"gehalt", reihe(3, 3000)},
                                          {"steigerung", {{"gehalt", 0.02}}}}})},
               {"kosten", {{"raumkosten", Json::array({{{"saison", 2.7}, {"betrag", reihe(3, 800)}}})}}}};
     // Entries beyond the plan stay as they are.
@@ -149,7 +154,8 @@ TEST(MigriereProvision, markerUndAltesKennzeichen)
         {{{"name", "Tee /P"}, {"provision", nullptr}}, "Tee", true},
     };
     for (const Fall& f : faelle) {
-        Json d = {{"years", 1}, {"provision", {{"satz", Json(std::vector<double>(12, 0.1))}}},
+        Json d = {{"years", 1},
+                  {"provision", {{"satz", Json(std::vector<double>(12, 0.1))}}},
                   {"erloese", Json::array({f.zeile})}};
         migriereProvision(d);
         const Json& z = d["erloese"][0];
@@ -164,7 +170,9 @@ TEST(MigriereProvision, satzreiheAufPlanlaengeUndVorhandeneReiheBleibt)
     Json d = {{"years", 5},
               {"provisionsKennung", "*"},
               {"provision", {{"satz", Json(std::vector<int>(48, 1))}}},
-              {"erloese", Json::array({{{"name", "Abo*"}}, "kein Objekt", {{"name", "Alt*"}, {"provision", Json::array({0.3})}}})},
+              {"erloese", Json::array({{{"name", "Abo*"}},
+                                       "kein Objekt",
+                                       {{"name", "Alt*"}, {"provision", Json::array({0.3})}}})},
               {"sonstigeErtraege", Json::array({{{"name", "Miete*"}}})}};
     migriereProvision(d);
     const Json& p = d["erloese"][0]["provision"];
@@ -181,7 +189,9 @@ TEST(MigriereProvision, falscheTypenScheitern)
 {
     Json d = {{"years", 1}, {"provisionsKennung", 5}, {"provision", Json::object()}};
     EXPECT_THROW(migriereProvision(d), PlanLeseFehler);
-    d = {{"years", 1}, {"provision", Json::object()}, {"erloese", Json::array({{{"provisionspflichtig", "ja"}}})}};
+    d = {{"years", 1},
+         {"provision", Json::object()},
+         {"erloese", Json::array({{{"provisionspflichtig", "ja"}}})}};
     EXPECT_THROW(migriereProvision(d), PlanLeseFehler);
     d = {{"years", 1}, {"provision", {{"satz", Json::array({0.1, "x"})}}}};
     EXPECT_THROW(migriereProvision(d), PlanLeseFehler);
@@ -191,7 +201,8 @@ TEST(MigriereProvision, falscheTypenScheitern)
 
 TEST(MigriereFoerdermittel, zuschussDerKapitalgesellschaftWirdFoerdermittel)
 {
-    const Json zahlungen = Json::parse(R"([{"datum":"2026-01-01","betrag":1500},{"datum":"2026-02-01","betrag":1500}])");
+    const Json zahlungen =
+        Json::parse(R"([{"datum":"2026-01-01","betrag":1500},{"datum":"2026-02-01","betrag":1500}])");
     Json gmbh = {{"kapitalgesellschaft", true}, {"gruenderzuschuss", zahlungen}};
     migriereFoerdermittel(gmbh);
     EXPECT_EQ(gmbh["gruenderzuschuss"], Json::array());
@@ -203,7 +214,8 @@ TEST(MigriereFoerdermittel, zuschussDerKapitalgesellschaftWirdFoerdermittel)
     EXPECT_EQ(einzel["gruenderzuschuss"], zahlungen);
     EXPECT_EQ(einzel["foerdermittel"], Json::array());
 
-    Json falsch = {{"kapitalgesellschaft", true}, {"gruenderzuschuss", zahlungen}, {"foerdermittel", "keine"}};
+    Json falsch = {
+        {"kapitalgesellschaft", true}, {"gruenderzuschuss", zahlungen}, {"foerdermittel", "keine"}};
     EXPECT_THROW(migriereFoerdermittel(falsch), PlanLeseFehler);
 }
 
@@ -266,12 +278,11 @@ const char* const tabelle = R"({
 
 class Lokalisierung : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ladeUebersetzungen([](std::string_view asset) -> std::optional<std::string> {
-            if (asset == "assets/uebersetzungen_app.json")
-                return tabelle;
+            if (asset == "assets/uebersetzungen_app.json") return tabelle;
             return std::nullopt;
         });
     }
@@ -321,8 +332,10 @@ TEST_F(Lokalisierung, nummerierteNamenUndVarianten)
 {
     EXPECT_EQ(zerlegeNummeriertenName("Mitarbeiter 12"),
               (std::pair<std::string, std::optional<std::string>>{"Mitarbeiter {0}", "12"}));
-    EXPECT_EQ(zerlegeNummeriertenName("Miete"), (std::pair<std::string, std::optional<std::string>>{"Miete", {}}));
-    EXPECT_EQ(zerlegeNummeriertenName("Büro 2"), (std::pair<std::string, std::optional<std::string>>{"Büro 2", {}}));
+    EXPECT_EQ(zerlegeNummeriertenName("Miete"),
+              (std::pair<std::string, std::optional<std::string>>{"Miete", {}}));
+    EXPECT_EQ(zerlegeNummeriertenName("Büro 2"),
+              (std::pair<std::string, std::optional<std::string>>{"Büro 2", {}}));
     EXPECT_EQ(sprachVarianten("Mitarbeiter 2", "Mitarbeiter {0}", "2"),
               (std::set<std::string>{"Mitarbeiter 2", "Employee 2", "Employé 2"}));
     setzeAktuelleSprache(Sprache::en);

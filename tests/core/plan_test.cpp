@@ -1,7 +1,7 @@
 #include "core/plan.h"
 
-#include "core/plan_lesen.h"
 #include "calc/szenario_abweichungen.h"
+#include "core/plan_lesen.h"
 
 #include <gtest/gtest.h>
 
