@@ -34,7 +34,7 @@ std::size_t leerzeichenBei(const std::string& t, std::size_t i)
     return 0;
 }
 
-std::string trimme(const std::string& t)
+std::string trimmeIntern(const std::string& t)
 {
     std::size_t anfang = 0;
     while (std::size_t n = leerzeichenBei(t, anfang))
@@ -128,6 +128,8 @@ int planJahre(const Json& dokument)
 
 } // namespace
 
+std::string trimmeLeerraum(const std::string& text) { return trimmeIntern(text); }
+
 std::pair<std::string, std::optional<std::string>> zerlegeNummeriertenName(const std::string& text)
 {
     if (istUebersetzbar(text)) return {text, std::nullopt};
@@ -141,7 +143,7 @@ std::set<std::string> sprachVarianten(const std::string& text, const std::string
 {
     std::set<std::string> varianten{text};
     const auto fuelle = [&](const std::string& t) {
-        return trimme(nummer ? ersetzeAlle(t, "{0}", *nummer) : t);
+        return trimmeIntern(nummer ? ersetzeAlle(t, "{0}", *nummer) : t);
     };
     varianten.insert(fuelle(schluessel));
     if (const std::vector<std::string>* liste = uebersetzungenVon(schluessel))
@@ -170,10 +172,10 @@ void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
             if (inVorlage == vorlage.end()) continue;
             Json& wert = knoten[s];
             if (s == "name" && wert.is_string() && inVorlage->is_string()) {
-                const std::string t = trimme(inVorlage->get<std::string>());
+                const std::string t = trimmeIntern(inVorlage->get<std::string>());
                 if (t.empty()) continue;
                 const auto [schl, nummer] = zerlegeNummeriertenName(t);
-                if (sprachVarianten(t, schl, nummer).count(trimme(wert.get<std::string>())))
+                if (sprachVarianten(t, schl, nummer).count(trimmeIntern(wert.get<std::string>())))
                     wert = uebersetzeName(t);
             } else if (!inVorlage->is_null()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
@@ -241,7 +243,7 @@ void migriereProvision(Json& dokument)
             nameWert && nameWert->is_string() ? nameWert->get<std::string>() : std::string();
         const bool mitMarker = !marker.empty() && name.find(marker) != std::string::npos;
         if (mitMarker) {
-            const std::string bereinigt = trimme(verdichteLeerraum(ersetzeAlle(name, marker, "")));
+            const std::string bereinigt = trimmeIntern(verdichteLeerraum(ersetzeAlle(name, marker, "")));
             if (!bereinigt.empty()) zeile["name"] = bereinigt;
         }
 

@@ -362,3 +362,16 @@ TEST_F(Lokalisierung, oeffnePlanEintragLokalisiertUndBenenntFoerdermittel)
     oeffnePlanEintrag("p", d, {Json::object(), vorlage});
     EXPECT_EQ(d->dump(), einmal);
 }
+
+TEST(TrimmeLeerraum, auchUnicodeLeerzeichen)
+{
+    struct Fall
+    {
+        const char* text;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{"  Miete\t", "Miete"}, {"\u00a0Miete\u2003", "Miete"}, {"Miete  Büro", "Miete  Büro"},
+                           {" \u3000 ", ""},       {"Café", "Café"},               {"", ""}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(trimmeLeerraum(f.text), f.erwartet) << f.text;
+}
