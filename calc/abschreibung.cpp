@@ -17,8 +17,7 @@ std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investiti
 {
     const int monate = std::max(0, modell.years) * 12;
     std::vector<double> werte(static_cast<std::size_t>(monate), 0.0);
-    if (!investition.datum || investition.nettopreis == 0)
-        return werte;
+    if (!investition.datum || investition.nettopreis == 0) return werte;
 
     const double basis =
         vorsteuerNichtAbziehbar ? investition.nettopreis * (1 + investition.ustSatz) : investition.nettopreis;
@@ -26,8 +25,7 @@ std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investiti
 
     // The low-value limit applies to the net price, whatever the base.
     if ((investition.gwg && investition.nettopreis <= gwgGrenze) || !(investition.afaJahre > 0)) {
-        if (k >= 0 && k < monate)
-            werte[static_cast<std::size_t>(k)] = basis;
+        if (k >= 0 && k < monate) werte[static_cast<std::size_t>(k)] = basis;
         return werte;
     }
 

@@ -10,27 +10,31 @@ namespace {
 // Longer schedules are treated as never repaid.
 constexpr int maxZahlungen = 1200;
 
-int zahlungenProJahrVon(bool jaehrlich, bool monatlich) { return jaehrlich ? 1 : (monatlich ? 12 : 4); }
+int zahlungenProJahrVon(bool jaehrlich, bool monatlich)
+{
+    return jaehrlich ? 1 : (monatlich ? 12 : 4);
+}
 
 // ceil(g * laufzeitMonate / 12) for laufzeitMonate >= 1, else 0; in 64 bits since the term is read
 // from the document unchecked.
 long long zahlungenInLaufzeit(int g, int laufzeitMonate)
 {
-    if (laufzeitMonate < 1)
-        return 0;
+    if (laufzeitMonate < 1) return 0;
     return (static_cast<long long>(g) * laufzeitMonate + 11) / 12;
 }
 
 // A payment count computed in doubles: NaN, infinite or above the limit pass on as 0.
 int anzahlWeitergeben(double n)
 {
-    if (!std::isfinite(n) || n <= 0 || n > maxZahlungen)
-        return 0;
+    if (!std::isfinite(n) || n <= 0 || n > maxZahlungen) return 0;
     return static_cast<int>(n);
 }
 
 // ceil(d / e) for e > 0 and any d.
-long long aufgerundetGeteilt(long long d, long long e) { return d > 0 ? (d + e - 1) / e : -((-d) / e); }
+long long aufgerundetGeteilt(long long d, long long e)
+{
+    return d > 0 ? (d + e - 1) / e : -((-d) / e);
+}
 
 void tilgungsdarlehen(KreditReihen& reihen, std::vector<DarlehensVerlauf>* sammler, int planEnde, int index,
                       const Tilgungsdarlehen& d)
@@ -68,45 +72,45 @@ void annuitaetenkredit(KreditReihen& reihen, std::vector<DarlehensVerlauf>* samm
         if (tilgungssatz != 0) {
             if (i != 0) {
                 const double q = r / (r - z);
-                if (q > 1)
-                    n = std::ceil(std::log(q) / std::log(1 + i) - 1e-9);
+                if (q > 1) n = std::ceil(std::log(q) / std::log(1 + i) - 1e-9);
             } else {
                 n = std::ceil(d.betrag / r);
             }
         }
     }
-    tilgungsplan(reihen, sammler, planEnde, "annuitaetendarlehen", index, d.auszahlung, d.betrag, d.zins, d.beginn,
-                 g, true, r, anzahlWeitergeben(n));
+    tilgungsplan(reihen, sammler, planEnde, "annuitaetendarlehen", index, d.auszahlung, d.betrag, d.zins,
+                 d.beginn, g, true, r, anzahlWeitergeben(n));
 }
 
 } // namespace
 
-int planEndeMonat(const PlanModell& modell) { return (modell.startDate.jahr + modell.years) * 12; }
+int planEndeMonat(const PlanModell& modell)
+{
+    return (modell.startDate.jahr + modell.years) * 12;
+}
 
 void addiereImMonat(std::map<int, double>& karte, int monat, double betrag)
 {
-    if (!std::isfinite(betrag) || std::fabs(betrag) < 1e-10)
-        return;
+    if (!std::isfinite(betrag) || std::fabs(betrag) < 1e-10) return;
     karte[monat] += betrag;
 }
 
 void tilgungsplan(KreditReihen& reihen, std::vector<DarlehensVerlauf>* sammler, int planEnde,
                   const std::string& art, int index, const std::optional<Datum>& auszahlung, double betrag,
-                  double zins, const std::optional<Datum>& tilgungsbeginn, int zahlungenProJahr, bool annuitaet,
-                  double rate, int anzahl)
+                  double zins, const std::optional<Datum>& tilgungsbeginn, int zahlungenProJahr,
+                  bool annuitaet, double rate, int anzahl)
 {
-    if (!auszahlung || !(betrag > 0))
-        return;
+    if (!auszahlung || !(betrag > 0)) return;
     const int a = auszahlung->absoluterMonat();
     addiereImMonat(reihen.auszahlungen, a, betrag);
 
     const int e = 12 / zahlungenProJahr;
     const double i = std::max(0.0, zins) / zahlungenProJahr;
     int f = a + e;
-    if (tilgungsbeginn)
-        f = std::max(f, tilgungsbeginn->absoluterMonat());
-    const long long perioden = anzahl > 0 ? anzahl + aufgerundetGeteilt(f - a, e) + 2
-                                          : std::max(0LL, aufgerundetGeteilt(static_cast<long long>(planEnde) - a, e));
+    if (tilgungsbeginn) f = std::max(f, tilgungsbeginn->absoluterMonat());
+    const long long perioden =
+        anzahl > 0 ? anzahl + aufgerundetGeteilt(f - a, e) + 2
+                   : std::max(0LL, aufgerundetGeteilt(static_cast<long long>(planEnde) - a, e));
 
     DarlehensVerlauf verlauf;
     verlauf.art = art;
@@ -128,8 +132,7 @@ void tilgungsplan(KreditReihen& reihen, std::vector<DarlehensVerlauf>* sammler, 
             ++faellig;
         }
         addiereImMonat(reihen.tilgungen, v, tilgung);
-        if (v < planEnde || anzahl > 0)
-            verlauf.zinsenGesamt += zinsen;
+        if (v < planEnde || anzahl > 0) verlauf.zinsenGesamt += zinsen;
         if (tilgung > 0) {
             if (!verlauf.ersterTilgungsmonat) {
                 verlauf.ersterTilgungsmonat = v;
@@ -139,13 +142,11 @@ void tilgungsplan(KreditReihen& reihen, std::vector<DarlehensVerlauf>* sammler, 
             ++verlauf.anzahlRaten;
         }
         saldo -= tilgung;
-        if (v < planEnde)
-            restAmPlanende = saldo;
+        if (v < planEnde) restAmPlanende = saldo;
     }
     verlauf.restschuldAmPlanende = std::max(0.0, restAmPlanende);
     verlauf.vollstaendigGetilgt = saldo <= 1e-6;
-    if (sammler)
-        sammler->push_back(std::move(verlauf));
+    if (sammler) sammler->push_back(std::move(verlauf));
 }
 
 KreditReihen berechneKredite(const PlanModell& modell, std::vector<DarlehensVerlauf>* sammler)

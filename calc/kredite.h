@@ -33,8 +33,8 @@ struct DarlehensVerlauf
     int anzahlRaten = 0;                     // months with a repayment > 0
     double zinsenGesamt = 0;                 // whole term with a fixed count, else up to the plan end
     double restschuldAmPlanende = 0;
-    bool vollstaendigGetilgt = false;        // final balance <= 1e-6
-    double zinsErstePeriode = 0;             // amount * interest rate per period
+    bool vollstaendigGetilgt = false; // final balance <= 1e-6
+    double zinsErstePeriode = 0;      // amount * interest rate per period
 };
 
 // Absolute month of January after the last plan year.
@@ -48,8 +48,8 @@ KreditReihen berechneKredite(const PlanModell& modell, std::vector<DarlehensVerl
 // `anzahl` 0 means interest-only up to the plan end.
 void tilgungsplan(KreditReihen& reihen, std::vector<DarlehensVerlauf>* sammler, int planEnde,
                   const std::string& art, int index, const std::optional<Datum>& auszahlung, double betrag,
-                  double zins, const std::optional<Datum>& tilgungsbeginn, int zahlungenProJahr, bool annuitaet,
-                  double rate, int anzahl);
+                  double zins, const std::optional<Datum>& tilgungsbeginn, int zahlungenProJahr,
+                  bool annuitaet, double rate, int anzahl);
 
 // Adds `betrag` at `monat` when it is finite and |betrag| >= 1e-10; otherwise does nothing.
 void addiereImMonat(std::map<int, double>& karte, int monat, double betrag);

@@ -18,8 +18,7 @@ double wertImJahr(const std::vector<double>& liste, int j)
 std::optional<double> bescheid(const PlanModell& modell, const std::string& schluessel)
 {
     for (const auto& [k, betrag] : modell.steuerbescheide)
-        if (k == schluessel)
-            return betrag;
+        if (k == schluessel) return betrag;
     return std::nullopt;
 }
 
@@ -30,27 +29,30 @@ std::string jahresSchluessel(std::string_view art, int jahr)
     return std::string(art) + text;
 }
 
-int planMonate(const PlanModell& modell) { return std::max(0, modell.years) * 12; }
+int planMonate(const PlanModell& modell)
+{
+    return std::max(0, modell.years) * 12;
+}
 
-int startMonatsIndex(const PlanModell& modell) { return modell.startDate.monat - 1; }
+int startMonatsIndex(const PlanModell& modell)
+{
+    return modell.startDate.monat - 1;
+}
 
 // Month index of a back-payment key "<art>-nach:<year>:<YYYY-MM>", or none for any other key.
-std::optional<int> nachzahlungsMonat(const PlanModell& modell, std::string_view art, const std::string& schluessel)
+std::optional<int> nachzahlungsMonat(const PlanModell& modell, std::string_view art,
+                                     const std::string& schluessel)
 {
     const auto erster = schluessel.find(':');
-    if (erster == std::string::npos)
-        return std::nullopt;
+    if (erster == std::string::npos) return std::nullopt;
     const auto zweiter = schluessel.find(':', erster + 1);
     if (zweiter == std::string::npos || schluessel.find(':', zweiter + 1) != std::string::npos)
         return std::nullopt;
-    if (std::string_view(schluessel).substr(0, erster) != std::string(art) + "-nach")
-        return std::nullopt;
+    if (std::string_view(schluessel).substr(0, erster) != std::string(art) + "-nach") return std::nullopt;
     const std::string monat = schluessel.substr(zweiter + 1);
-    if (monat.size() != 7)
-        return std::nullopt;
+    if (monat.size() != 7) return std::nullopt;
     const auto datum = leseIsoDatum(monat + "-01");
-    if (!datum)
-        return std::nullopt;
+    if (!datum) return std::nullopt;
     return (datum->jahr - modell.startDate.jahr) * 12 + datum->monat - 1;
 }
 
@@ -71,10 +73,9 @@ double kstSatzImJahr(const PlanModell& modell, int j)
 Jahressteuern jahressteuern(const PlanModell& modell, int j, const SteuerBasis& basis)
 {
     Jahressteuern t;
-    if (j < 0 || j >= modell.years)
-        return t;
-    const double gewinn = wertImJahr(basis.jahresergebnisVorBankzinsen, j) - wertImJahr(basis.jahresSollzinsen, j) +
-                          wertImJahr(basis.jahresHabenzinsen, j);
+    if (j < 0 || j >= modell.years) return t;
+    const double gewinn = wertImJahr(basis.jahresergebnisVorBankzinsen, j) -
+                          wertImJahr(basis.jahresSollzinsen, j) + wertImJahr(basis.jahresHabenzinsen, j);
     if (modell.gewstPflicht) {
         const double freibetrag = modell.kapitalgesellschaft ? 0.0 : std::max(0.0, modell.gewstFreibetrag);
         t.gewerbesteuer = std::max(0.0, gewinn - freibetrag) * std::max(0.0, modell.gewstMesszahl) *
@@ -94,8 +95,7 @@ Jahressteuern mitSteuerbescheid(const PlanModell& modell, int j, const Jahresste
     Jahressteuern t = berechnet;
     const int jahr = modell.startDate.jahr + j;
     if (modell.gewstPflicht)
-        if (auto betrag = bescheid(modell, jahresSchluessel("gewst", jahr)))
-            t.gewerbesteuer = *betrag;
+        if (auto betrag = bescheid(modell, jahresSchluessel("gewst", jahr))) t.gewerbesteuer = *betrag;
     if (modell.kapitalgesellschaft) {
         if (auto betrag = bescheid(modell, jahresSchluessel("kst", jahr))) {
             // The assessed amount holds corporation tax and surcharge together.
@@ -111,8 +111,7 @@ Jahressteuern mitSteuerbescheid(const PlanModell& modell, int j, const Jahresste
 
 std::optional<double> bescheidVorauszahlung(const PlanModell& modell, std::string_view art, int m)
 {
-    if (m < 0)
-        return std::nullopt;
+    if (m < 0) return std::nullopt;
     char monat[8];
     std::snprintf(monat, sizeof monat, "-%02d", m % 12 + 1);
     return bescheid(modell, jahresSchluessel(art, modell.startDate.jahr + m / 12) + monat);
@@ -126,8 +125,7 @@ std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_vi
     const int monate = planMonate(modell);
     const int s = startMonatsIndex(modell);
     std::vector<double> werte(static_cast<std::size_t>(monate), 0.0);
-    if (!pflichtig)
-        return werte;
+    if (!pflichtig) return werte;
 
     std::vector<int> termine;
     for (int t : zahlungsMonate)
@@ -136,8 +134,7 @@ std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_vi
     // In the first year only the payment months from the start month on fall inside the plan.
     std::vector<int> termineErstesJahr;
     for (int t : termine)
-        if (t - 1 >= s)
-            termineErstesJahr.push_back(t);
+        if (t - 1 >= s) termineErstesJahr.push_back(t);
 
     for (int m = s; m < monate; ++m) {
         if (auto betrag = bescheidVorauszahlung(modell, art, m)) {
@@ -146,8 +143,7 @@ std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_vi
         }
         const int y = m / 12;
         const auto& imJahr = y == 0 ? termineErstesJahr : termine;
-        if (std::find(imJahr.begin(), imJahr.end(), m % 12 + 1) == imJahr.end())
-            continue;
+        if (std::find(imJahr.begin(), imJahr.end(), m % 12 + 1) == imJahr.end()) continue;
         const Jahressteuern jahr =
             static_cast<std::size_t>(y) < jahre.size() ? jahre[static_cast<std::size_t>(y)] : Jahressteuern{};
         werte[static_cast<std::size_t>(m)] = jahresbetrag(jahr) / static_cast<double>(imJahr.size());
@@ -155,8 +151,7 @@ std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_vi
 
     for (const auto& [schluessel, betrag] : modell.steuerbescheide) {
         const auto m = nachzahlungsMonat(modell, art, schluessel);
-        if (m && *m >= s && *m < monate)
-            werte[static_cast<std::size_t>(*m)] += betrag;
+        if (m && *m >= s && *m < monate) werte[static_cast<std::size_t>(*m)] += betrag;
     }
     return werte;
 }
@@ -168,13 +163,15 @@ SteuerZahlungen steuerZahlungen(const PlanModell& modell, const SteuerBasis& bas
         jahre.push_back(jahressteuern(modell, j, basis));
     static const GeteilteListe<int> estMonate{3, 6, 9, 12};
     SteuerZahlungen z;
-    z.gewerbesteuer = steuerZahlungsReihe(modell, "gewst", modell.gewstPflicht, modell.gewstMonate,
-                                          [](const Jahressteuern& t) { return t.gewerbesteuer; }, jahre);
+    z.gewerbesteuer = steuerZahlungsReihe(
+        modell, "gewst", modell.gewstPflicht, modell.gewstMonate,
+        [](const Jahressteuern& t) { return t.gewerbesteuer; }, jahre);
     z.koerperschaftsteuer = steuerZahlungsReihe(
         modell, "kst", modell.kapitalgesellschaft, modell.kstMonate,
         [](const Jahressteuern& t) { return t.koerperschaftsteuer + t.solidaritaetszuschlag; }, jahre);
-    z.einkommensteuer = steuerZahlungsReihe(modell, "est", !modell.kapitalgesellschaft, estMonate,
-                                            [](const Jahressteuern& t) { return t.einkommensteuer; }, jahre);
+    z.einkommensteuer = steuerZahlungsReihe(
+        modell, "est", !modell.kapitalgesellschaft, estMonate,
+        [](const Jahressteuern& t) { return t.einkommensteuer; }, jahre);
     return z;
 }
 

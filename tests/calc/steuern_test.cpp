@@ -42,9 +42,10 @@ TEST(Steuern, KoerperschaftsteuersatzMitAbsenkung)
         double erwartet;
     };
     const Fall faelle[] = {
-        {true, 2026, 0.15, 0.15}, {true, 2027, 0.15, 0.15}, {true, 2028, 0.15, 0.14}, {true, 2029, 0.15, 0.13},
-        {true, 2030, 0.15, 0.12}, {true, 2031, 0.15, 0.11}, {true, 2032, 0.15, 0.10}, {true, 2040, 0.15, 0.10},
-        {false, 2032, 0.15, 0.15}, {true, 2032, 0.03, 0.0},
+        {true, 2026, 0.15, 0.15}, {true, 2027, 0.15, 0.15}, {true, 2028, 0.15, 0.14},
+        {true, 2029, 0.15, 0.13}, {true, 2030, 0.15, 0.12}, {true, 2031, 0.15, 0.11},
+        {true, 2032, 0.15, 0.10}, {true, 2040, 0.15, 0.10}, {false, 2032, 0.15, 0.15},
+        {true, 2032, 0.03, 0.0},
     };
     for (const Fall& f : faelle)
         EXPECT_NEAR(kstSatzMitAbsenkung(f.absenkung, f.jahr, f.satz), f.erwartet, 1e-12) << f.jahr;
@@ -205,11 +206,13 @@ TEST(Steuern, VorauszahlungsUndNachzahlungsbescheide)
     // 25,350 income tax a year, quarterly; August 2027 carries the refund.
     EXPECT_NEAR(z.einkommensteuer[19], -300, 1e-9);
     EXPECT_NEAR(z.einkommensteuer[20], 25350 / 4.0, 1e-9);
-    EXPECT_NEAR(summe(z.einkommensteuer, 0, 36), 25350 * 3 - 300, 1e-6); // March start: all four dates of 2026 count
+    EXPECT_NEAR(summe(z.einkommensteuer, 0, 36), 25350 * 3 - 300,
+                1e-6); // March start: all four dates of 2026 count
 
     // Not liable: assessed prepayments and back payments are ignored too.
     m.gewstPflicht = false;
-    EXPECT_TRUE(steuerZahlungen(m, basis({84500, 84500, 84500})).gewerbesteuer == std::vector<double>(36, 0.0));
+    EXPECT_TRUE(steuerZahlungen(m, basis({84500, 84500, 84500})).gewerbesteuer ==
+                std::vector<double>(36, 0.0));
 }
 
 } // namespace
