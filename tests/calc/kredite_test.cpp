@@ -1,10 +1,12 @@
 #include "calc/kredite.h"
 
+#include "core/plan_lesen.h"
 #include "core/runden.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace kwx {
 namespace {
@@ -300,6 +302,28 @@ TEST(Kredite, AddiereImMonatUebergehtWinzigesUndUngueltiges)
     addiereImMonat(karte, 4, -1e-10);
     addiereImMonat(karte, 4, 2.0);
     EXPECT_EQ(karte, (std::map<int, double>{{4, 2.0 - 1e-10}}));
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(Kredite, PlanDokument)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/kredite_plan.json");
+    const PlanModell m = lesePlan(Json::parse(datei));
+    const auto verlauf = sammleKreditUebersicht(m);
+    ASSERT_EQ(verlauf.size(), 2u);
+    EXPECT_EQ(verlauf[0].art, "ratendarlehen");
+    EXPECT_DOUBLE_EQ(verlauf[0].ersteRateMitZinsen, 3180);
+    EXPECT_EQ(verlauf[1].art, "annuitaetendarlehen");
+    EXPECT_EQ(verlauf[1].index, 1);
+    EXPECT_EQ(verlauf[1].anzahlRaten, 302);
+    // Repaid long after the plan end: debt remains at the end, the schedule still ends at 0.
+    EXPECT_GT(verlauf[1].restschuldAmPlanende, 90000);
+    EXPECT_TRUE(verlauf[1].vollstaendigGetilgt);
 }
 
 } // namespace

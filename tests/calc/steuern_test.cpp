@@ -1,6 +1,10 @@
 #include "calc/steuern.h"
 
+#include "core/plan_lesen.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <numeric>
 
@@ -213,6 +217,27 @@ TEST(Steuern, VorauszahlungsUndNachzahlungsbescheide)
     m.gewstPflicht = false;
     EXPECT_TRUE(steuerZahlungen(m, basis({84500, 84500, 84500})).gewerbesteuer ==
                 std::vector<double>(36, 0.0));
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(Steuern, PlanDokument)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/steuern_plan.json");
+    const PlanModell m = lesePlan(Json::parse(datei));
+    const SteuerBasis b = basis({60000, 60000, 60000});
+    const SteuerAufwand a = steuerAufwandReihen(m, b);
+    EXPECT_NEAR(summe(a.gewerbesteuer, 0, 12), 8400, 1e-9);
+    EXPECT_NEAR(summe(a.koerperschaftsteuer, 12, 24), 10000, 1e-9);
+    EXPECT_NEAR(summe(a.solidaritaetszuschlag, 12, 24), 550, 1e-9);
+    EXPECT_TRUE(a.einkommensteuer == std::vector<double>(36, 0.0));
+    const SteuerZahlungen z = steuerZahlungen(m, b);
+    EXPECT_NEAR(z.gewerbesteuer[13], 700, 1e-9);
+    EXPECT_NEAR(z.gewerbesteuer[19], 2100 + 40, 1e-9);
 }
 
 } // namespace
