@@ -1,7 +1,5 @@
 #include "calc/kontostand.h"
 
-#include "core/plan.h"
-
 #include <limits>
 #include <stdexcept>
 
@@ -18,18 +16,13 @@ double summeImPlanjahr(const Rechenergebnis& ergebnis, std::string_view schluess
     return summe;
 }
 
-double summeImPlanjahr(const Plan& plan, std::string_view schluessel, int k)
-{
-    return summeImPlanjahr(plan.ergebnis(), schluessel, k);
-}
-
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m)
 {
-    return reihe(ergebnis, "banksaldo").at(static_cast<std::size_t>(m < 0 ? -1 : m)) +
-           reihe(ergebnis, "ueberdeckung").at(static_cast<std::size_t>(m < 0 ? -1 : m));
+    if (m < 0)
+        throw std::out_of_range("Monat ausserhalb des Plans");
+    return reihe(ergebnis, "banksaldo").at(static_cast<std::size_t>(m)) +
+           reihe(ergebnis, "ueberdeckung").at(static_cast<std::size_t>(m));
 }
-
-double kontostandMonatsende(const Plan& plan, int m) { return kontostandMonatsende(plan.ergebnis(), m); }
 
 std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int startMonat)
 {
@@ -46,20 +39,10 @@ std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int st
     return tiefster;
 }
 
-std::pair<int, double> tiefsterKontostand(const Plan& plan)
-{
-    return tiefsterKontostand(plan.ergebnis(), plan.modellDesPlans().startDate.monat - 1);
-}
-
 double zusaetzlicherFinanzierungsbedarf(double reserve, double tiefsterSaldo)
 {
     const double bedarf = reserve - tiefsterSaldo;
     return bedarf > 0 ? bedarf : 0.0;
-}
-
-double zusaetzlicherFinanzierungsbedarf(const Plan& plan)
-{
-    return zusaetzlicherFinanzierungsbedarf(plan.liquiditaetsReserve(), tiefsterKontostand(plan).second);
 }
 
 } // namespace kwx

@@ -4,8 +4,6 @@
 #include "calc/buchung.h"
 #include "calc/liquiditaet.h"
 #include "calc/ust_abrechnung.h"
-#include "core/plan.h"
-#include "core/runden.h"
 
 #include <chrono>
 #include <cmath>
@@ -395,26 +393,11 @@ Rechenergebnis Rechenkern::berechne() const
     return baueErgebnis(st);
 }
 
-Rechenergebnis berechnePlanModell(const Plan& plan) { return Rechenkern(plan.modellDesPlans()).berechne(); }
-
 std::string zeitmessungsZeile(long long millisekunden)
 {
     if (millisekunden < 100)
         return {};
     return "Rechenkern " + std::to_string(millisekunden) + " ms";
-}
-
-std::string zeitmessungsDetail(const Plan& plan)
-{
-    // Length in characters of the document's JSON text: count UTF-8 lead bytes only.
-    const std::string text = plan.dokument().dump();
-    std::size_t zeichen = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++zeichen;
-    const double kb = rundeKaufmaennisch(static_cast<double>(zeichen) / 1024.0, 0);
-    return std::to_string(plan.modellDesPlans().years) + " Jahre, " + std::to_string(static_cast<long long>(kb)) +
-           " KB Plandaten";
 }
 
 Rechenergebnis mitZeitmessung(const std::function<Rechenergebnis()>& rechnung,
@@ -429,11 +412,6 @@ Rechenergebnis mitZeitmessung(const std::function<Rechenergebnis()>& rechnung,
     if (!zeile.empty())
         platzhalter::protokolliere(zeile, detail());
     return ergebnis;
-}
-
-Rechenergebnis berechneErgebnis(const Plan& plan)
-{
-    return mitZeitmessung([&plan] { return berechnePlanModell(plan); }, [&plan] { return zeitmessungsDetail(plan); });
 }
 
 } // namespace kwx
