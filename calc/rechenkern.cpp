@@ -4,6 +4,7 @@
 #include "calc/buchung.h"
 #include "calc/liquiditaet.h"
 #include "calc/ust_abrechnung.h"
+#include "core/diagnose.h"
 
 #include <chrono>
 #include <cmath>
@@ -49,10 +50,6 @@ SteuerAufwand steuerAufwandReihen(const PlanModell& modell, const SteuerBasis&)
     const int m = modell.years * 12;
     return {nullReihe(m), nullReihe(m), nullReihe(m), nullReihe(m)};
 }
-
-// Diagnosis log (core/diagnose.h) is not available yet: timing lines are not written.
-bool pruefmodusAn() { return false; }
-void protokolliere(const std::string&, const std::string&) {}
 
 } // namespace platzhalter
 // ---------------------------------------------------------------------------------------------
@@ -403,14 +400,14 @@ std::string zeitmessungsZeile(long long millisekunden)
 Rechenergebnis mitZeitmessung(const std::function<Rechenergebnis()>& rechnung,
                               const std::function<std::string()>& detail)
 {
-    if (!platzhalter::pruefmodusAn())
+    if (!pruefmodusAn())
         return rechnung();
     const auto beginn = std::chrono::steady_clock::now();
     Rechenergebnis ergebnis = rechnung();
     const auto dauer = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn);
     const std::string zeile = zeitmessungsZeile(static_cast<long long>(dauer.count()));
     if (!zeile.empty())
-        platzhalter::protokolliere(zeile, detail());
+        protokolliere(zeile, detail());
     return ergebnis;
 }
 

@@ -1,8 +1,12 @@
 #include "calc/rechenkern.h"
+#include "core/diagnose.h"
 
 #include "modell_bau.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace kwx {
 namespace {
@@ -178,6 +182,27 @@ TEST(Zeitmessung, ZeileAbHundertMillisekunden)
                                             [&] { ++detailAufrufe; return std::string(); });
     EXPECT_EQ(e.reihen.size(), 62u);
     EXPECT_EQ(detailAufrufe, 0); // a fast run builds no detail text
+}
+
+TEST(Zeitmessung, LangsamerLaufImPruefmodusWirdProtokolliert)
+{
+    setzeDiagnoseZurueck();
+    setzePruefmodusAn(true);
+    const auto langsam = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(105));
+        return Rechenkern(grundModell()).berechne();
+    };
+    const Rechenergebnis e = mitZeitmessung(langsam, [] { return std::string("3 Jahre, 2 KB Plandaten"); });
+    EXPECT_EQ(e.reihen.size(), 62u);
+    ASSERT_EQ(diagnoseZeilen().size(), 1u);
+    const std::string& zeile = diagnoseZeilen().back();
+    EXPECT_NE(zeile.find("  Rechenkern 1"), std::string::npos) << zeile;
+    EXPECT_NE(zeile.find(" ms \u00b7 3 Jahre, 2 KB Plandaten"), std::string::npos) << zeile;
+
+    setzePruefmodusAn(false);
+    mitZeitmessung(langsam, [] { return std::string("x"); });
+    EXPECT_EQ(diagnoseZeilen().size(), 1u);
+    setzeDiagnoseZurueck();
 }
 
 } // namespace
