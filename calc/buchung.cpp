@@ -23,6 +23,12 @@ void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>
         } else {
             verteilung = st.modell.forderungsverteilung.alle();
         }
+        // Shares whose receipt would fall after the plan end, summed from the back: under accrual VAT
+        // their VAT is still owed in the revenue month. Also keeps a long distribution from costing
+        // more than the plan months.
+        std::vector<double> rest(verteilung.size() + 1, 0.0);
+        for (std::size_t k = verteilung.size(); k-- > 0;)
+            rest[k] = rest[k + 1] + verteilung[k];
         Monatswerte zeile(ix(st.M), 0.0);
         for (int j = st.s; j < st.M; ++j) {
             const double d = monatsbetrag(p, j);
@@ -31,23 +37,18 @@ void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>
             zeile[ix(j)] = d;
             einnahmen[ix(j)] += d;
             const double e = st.ust ? d * p.ustSatz : 0.0;
-            for (std::size_t k = 0; k < verteilung.size(); ++k) {
+            const std::size_t imPlan = std::min(verteilung.size(), ix(st.M - j));
+            for (std::size_t k = 0; k < imPlan; ++k) {
                 const double v = verteilung[k];
                 if (v == 0)
                     continue;
-                const long long iLang = static_cast<long long>(j) + static_cast<long long>(k);
-                if (iLang >= st.M && !ist) {
-                    // Received after the plan end: VAT is still owed in month j under accrual VAT.
-                    st.addiereInReihe(st.ustSchuld, j, v * e);
-                    continue;
-                }
-                if (iLang >= st.M)
-                    continue;
-                const int i = static_cast<int>(iLang);
+                const int i = j + static_cast<int>(k);
                 st.addiereInReihe(st.einzForderungen, i, v * d);
                 st.addiereInReihe(st.einzUst, i, v * e);
                 st.addiereInReihe(st.ustSchuld, ist ? i : j, v * e);
             }
+            if (!ist && rest[imPlan] != 0)
+                st.addiereInReihe(st.ustSchuld, j, rest[imPlan] * e);
         }
         details.push_back({p.name, {}, {}, Reihe(std::move(zeile))});
     }
