@@ -3,6 +3,7 @@
 #include "core/geteilte_liste.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +34,7 @@ public:
     // Null when the key is absent.
     const W* finde(std::string_view schluessel) const
     {
-        const auto it = index_.find(std::string(schluessel));
+        const auto it = index_.find(schluessel);
         return it == index_.end() ? nullptr : &eintraege_[it->second].second;
     }
     std::size_t size() const { return eintraege_.size(); }
@@ -49,8 +50,14 @@ public:
     }
 
 private:
+    // Looked up by string_view without building a string.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<std::pair<std::string, W>> eintraege_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 
 // The 62 fixed series keys in the order in which the result holds them; the plan's cost category

@@ -144,9 +144,14 @@ void Rechenkern::pruefeModell() const
     pruefePositionen(modell.sonstigeErtraege, "sonstigeErtraege");
     pruefePositionen(modell.wareneinkauf, "wareneinkauf");
     pruefePositionen(modell.fremdleistungen, "fremdleistungen");
-    for (const auto& [kategorie, positionen] : modell.kosten)
+    for (const auto& [kategorie, positionen] : modell.kosten) {
+        // A category is published under its own key beside the fixed series; a clash would hide one.
+        for (const char* fest : festeReihenSchluessel)
+            if (kategorie == fest)
+                throw RechenFehler("Kostenkategorie mit dem Namen einer Ergebnisreihe: " + kategorie);
         for (std::size_t i = 0; i < positionen.size(); ++i)
             pruefe(positionen[i].betrag, "kosten." + kategorie + "[" + std::to_string(i) + "].betrag");
+    }
     for (std::size_t i = 0; i < modell.personal.size(); ++i) {
         pruefe(modell.personal[i].anzahl, "personal[" + std::to_string(i) + "].anzahl");
         pruefe(modell.personal[i].gehalt, "personal[" + std::to_string(i) + "].gehalt");

@@ -105,6 +105,10 @@ TEST(Ergebnis, ZuKurzeMonatsreiheWirdAbgelehnt)
     EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler);
 
     m = grundModell();
+    m.kosten = KostenKategorien({{"zinsen", {}}});
+    EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler);
+
+    m = grundModell();
     m.years = 0;
     EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler);
 
