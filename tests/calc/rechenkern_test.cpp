@@ -87,7 +87,7 @@ TEST(Ergebnis, JanuarstartStartrasterGleichRaster)
     EXPECT_EQ(reihe(e, "habenzinsen"), reihe(e, "einzHabenzinsen"));
 }
 
-TEST(Ergebnis, ZuKurzeMonatsreiheWirdAbgelehnt)
+TEST(Ergebnis, UnberechenbarerPlanWirdAbgelehnt)
 {
     PlanModell m = grundModell();
     ErloesPosition kurz = test::zeile(m, "Umsatz", std::vector<double>(35, 1.0));
