@@ -40,8 +40,7 @@ Json mengePreisZeilen(const char* name, int anzahl, double preis, bool mitZiel)
                   {"ustSatz", i % 2 ? 0.19 : 0.07},
                   {"menge", reihe(10 + i)},
                   {"preis", reihe(preis)}};
-        if (mitZiel && i % 2)
-            z["zahlungsziel"] = i % 3;
+        if (mitZiel && i % 2) z["zahlungsziel"] = i % 3;
         zeilen.push_back(z);
     }
     return zeilen;
@@ -49,49 +48,60 @@ Json mengePreisZeilen(const char* name, int anzahl, double preis, bool mitZiel)
 
 Json vollesDokument()
 {
-    Json d = {{"name", "Benchmark"},
-              {"startDate", "2026-04-01"},
-              {"years", jahre},
-              {"ustPflicht", true},
-              {"istVersteuerung", false},
-              {"ustQuartal", true},
-              {"kapitalgesellschaft", false},
-              {"kstSatz", 0.15},
-              {"kstMonate", {3, 6, 9, 12}},
-              {"gewstPflicht", true},
-              {"gewstMonate", {2, 5, 8, 11}},
-              {"gewstMesszahl", 0.035},
-              {"gewstHebesatz", 4.0},
-              {"gewstFreibetrag", 24500},
-              {"estSatz", 0.3},
-              {"habenzins", 0.01},
-              {"sollzins", 0.09},
-              {"forderungsverteilung", {0.5, 0.3, 0.2}},
-              {"eigenmittel", zahlungen(3, 10000)},
-              {"gruenderzuschuss", zahlungen(6, 1500)},
-              {"foerdermittel", Json::array({{{"name", "Programm A"}, {"zahlungen", zahlungen(4, 2000)}},
-                                             {{"name", "Programm B"}, {"zahlungen", zahlungen(2, 5000)}}})},
-              {"sonstigeEinzahlungen", zahlungen(24, 100)},
-              {"sonstigeAuszahlungen", zahlungen(24, 80)},
-              {"ratendarlehen", Json::array({{{"auszahlung", "2026-04-01"}, {"betrag", 50000}, {"zins", 0.05},
-                                              {"monatlich", true}, {"laufzeitMonate", 120}},
-                                             {{"auszahlung", "2027-01-01"}, {"betrag", 20000}, {"zins", 0.04},
-                                              {"laufzeitMonate", 60}}})},
-              {"annuitaetendarlehen", Json::array({{{"auszahlung", "2026-06-01"}, {"betrag", 100000},
-                                                    {"zins", 0.06}, {"monatlich", true}, {"laufzeitMonate", 120}},
-                                                   {{"auszahlung", "2026-04-01"}, {"betrag", 30000},
-                                                    {"zins", 0.05}, {"tilgungssatz", 0.02}, {"monatlich", true}}})},
-              {"erloese", mengePreisZeilen("Produkt", 12, 50, true)},
-              {"sonstigeErtraege", mengePreisZeilen("Nebenerloes", 3, 20, false)},
-              {"wareneinkauf", mengePreisZeilen("Material", 8, 15, true)},
-              {"fremdleistungen", mengePreisZeilen("Dienstleister", 4, 30, true)},
-              {"provision", {{"satz", reihe(0.05)}, {"ustSatz", 0.19}, {"zahlungsziel", 1}}},
-              {"personal", Json::array()},
-              {"investitionen", Json::array()},
-              {"privat", {{"inflationAbJahr", 0}, {"sonstigeEntnahmen", 200}, {"positionen", Json::array()}}},
-              {"steuerbescheide", {{"est:2027", 12000}, {"gewst:2028-02", 900}, {"est-nach:2026:2027-08", -300}}},
-              {"privatUebernehmen", true},
-              {"gzUeberschussEinlage", true}};
+    Json d = {
+        {"name", "Benchmark"},
+        {"startDate", "2026-04-01"},
+        {"years", jahre},
+        {"ustPflicht", true},
+        {"istVersteuerung", false},
+        {"ustQuartal", true},
+        {"kapitalgesellschaft", false},
+        {"kstSatz", 0.15},
+        {"kstMonate", {3, 6, 9, 12}},
+        {"gewstPflicht", true},
+        {"gewstMonate", {2, 5, 8, 11}},
+        {"gewstMesszahl", 0.035},
+        {"gewstHebesatz", 4.0},
+        {"gewstFreibetrag", 24500},
+        {"estSatz", 0.3},
+        {"habenzins", 0.01},
+        {"sollzins", 0.09},
+        {"forderungsverteilung", {0.5, 0.3, 0.2}},
+        {"eigenmittel", zahlungen(3, 10000)},
+        {"gruenderzuschuss", zahlungen(6, 1500)},
+        {"foerdermittel", Json::array({{{"name", "Programm A"}, {"zahlungen", zahlungen(4, 2000)}},
+                                       {{"name", "Programm B"}, {"zahlungen", zahlungen(2, 5000)}}})},
+        {"sonstigeEinzahlungen", zahlungen(24, 100)},
+        {"sonstigeAuszahlungen", zahlungen(24, 80)},
+        {"ratendarlehen",
+         Json::array(
+             {{{"auszahlung", "2026-04-01"},
+               {"betrag", 50000},
+               {"zins", 0.05},
+               {"monatlich", true},
+               {"laufzeitMonate", 120}},
+              {{"auszahlung", "2027-01-01"}, {"betrag", 20000}, {"zins", 0.04}, {"laufzeitMonate", 60}}})},
+        {"annuitaetendarlehen", Json::array({{{"auszahlung", "2026-06-01"},
+                                              {"betrag", 100000},
+                                              {"zins", 0.06},
+                                              {"monatlich", true},
+                                              {"laufzeitMonate", 120}},
+                                             {{"auszahlung", "2026-04-01"},
+                                              {"betrag", 30000},
+                                              {"zins", 0.05},
+                                              {"tilgungssatz", 0.02},
+                                              {"monatlich", true}}})},
+        {"erloese", mengePreisZeilen("Produkt", 12, 50, true)},
+        {"sonstigeErtraege", mengePreisZeilen("Nebenerloes", 3, 20, false)},
+        {"wareneinkauf", mengePreisZeilen("Material", 8, 15, true)},
+        {"fremdleistungen", mengePreisZeilen("Dienstleister", 4, 30, true)},
+        {"provision", {{"satz", reihe(0.05)}, {"ustSatz", 0.19}, {"zahlungsziel", 1}}},
+        {"personal", Json::array()},
+        {"investitionen", Json::array()},
+        {"privat", {{"inflationAbJahr", 0}, {"sonstigeEntnahmen", 200}, {"positionen", Json::array()}}},
+        {"steuerbescheide", {{"est:2027", 12000}, {"gewst:2028-02", 900}, {"est-nach:2026:2027-08", -300}}},
+        {"privatUebernehmen", true},
+        {"gzUeberschussEinlage", true}};
     Json kosten = Json::object();
     for (const char* kategorie : kwx::kostenKategorienReihenfolge) {
         Json zeilen = Json::array();
@@ -104,8 +114,10 @@ Json vollesDokument()
     }
     d["kosten"] = kosten;
     for (int i = 0; i < 6; ++i)
-        d["personal"].push_back(
-            {{"name", "Stelle " + std::to_string(i)}, {"sozialSatz", 0.21}, {"anzahl", reihe(1)}, {"gehalt", reihe(3000)}});
+        d["personal"].push_back({{"name", "Stelle " + std::to_string(i)},
+                                 {"sozialSatz", 0.21},
+                                 {"anzahl", reihe(1)},
+                                 {"gehalt", reihe(3000)}});
     for (int i = 0; i < 10; ++i)
         d["investitionen"].push_back({{"name", "Anlage " + std::to_string(i)},
                                       {"datum", std::to_string(2026 + i) + "-05-01"},

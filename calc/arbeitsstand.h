@@ -21,16 +21,15 @@ struct Arbeitsstand
     const PlanModell& modell;
     int M;
     int s;
-    bool ust;          // VAT-liable
-    bool uebernehmen;  // private need is taken over (never for a corporation)
-    bool mitZuschuss;  // a start-up grant with an amount is planned (never for a corporation)
+    bool ust;         // VAT-liable
+    bool uebernehmen; // private need is taken over (never for a corporation)
+    bool mitZuschuss; // a start-up grant with an amount is planned (never for a corporation)
 
     bool liegtImPlan(int m) const { return m >= s && m < M; }
     // Adds `betrag` at month m only inside the plan.
     void addiereInReihe(Monatswerte& reihe, int m, double betrag) const
     {
-        if (liegtImPlan(m))
-            reihe[static_cast<std::size_t>(m)] += betrag;
+        if (liegtImPlan(m)) reihe[static_cast<std::size_t>(m)] += betrag;
     }
 
     // Published grid series.

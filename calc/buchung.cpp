@@ -6,7 +6,10 @@ namespace kwx {
 
 namespace {
 
-std::size_t ix(int m) { return static_cast<std::size_t>(m); }
+std::size_t ix(int m)
+{
+    return static_cast<std::size_t>(m);
+}
 
 } // namespace
 
@@ -32,23 +35,20 @@ void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>
         Monatswerte zeile(ix(st.M), 0.0);
         for (int j = st.s; j < st.M; ++j) {
             const double d = monatsbetrag(p, j);
-            if (d == 0)
-                continue;
+            if (d == 0) continue;
             zeile[ix(j)] = d;
             einnahmen[ix(j)] += d;
             const double e = st.ust ? d * p.ustSatz : 0.0;
             const std::size_t imPlan = std::min(verteilung.size(), ix(st.M - j));
             for (std::size_t k = 0; k < imPlan; ++k) {
                 const double v = verteilung[k];
-                if (v == 0)
-                    continue;
+                if (v == 0) continue;
                 const int i = j + static_cast<int>(k);
                 st.addiereInReihe(st.einzForderungen, i, v * d);
                 st.addiereInReihe(st.einzUst, i, v * e);
                 st.addiereInReihe(st.ustSchuld, ist ? i : j, v * e);
             }
-            if (!ist && rest[imPlan] != 0)
-                st.addiereInReihe(st.ustSchuld, j, rest[imPlan] * e);
+            if (!ist && rest[imPlan] != 0) st.addiereInReihe(st.ustSchuld, j, rest[imPlan] * e);
         }
         details.push_back({p.name, {}, {}, Reihe(std::move(zeile))});
     }
@@ -60,8 +60,7 @@ Monatswerte zahlungenMitZiel(Arbeitsstand& st, const Monatswerte& betrag, double
     Monatswerte aufwand(ix(st.M), 0.0);
     for (int j = st.s; j < st.M; ++j) {
         const double g = betrag[ix(j)];
-        if (g == 0)
-            continue;
+        if (g == 0) continue;
         const double l = g * satz;
         if (st.ust) {
             aufwand[ix(j)] += g;
@@ -70,8 +69,7 @@ Monatswerte zahlungenMitZiel(Arbeitsstand& st, const Monatswerte& betrag, double
             aufwand[ix(j)] += g + l;
         }
         const long long i = static_cast<long long>(j) + ziel;
-        if (i >= st.M || i < 0)
-            continue;
+        if (i >= st.M || i < 0) continue;
         if (st.ust) {
             zahlungen[ix(static_cast<int>(i))] += g;
             st.vorsteuer[ix(static_cast<int>(i))] += l;
@@ -109,7 +107,8 @@ void bucheWareneinsatz(Arbeitsstand& st)
         }
     };
     buche(st.modell.wareneinkauf, st.wareneinkauf, st.ausWareneinkauf, "wareneinkauf");
-    buche(st.modell.fremdleistungen, st.fremdleistungenOhneProvision, st.ausFremdleistungen, "fremdleistungen");
+    buche(st.modell.fremdleistungen, st.fremdleistungenOhneProvision, st.ausFremdleistungen,
+          "fremdleistungen");
 
     // Commission is due on the month's revenue, whether or not it has been received.
     for (int m = 0; m < st.M; ++m)
@@ -150,20 +149,16 @@ void buchePersonal(Arbeitsstand& st)
 
 void bucheInvestition(Arbeitsstand& st, const Investition& inv)
 {
-    if (!inv.datum || inv.nettopreis == 0)
-        return;
+    if (!inv.datum || inv.nettopreis == 0) return;
     const int w = st.kern.planMonatVonDatum(*inv.datum);
-    if (w < st.s || w >= st.M)
-        return;
+    if (w < st.s || w >= st.M) return;
     const double netto = inv.nettopreis;
     const double steuer = netto * inv.ustSatz;
     st.investitionen[ix(w)] += netto;
     st.investUst[ix(w)] += steuer;
-    if (st.ust)
-        st.vorsteuerAnspruch[ix(w)] += steuer;
+    if (st.ust) st.vorsteuerAnspruch[ix(w)] += steuer;
     const long long i = static_cast<long long>(w) + inv.zahlungsziel;
-    if (i < 0 || i >= st.M)
-        return;
+    if (i < 0 || i >= st.M) return;
     if (st.ust) {
         st.ausInvest[ix(static_cast<int>(i))] += netto;
         st.vorsteuer[ix(static_cast<int>(i))] += steuer;

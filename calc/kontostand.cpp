@@ -18,8 +18,7 @@ double summeImPlanjahr(const Rechenergebnis& ergebnis, std::string_view schluess
 
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m)
 {
-    if (m < 0)
-        throw std::out_of_range("Monat ausserhalb des Plans");
+    if (m < 0) throw std::out_of_range("Monat ausserhalb des Plans");
     return reihe(ergebnis, "banksaldo").at(static_cast<std::size_t>(m)) +
            reihe(ergebnis, "ueberdeckung").at(static_cast<std::size_t>(m));
 }
@@ -29,12 +28,11 @@ std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int st
     const Reihe& saldo = reihe(ergebnis, "banksaldo");
     const Reihe& ueber = reihe(ergebnis, "ueberdeckung");
     std::pair<int, double> tiefster{0, std::numeric_limits<double>::infinity()};
-    for (std::size_t m = startMonat > 0 ? static_cast<std::size_t>(startMonat) : 0; m < saldo.size() && m < ueber.size();
-         ++m) {
+    for (std::size_t m = startMonat > 0 ? static_cast<std::size_t>(startMonat) : 0;
+         m < saldo.size() && m < ueber.size(); ++m) {
         const double v = saldo[m] + ueber[m];
         // Strictly lower only: the first month reaching the minimum wins.
-        if (v < tiefster.second)
-            tiefster = {static_cast<int>(m), v};
+        if (v < tiefster.second) tiefster = {static_cast<int>(m), v};
     }
     return tiefster;
 }

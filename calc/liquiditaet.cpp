@@ -7,7 +7,10 @@ namespace kwx {
 
 namespace {
 
-std::size_t ix(int m) { return static_cast<std::size_t>(m); }
+std::size_t ix(int m)
+{
+    return static_cast<std::size_t>(m);
+}
 
 } // namespace
 
@@ -44,7 +47,8 @@ void buchePrivatUndFoerderung(Arbeitsstand& st)
         const double p = st.privatBedarf[i];
         const double g = st.gruendungszuschussReihe[i];
         // Other withdrawals stop entirely once a start-up grant is planned, whatever its date.
-        st.lqSonstigePrivat[i] = (!kapital && !st.mitZuschuss && st.liegtImPlan(m)) ? md.sonstigeEntnahmen : 0.0;
+        st.lqSonstigePrivat[i] =
+            (!kapital && !st.mitZuschuss && st.liegtImPlan(m)) ? md.sonstigeEntnahmen : 0.0;
         // The grant covers the private need first; only the rest is withdrawn.
         st.bedarfNachZuschuss[i] = u ? std::max(0.0, p - g) : 0.0;
         st.privatentnahmen[i] = st.bedarfNachZuschuss[i] + st.lqSonstigePrivat[i];
@@ -78,10 +82,10 @@ void summiereZahlungenVorZinsen(Arbeitsstand& st)
         st.einzahlungenVorZinsen[i] = st.einzForderungen[i] + st.einzUst[i] + st.einzKredit[i] +
                                       st.einzZuschuss[i] + st.gzEinlage[i] + st.einzEigenmittel[i] +
                                       st.einzSonstiges[i] + st.einzUstErstattung[i];
-        st.auszahlungenVorSteuern[i] = st.ausWareneinkauf[i] + st.ausFremdleistungen[i] + st.ausBetrieblich[i] +
-                                       st.ausPersonal[i] + st.vorsteuer[i] + st.ausInvest[i] +
-                                       st.darlehenszinsenKasse[i] + st.ausTilgung[i] + st.privatentnahmen[i] +
-                                       st.ausSonstiges[i] + st.ustZahllast[i];
+        st.auszahlungenVorSteuern[i] = st.ausWareneinkauf[i] + st.ausFremdleistungen[i] +
+                                       st.ausBetrieblich[i] + st.ausPersonal[i] + st.vorsteuer[i] +
+                                       st.ausInvest[i] + st.darlehenszinsenKasse[i] + st.ausTilgung[i] +
+                                       st.privatentnahmen[i] + st.ausSonstiges[i] + st.ustZahllast[i];
     }
 }
 
@@ -134,8 +138,7 @@ int iteriereZinsenUndSteuern(Arbeitsstand& st, const SteuerZahlungsSchritt& steu
         st.jahresSollzinsen = sollNeu;
         st.jahresHabenzinsen = habenNeu;
         // A NaN delta never compares below the bound and simply runs the 30 passes.
-        if (delta < 1e-6)
-            break;
+        if (delta < 1e-6) break;
     }
     // The final pass fixes the monthly interest, the balance and the tax payments (from the sums of
     // the pass before); the P&L taxes then use this pass's own sums.
@@ -151,7 +154,8 @@ void schliesseGuv(Arbeitsstand& st, const std::function<void(Arbeitsstand&)>& st
 {
     for (std::size_t i = 0; i < ix(st.M); ++i) {
         st.zinsen[i] = st.darlehenszinsenGuv[i] + st.sollzinsenMonat[i] - st.habenzinsenMonat[i];
-        st.summeAufwendungen[i] = st.betrieblicheKosten[i] + st.personalkosten[i] + st.zinsen[i] + st.abschreibungen[i];
+        st.summeAufwendungen[i] =
+            st.betrieblicheKosten[i] + st.personalkosten[i] + st.zinsen[i] + st.abschreibungen[i];
         st.gewinnVorSteuern[i] = st.rohertrag[i] - st.summeAufwendungen[i];
     }
     steuerAufwand(st);

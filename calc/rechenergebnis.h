@@ -24,7 +24,7 @@ struct DetailZeile
 // Key-ordered map with lookup by key; keeps the order in which entries were added.
 template <typename W> class GeordneteZuordnung
 {
-public:
+  public:
     void fuegeHinzu(std::string schluessel, W wert)
     {
         index_.emplace(schluessel, eintraege_.size());
@@ -49,7 +49,7 @@ public:
         return s;
     }
 
-private:
+  private:
     // Looked up by string_view without building a string.
     struct Hash
     {
@@ -62,23 +62,73 @@ private:
 
 // The 62 fixed series keys in the order in which the result holds them; the plan's cost category
 // keys follow `betrieblicheKosten`.
-inline constexpr std::array<const char*, 62> festeReihenSchluessel = {
-    "erloese", "sonstErtraege", "summeErtraege", "wareneinkauf", "fremdleistungen", "provision",
-    "summeWareneinsatz", "rohertrag", "betrieblicheKosten", "personalkosten", "zinsen", "abschreibungen",
-    "summeAufwendungen", "gewinnVorSteuern", "gewerbesteuer", "koerperschaftsteuer", "solidaritaetszuschlag",
-    "gewinnNachSteuern", "einkommensteuer", "investUst", "investitionen", "banksaldo", "einzEigenmittel",
-    "einzForderungen", "einzUst", "einzKredit", "einzUstErstattung", "einzSonstiges", "einzZuschuss",
-    "zuschussPrivat", "lqGruendungszuschuss", "lqFoerdermittel", "lqPrivatBedarf", "lqZuschussPrivat",
-    "gzEinlage", "lqSonstigePrivat", "einzHabenzinsen", "summeEinzahlungen", "ausWareneinkauf",
-    "ausFremdleistungen", "vorsteuer", "ustZahllast", "ausBetrieblich", "ausInvest", "ausPersonal", "ausGewst",
-    "ausKst", "ausEst", "ausZinsen", "ausTilgung", "ausSonstiges", "privatentnahmen", "privatBedarf",
-    "summeAuszahlungen", "ueberdeckung", "ueberdeckungKum", "kreditAuszahlung", "kreditZinsen",
-    "kreditTilgung", "kreditRestsaldo", "habenzinsen", "sollzinsen"};
+inline constexpr std::array<const char*, 62> festeReihenSchluessel = {"erloese",
+                                                                      "sonstErtraege",
+                                                                      "summeErtraege",
+                                                                      "wareneinkauf",
+                                                                      "fremdleistungen",
+                                                                      "provision",
+                                                                      "summeWareneinsatz",
+                                                                      "rohertrag",
+                                                                      "betrieblicheKosten",
+                                                                      "personalkosten",
+                                                                      "zinsen",
+                                                                      "abschreibungen",
+                                                                      "summeAufwendungen",
+                                                                      "gewinnVorSteuern",
+                                                                      "gewerbesteuer",
+                                                                      "koerperschaftsteuer",
+                                                                      "solidaritaetszuschlag",
+                                                                      "gewinnNachSteuern",
+                                                                      "einkommensteuer",
+                                                                      "investUst",
+                                                                      "investitionen",
+                                                                      "banksaldo",
+                                                                      "einzEigenmittel",
+                                                                      "einzForderungen",
+                                                                      "einzUst",
+                                                                      "einzKredit",
+                                                                      "einzUstErstattung",
+                                                                      "einzSonstiges",
+                                                                      "einzZuschuss",
+                                                                      "zuschussPrivat",
+                                                                      "lqGruendungszuschuss",
+                                                                      "lqFoerdermittel",
+                                                                      "lqPrivatBedarf",
+                                                                      "lqZuschussPrivat",
+                                                                      "gzEinlage",
+                                                                      "lqSonstigePrivat",
+                                                                      "einzHabenzinsen",
+                                                                      "summeEinzahlungen",
+                                                                      "ausWareneinkauf",
+                                                                      "ausFremdleistungen",
+                                                                      "vorsteuer",
+                                                                      "ustZahllast",
+                                                                      "ausBetrieblich",
+                                                                      "ausInvest",
+                                                                      "ausPersonal",
+                                                                      "ausGewst",
+                                                                      "ausKst",
+                                                                      "ausEst",
+                                                                      "ausZinsen",
+                                                                      "ausTilgung",
+                                                                      "ausSonstiges",
+                                                                      "privatentnahmen",
+                                                                      "privatBedarf",
+                                                                      "summeAuszahlungen",
+                                                                      "ueberdeckung",
+                                                                      "ueberdeckungKum",
+                                                                      "kreditAuszahlung",
+                                                                      "kreditZinsen",
+                                                                      "kreditTilgung",
+                                                                      "kreditRestsaldo",
+                                                                      "habenzinsen",
+                                                                      "sollzinsen"};
 
 // The eight detail groups in their order.
 inline constexpr std::array<const char*, 8> detailGruppenSchluessel = {
-    "erloese", "sonstErtraege", "lqFoerdermittel", "summeWareneinsatz",
-    "betrieblicheKosten", "personalkosten", "abschreibungen", "zinsen"};
+    "erloese",        "sonstErtraege",  "lqFoerdermittel", "summeWareneinsatz", "betrieblicheKosten",
+    "personalkosten", "abschreibungen", "zinsen"};
 
 // The result of one calculation: built once and never changed.
 struct Rechenergebnis

@@ -22,8 +22,14 @@ struct KreditReihen
 {
     std::map<int, double> auszahlungen, zinsen, tilgungen;
 };
-KreditReihen berechneKredite(const PlanModell&) { return {}; }
-double restsaldoImMonat(const KreditReihen&, const PlanModell&, int) { return 0; }
+KreditReihen berechneKredite(const PlanModell&)
+{
+    return {};
+}
+double restsaldoImMonat(const KreditReihen&, const PlanModell&, int)
+{
+    return 0;
+}
 std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investition&, bool)
 {
     return nullReihe(modell.years * 12);
@@ -56,11 +62,17 @@ SteuerAufwand steuerAufwandReihen(const PlanModell& modell, const SteuerBasis&)
 
 namespace {
 
-std::size_t ix(int m) { return static_cast<std::size_t>(m); }
+std::size_t ix(int m)
+{
+    return static_cast<std::size_t>(m);
+}
 
 } // namespace
 
-int absoluterMonat(const Datum& datum) { return datum.absoluterMonat(); }
+int absoluterMonat(const Datum& datum)
+{
+    return datum.absoluterMonat();
+}
 
 std::string monatsSchluessel(int absolut)
 {
@@ -76,7 +88,10 @@ std::string monatsSchluessel(int absolut)
     return puffer;
 }
 
-std::vector<double> nullReihe(int n) { return std::vector<double>(n > 0 ? ix(n) : 0, 0.0); }
+std::vector<double> nullReihe(int n)
+{
+    return std::vector<double>(n > 0 ? ix(n) : 0, 0.0);
+}
 
 double jahressumme(const Monatswerte& reihe, int k)
 {
@@ -98,21 +113,78 @@ Arbeitsstand::Arbeitsstand(const Rechenkern& k)
 {
     if (!modell.kapitalgesellschaft)
         for (const Zahlung& z : modell.gruenderzuschuss)
-            if (z.betrag != 0)
-                mitZuschuss = true;
-    for (Monatswerte* r :
-         {&erloese, &sonstErtraege, &summeErtraege, &wareneinkauf, &fremdleistungen, &provision, &summeWareneinsatz,
-          &rohertrag, &betrieblicheKosten, &personalkosten, &zinsen, &abschreibungen, &summeAufwendungen,
-          &gewinnVorSteuern, &gewerbesteuer, &koerperschaftsteuer, &solidaritaetszuschlag, &gewinnNachSteuern,
-          &einkommensteuer, &investUst, &investitionen, &banksaldo, &einzEigenmittel, &einzForderungen, &einzUst,
-          &einzKredit, &einzUstErstattung, &einzSonstiges, &einzZuschuss, &zuschussPrivat, &lqGruendungszuschuss,
-          &lqFoerdermittel, &lqPrivatBedarf, &lqZuschussPrivat, &gzEinlage, &lqSonstigePrivat, &einzHabenzinsen,
-          &summeEinzahlungen, &ausWareneinkauf, &ausFremdleistungen, &vorsteuer, &ustZahllast, &ausBetrieblich,
-          &ausInvest, &ausPersonal, &ausGewst, &ausKst, &ausEst, &ausZinsen, &ausTilgung, &ausSonstiges,
-          &privatentnahmen, &privatBedarf, &summeAuszahlungen, &ueberdeckung, &ueberdeckungKum, &kreditRestsaldo,
-          &ustSchuld, &vorsteuerAnspruch, &provisionsBasis, &fremdleistungenOhneProvision, &darlehenszinsenKasse,
-          &darlehenszinsenGuv, &gruendungszuschussReihe, &foerderSumme, &bedarfNachZuschuss, &zuschussUeberschuss,
-          &einzahlungenVorZinsen, &auszahlungenVorSteuern, &sollzinsenMonat, &habenzinsenMonat})
+            if (z.betrag != 0) mitZuschuss = true;
+    for (Monatswerte* r : {&erloese,
+                           &sonstErtraege,
+                           &summeErtraege,
+                           &wareneinkauf,
+                           &fremdleistungen,
+                           &provision,
+                           &summeWareneinsatz,
+                           &rohertrag,
+                           &betrieblicheKosten,
+                           &personalkosten,
+                           &zinsen,
+                           &abschreibungen,
+                           &summeAufwendungen,
+                           &gewinnVorSteuern,
+                           &gewerbesteuer,
+                           &koerperschaftsteuer,
+                           &solidaritaetszuschlag,
+                           &gewinnNachSteuern,
+                           &einkommensteuer,
+                           &investUst,
+                           &investitionen,
+                           &banksaldo,
+                           &einzEigenmittel,
+                           &einzForderungen,
+                           &einzUst,
+                           &einzKredit,
+                           &einzUstErstattung,
+                           &einzSonstiges,
+                           &einzZuschuss,
+                           &zuschussPrivat,
+                           &lqGruendungszuschuss,
+                           &lqFoerdermittel,
+                           &lqPrivatBedarf,
+                           &lqZuschussPrivat,
+                           &gzEinlage,
+                           &lqSonstigePrivat,
+                           &einzHabenzinsen,
+                           &summeEinzahlungen,
+                           &ausWareneinkauf,
+                           &ausFremdleistungen,
+                           &vorsteuer,
+                           &ustZahllast,
+                           &ausBetrieblich,
+                           &ausInvest,
+                           &ausPersonal,
+                           &ausGewst,
+                           &ausKst,
+                           &ausEst,
+                           &ausZinsen,
+                           &ausTilgung,
+                           &ausSonstiges,
+                           &privatentnahmen,
+                           &privatBedarf,
+                           &summeAuszahlungen,
+                           &ueberdeckung,
+                           &ueberdeckungKum,
+                           &kreditRestsaldo,
+                           &ustSchuld,
+                           &vorsteuerAnspruch,
+                           &provisionsBasis,
+                           &fremdleistungenOhneProvision,
+                           &darlehenszinsenKasse,
+                           &darlehenszinsenGuv,
+                           &gruendungszuschussReihe,
+                           &foerderSumme,
+                           &bedarfNachZuschuss,
+                           &zuschussUeberschuss,
+                           &einzahlungenVorZinsen,
+                           &auszahlungenVorSteuern,
+                           &sollzinsenMonat,
+                           &habenzinsenMonat})
         r->assign(ix(M), 0.0);
     for (std::vector<double>* r : {&jahresergebnisVorBankzinsen, &jahresSollzinsen, &jahresHabenzinsen})
         r->assign(ix(modell.years), 0.0);
@@ -123,8 +195,7 @@ void Rechenkern::pruefeModell() const
     // Longer plans are not offered anywhere; the bound also keeps a damaged file from sizing the grid.
     if (modell.years < 1 || modell.years > 14)
         throw RechenFehler("Planjahre ausserhalb 1 bis 14: " + std::to_string(modell.years));
-    if (modell.startDate.monat < 1 || modell.startDate.monat > 12)
-        throw RechenFehler("Startmonat ungueltig");
+    if (modell.startDate.monat < 1 || modell.startDate.monat > 12) throw RechenFehler("Startmonat ungueltig");
     // A monthly list shorter than the plan comes only from a damaged or hand-made file; the plan is
     // refused rather than calculated with invented months.
     const std::size_t n = ix(planMonate());
@@ -165,8 +236,7 @@ void Rechenkern::uebertrageKreditMonate(const std::map<int, double>& karte, std:
     const long long ende = std::min<long long>(planMonate(), static_cast<long long>(ziel.size()));
     for (const auto& [monat, betrag] : karte) {
         const long long d = monat - basis;
-        if (d < 0 || d >= ende || (nurImPlan && d < startMonatsIndex()))
-            continue;
+        if (d < 0 || d >= ende || (nurImPlan && d < startMonatsIndex())) continue;
         ziel[static_cast<std::size_t>(d)] += betrag;
     }
 }
@@ -195,8 +265,7 @@ std::vector<double> Rechenkern::privatBedarfJeMonat() const
         double summe = 0;
         for (std::size_t i = 0; i < jahresbetrag.size(); ++i) {
             const PrivatPosition& p = modell.privatPositionen[i];
-            if (waechst && !p.ohneInflation)
-                jahresbetrag[i] *= 1 + p.inflation;
+            if (waechst && !p.ohneInflation) jahresbetrag[i] *= 1 + p.inflation;
             summe += jahresbetrag[i];
         }
         for (int m = 12 * (n - 1); m < 12 * n; ++m)
@@ -305,7 +374,8 @@ Rechenergebnis baueErgebnis(Arbeitsstand& st)
     Rechenergebnis e;
     for (const Eintrag& eintrag : katalog) {
         Monatswerte& werte = st.*eintrag.feld;
-        e.reihen.fuegeHinzu(eintrag.schluessel, eintrag.startRaster ? startRaster(werte, st.s) : Reihe(werte));
+        e.reihen.fuegeHinzu(eintrag.schluessel,
+                            eintrag.startRaster ? startRaster(werte, st.s) : Reihe(werte));
         if (std::string_view(eintrag.schluessel) == "betrieblicheKosten")
             for (auto& [kategorie, reihe] : st.kategorien)
                 e.reihen.fuegeHinzu(kategorie, Reihe(std::move(reihe)));
@@ -397,22 +467,20 @@ Rechenergebnis Rechenkern::berechne() const
 
 std::string zeitmessungsZeile(long long millisekunden)
 {
-    if (millisekunden < 100)
-        return {};
+    if (millisekunden < 100) return {};
     return "Rechenkern " + std::to_string(millisekunden) + " ms";
 }
 
 Rechenergebnis mitZeitmessung(const std::function<Rechenergebnis()>& rechnung,
                               const std::function<std::string()>& detail)
 {
-    if (!pruefmodusAn())
-        return rechnung();
+    if (!pruefmodusAn()) return rechnung();
     const auto beginn = std::chrono::steady_clock::now();
     Rechenergebnis ergebnis = rechnung();
-    const auto dauer = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn);
+    const auto dauer =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn);
     const std::string zeile = zeitmessungsZeile(static_cast<long long>(dauer.count()));
-    if (!zeile.empty())
-        protokolliere(zeile, detail());
+    if (!zeile.empty()) protokolliere(zeile, detail());
     return ergebnis;
 }
 

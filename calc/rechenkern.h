@@ -18,7 +18,7 @@ class Plan;
 // years). The file check turns it into its "unvollständiger Plan" refusal.
 class RechenFehler : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ std::vector<double> nullReihe(int n);
 // The engine of one calculation: created on a model, `berechne` runs once, then it is dropped.
 class Rechenkern
 {
-public:
+  public:
     explicit Rechenkern(PlanModell modell) : modell(std::move(modell)) {}
 
     PlanModell modell;

@@ -5,8 +5,7 @@ namespace kwx {
 void bucheUstSaldo(Arbeitsstand& st, int p, double b)
 {
     const int q = p + 1;
-    if (!st.liegtImPlan(q) || b == 0)
-        return;
+    if (!st.liegtImPlan(q) || b == 0) return;
     if (b > 0)
         st.ustZahllast[static_cast<std::size_t>(q)] += b;
     else
@@ -15,8 +14,7 @@ void bucheUstSaldo(Arbeitsstand& st, int p, double b)
 
 void rechneUstAb(Arbeitsstand& st)
 {
-    if (!st.modell.ustPflicht)
-        return;
+    if (!st.modell.ustPflicht) return;
     const bool quartal = st.modell.ustQuartal;
     // Months before the start belong to no period: a first quarter that starts mid-quarter holds only
     // its plan months.

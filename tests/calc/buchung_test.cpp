@@ -18,8 +18,8 @@ struct Fall
     bool hatZiel;
     int ziel;
     std::vector<double> verteilung;
-    int monat;                    // revenue month j
-    std::vector<double> eingang;  // expected receipts from month j on
+    int monat;                     // revenue month j
+    std::vector<double> eingang;   // expected receipts from month j on
     std::vector<double> ustSchuld; // expected VAT owed from month j on
 };
 
@@ -70,7 +70,7 @@ TEST(Erloesbuchung, OhneUstPflichtKeineUstUndVorStartNichts)
     Arbeitsstand st(kern);
     std::vector<DetailZeile> details;
     bucheErloesPositionen(st, {p}, st.erloese, details);
-    EXPECT_EQ(st.erloese[2], 0);                 // before the April start
+    EXPECT_EQ(st.erloese[2], 0); // before the April start
     EXPECT_EQ(details[0].werte[2], 0);
     EXPECT_EQ(st.erloese[3], 100);
     EXPECT_EQ(st.einzForderungen[3], 100);
@@ -181,8 +181,8 @@ TEST(Investition, KaufUndZahlung)
         bool ust;
         std::optional<Datum> datum;
         double netto;
-        int monat;          // expected purchase month, -1 for none
-        double zahlung;     // expected ausInvest in the payment month (month + 2)
+        int monat;      // expected purchase month, -1 for none
+        double zahlung; // expected ausInvest in the payment month (month + 2)
     };
     const IFall faelle[] = {
         {"mit USt", true, Datum{2026, 5, 1}, 1000, 4, 1000},

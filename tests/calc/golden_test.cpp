@@ -74,7 +74,8 @@ void pruefeIdentitaeten(const Rechenergebnis& e, int s)
     }
     const std::vector<DetailZeile>& zinsen = *e.details.finde("zinsen");
     for (std::size_t m = 0; m < ueber.size(); ++m) {
-        EXPECT_NEAR(zinsen[0].werte[m] + zinsen[1].werte[m] + zinsen[2].werte[m], reihe(e, "zinsen")[m], 1e-9);
+        EXPECT_NEAR(zinsen[0].werte[m] + zinsen[1].werte[m] + zinsen[2].werte[m], reihe(e, "zinsen")[m],
+                    1e-9);
     }
 }
 

@@ -49,8 +49,7 @@ TEST(PrivatUndZuschuss, BedarfZuschussUndEntnahmen)
         m.gzUeberschussEinlage = f.einlage;
         m.sonstigeEntnahmen = 200;
         m.privatPositionen = {privatKosten(1500)};
-        if (f.zuschuss != 0)
-            m.gruenderzuschuss = {zahlung(2026, 3, f.zuschuss)};
+        if (f.zuschuss != 0) m.gruenderzuschuss = {zahlung(2026, 3, f.zuschuss)};
         const Rechenkern kern(m);
         Arbeitsstand st(kern);
         buchePrivatUndFoerderung(st);

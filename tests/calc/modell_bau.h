@@ -18,7 +18,10 @@ inline PlanModell grundModell(int jahr = 2026, int monat = 1, int jahre = 3)
     return m;
 }
 
-inline Reihe konstant(const PlanModell& m, double wert) { return std::vector<double>(m.years * 12u, wert); }
+inline Reihe konstant(const PlanModell& m, double wert)
+{
+    return std::vector<double>(m.years * 12u, wert);
+}
 
 inline Reihe einmal(const PlanModell& m, int monat, double wert)
 {
@@ -48,6 +51,9 @@ inline KostenPosition kosten(const char* name, Reihe betrag, double ustSatz = 0,
     return k;
 }
 
-inline Zahlung zahlung(int jahr, int monat, double betrag) { return Zahlung{Datum{jahr, monat, 1}, betrag}; }
+inline Zahlung zahlung(int jahr, int monat, double betrag)
+{
+    return Zahlung{Datum{jahr, monat, 1}, betrag};
+}
 
 } // namespace kwx::test

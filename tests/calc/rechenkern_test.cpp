@@ -33,7 +33,8 @@ TEST(Monatsfunktionen, AbsoluterMonatUndSchluessel)
 TEST(Ergebnis, FesteSchluesselInKatalogfolgeUndKategorienNachBetriebskosten)
 {
     PlanModell m = grundModell();
-    m.kosten = KostenKategorien({{"sonstigeKosten", {}}, {"raumkosten", {test::kosten("Miete", konstant(m, 100))}}});
+    m.kosten =
+        KostenKategorien({{"sonstigeKosten", {}}, {"raumkosten", {test::kosten("Miete", konstant(m, 100))}}});
     const Rechenergebnis e = Rechenkern(m).berechne();
     std::vector<std::string> erwartet(festeReihenSchluessel.begin(), festeReihenSchluessel.end());
     erwartet.insert(erwartet.begin() + 9, {"sonstigeKosten", "raumkosten"});
@@ -183,7 +184,10 @@ TEST(Zeitmessung, ZeileAbHundertMillisekunden)
     EXPECT_EQ(zeitmessungsZeile(100), "Rechenkern 100 ms");
     int detailAufrufe = 0;
     const Rechenergebnis e = mitZeitmessung([] { return Rechenkern(grundModell()).berechne(); },
-                                            [&] { ++detailAufrufe; return std::string(); });
+                                            [&] {
+                                                ++detailAufrufe;
+                                                return std::string();
+                                            });
     EXPECT_EQ(e.reihen.size(), 62u);
     EXPECT_EQ(detailAufrufe, 0); // a fast run builds no detail text
 }
