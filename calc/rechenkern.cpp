@@ -10,13 +10,33 @@
 #include <cmath>
 #include <cstdio>
 
+// PLATZHALTER: loans, depreciation and taxes live in calc/kredite.h, calc/abschreibung.h and
+// calc/steuern.h. While those files are not part of the tree, stand-ins with the same signatures
+// (namespace `schritte` below) give zero series; once they are, the real steps are used and this
+// switch can go.
+#if __has_include("calc/kredite.h") && __has_include("calc/abschreibung.h") && __has_include("calc/steuern.h")
+#define KWX_ECHTE_RECHENSCHRITTE 1
+#include "calc/abschreibung.h"
+#include "calc/kredite.h"
+#include "calc/steuern.h"
+#endif
+
 namespace kwx {
 
-// ---------------------------------------------------------------------------------------------
-// PLATZHALTER: loans, depreciation and taxes are built in their own files (calc/kredite.h,
-// calc/abschreibung.h, calc/steuern.h) with these signatures. Until they are in, these stand-ins
-// give zero series; replace `platzhalter::` by the real functions once they are available.
-namespace platzhalter {
+#ifdef KWX_ECHTE_RECHENSCHRITTE
+namespace schritte {
+using kwx::abschreibungsReihe;
+using kwx::berechneKredite;
+using kwx::KreditReihen;
+using kwx::restsaldoImMonat;
+using kwx::SteuerAufwand;
+using kwx::steuerAufwandReihen;
+using kwx::SteuerBasis;
+using kwx::SteuerZahlungen;
+using kwx::steuerZahlungen;
+} // namespace schritte
+#else
+namespace schritte {
 
 struct KreditReihen
 {
@@ -57,8 +77,8 @@ SteuerAufwand steuerAufwandReihen(const PlanModell& modell, const SteuerBasis&)
     return {nullReihe(m), nullReihe(m), nullReihe(m), nullReihe(m)};
 }
 
-} // namespace platzhalter
-// ---------------------------------------------------------------------------------------------
+} // namespace schritte
+#endif
 
 namespace {
 
@@ -276,7 +296,7 @@ std::vector<double> Rechenkern::privatBedarfJeMonat() const
 
 namespace {
 
-platzhalter::SteuerBasis steuerBasis(const Arbeitsstand& st)
+schritte::SteuerBasis steuerBasis(const Arbeitsstand& st)
 {
     return {st.jahresergebnisVorBankzinsen, st.jahresSollzinsen, st.jahresHabenzinsen};
 }
@@ -427,14 +447,14 @@ Rechenergebnis Rechenkern::berechne() const
     buchePersonal(st);
 
     for (const Investition& inv : modell.investitionen) {
-        Monatswerte afa = platzhalter::abschreibungsReihe(modell, inv, !modell.ustPflicht);
+        Monatswerte afa = schritte::abschreibungsReihe(modell, inv, !modell.ustPflicht);
         afa.resize(ix(M), 0.0);
         addiereReihe(st.abschreibungen, afa);
         st.detailAbschreibungen.push_back({inv.name, {}, {}, Reihe(std::move(afa))});
         bucheInvestition(st, inv);
     }
 
-    const platzhalter::KreditReihen kredite = platzhalter::berechneKredite(modell);
+    const schritte::KreditReihen kredite = schritte::berechneKredite(modell);
     uebertrageKreditMonate(kredite.auszahlungen, st.einzKredit, true);
     uebertrageKreditMonate(kredite.zinsen, st.darlehenszinsenKasse, true);
     uebertrageKreditMonate(kredite.tilgungen, st.ausTilgung, true);
@@ -446,13 +466,13 @@ Rechenergebnis Rechenkern::berechne() const
     summiereZahlungenVorZinsen(st);
 
     iteriereZinsenUndSteuern(st, [M](Arbeitsstand& a) {
-        platzhalter::SteuerZahlungen z = platzhalter::steuerZahlungen(a.modell, steuerBasis(a));
+        schritte::SteuerZahlungen z = schritte::steuerZahlungen(a.modell, steuerBasis(a));
         uebernimm(a.ausGewst, std::move(z.gewerbesteuer), M);
         uebernimm(a.ausKst, std::move(z.koerperschaftsteuer), M);
         uebernimm(a.ausEst, std::move(z.einkommensteuer), M);
     });
     schliesseGuv(st, [M](Arbeitsstand& a) {
-        platzhalter::SteuerAufwand t = platzhalter::steuerAufwandReihen(a.modell, steuerBasis(a));
+        schritte::SteuerAufwand t = schritte::steuerAufwandReihen(a.modell, steuerBasis(a));
         uebernimm(a.gewerbesteuer, std::move(t.gewerbesteuer), M);
         uebernimm(a.koerperschaftsteuer, std::move(t.koerperschaftsteuer), M);
         uebernimm(a.solidaritaetszuschlag, std::move(t.solidaritaetszuschlag), M);
@@ -460,7 +480,7 @@ Rechenergebnis Rechenkern::berechne() const
     });
     schliesseLiquiditaet(st);
     for (int l = 0; l < M; ++l)
-        st.kreditRestsaldo[ix(l)] = platzhalter::restsaldoImMonat(kredite, modell, l);
+        st.kreditRestsaldo[ix(l)] = schritte::restsaldoImMonat(kredite, modell, l);
 
     return baueErgebnis(st);
 }

@@ -5,6 +5,7 @@
 #include "calc/kontostand.h"
 #include "calc/rechenkern.h"
 #include "core/plan_lesen.h"
+#include "modell_bau.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,9 @@ void pruefeIdentitaeten(const Rechenergebnis& e, int s)
 //   Surplus: April 25,950 - 17,970 = 7,980; May 11,900 + 950 - 6,070 - 662.67 = 6,117.33; a plain
 //   month 11,900 - 6,070 - 1,330 = 4,500, less that month's tax payment. Year 1: 32,662; years 2, 3:
 //   54,000 - 3,794 - 15,480 = 34,726 each.
-TEST(GoldenPlan, DISABLED_EinzelunternehmenMitUstUndPersonal)
+TEST(GoldenPlan, EinzelunternehmenMitUstUndPersonal)
 {
+    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
     const Json dokument = leseDokument("golden_einzelunternehmen.json");
     const PlanModell modell = lesePlan(dokument);
     const Rechenergebnis e = Rechenkern(modell).berechne();
@@ -179,8 +181,9 @@ TEST(GoldenPlan, DISABLED_EinzelunternehmenMitUstUndPersonal)
 //   28,560 + 1,705 + 11,000 + 24,510 + 27,481.30 + 31,063.68375 = 167,159.98375 -> 161,640.01625.
 //   Year 2: 285,600 - (42,840 + 1,170 + 12,000 + 38,760 + 27,556.20 + 31,148.3475) = 132,125.4525.
 //   Year 3: 285,600 - (42,840 + 450 + 12,000 + 38,760 + 27,657 + 31,262.2875) = 132,630.7125.
-TEST(GoldenPlan, DISABLED_KapitalgesellschaftMitKreditUndGewerbesteuer)
+TEST(GoldenPlan, KapitalgesellschaftMitKreditUndGewerbesteuer)
 {
+    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
     const PlanModell modell = lesePlan(leseDokument("golden_kapitalgesellschaft.json"));
     const Rechenergebnis e = Rechenkern(modell).berechne();
     pruefeIdentitaeten(e, 0);

@@ -88,6 +88,40 @@ TEST(Ergebnis, JanuarstartStartrasterGleichRaster)
     EXPECT_EQ(reihe(e, "habenzinsen"), reihe(e, "einzHabenzinsen"));
 }
 
+TEST(Ergebnis, AbschreibungUndDarlehenszinsenVorDemStartmonat)
+{
+    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
+    PlanModell m = grundModell(2026, 7, 3);
+    Investition inv;
+    inv.name = "Maschine";
+    inv.datum = Datum{2026, 3, 1};
+    inv.nettopreis = 12000;
+    inv.afaJahre = 1;
+    m.investitionen = {inv};
+    Tilgungsdarlehen kredit;
+    kredit.auszahlung = Datum{2026, 1, 1};
+    kredit.betrag = 12000;
+    kredit.zins = 0.12;
+    kredit.monatlich = true; // interest-only: no term
+    m.ratendarlehen = {kredit};
+    const Rechenergebnis e = Rechenkern(m).berechne();
+    // Depreciation from March, before the July start; the purchase itself lies outside the plan.
+    EXPECT_DOUBLE_EQ(reihe(e, "abschreibungen")[2], 1000);
+    EXPECT_DOUBLE_EQ(reihe(e, "gewinnVorSteuern")[2], -1000 - 120);
+    EXPECT_EQ(reihe(e, "investitionen")[2], 0);
+    EXPECT_EQ(reihe(e, "ausInvest")[2], 0);
+    // Loan interest of February to June is P&L interest only; the payout lies before the start.
+    EXPECT_DOUBLE_EQ(reihe(e, "zinsen")[1], 120);
+    EXPECT_EQ(reihe(e, "ausZinsen")[1], 0);
+    EXPECT_EQ(reihe(e, "einzKredit")[0], 0);
+    EXPECT_DOUBLE_EQ(reihe(e, "ausZinsen")[6], 120);
+    EXPECT_DOUBLE_EQ(reihe(e, "kreditZinsen")[0], 120); // start grid: July
+    EXPECT_DOUBLE_EQ(reihe(e, "kreditRestsaldo")[0], 12000);
+    const std::vector<DetailZeile>& afa = *e.details.finde("abschreibungen");
+    ASSERT_EQ(afa.size(), 1u);
+    EXPECT_EQ(afa[0].name, "Maschine");
+}
+
 TEST(Ergebnis, UnberechenbarerPlanWirdAbgelehnt)
 {
     PlanModell m = grundModell();
