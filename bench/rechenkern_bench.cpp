@@ -1,10 +1,12 @@
 // One full calculation of a 14-year plan in which every list is filled.
 
 #include "calc/rechenkern.h"
+#include "core/plan.h"
 #include "core/plan_lesen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -144,6 +146,20 @@ void BM_VolleBerechnung(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VolleBerechnung)->Unit(benchmark::kMicrosecond);
+
+// PLATZHALTER: the Plan object's constructor comes with the plan migrations.
+#if __has_include("core/plan_migration.h")
+// A new Plan from a document and its result: reading the model and the whole calculation.
+void BM_PlanMitErgebnis(benchmark::State& state)
+{
+    const auto dokument = std::make_shared<Json>(vollesDokument());
+    for (auto _ : state) {
+        const kwx::Plan plan("bench", dokument);
+        benchmark::DoNotOptimize(&plan.ergebnis());
+    }
+}
+BENCHMARK(BM_PlanMitErgebnis)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 

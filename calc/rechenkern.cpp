@@ -6,6 +6,7 @@
 #include "calc/ust_abrechnung.h"
 #include "core/diagnose.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -310,10 +311,10 @@ void uebernimm(Monatswerte& ziel, std::vector<double>&& quelle, int m)
 
 Reihe startRaster(const Monatswerte& raster, int s)
 {
-    std::vector<double> r(raster.size(), 0.0);
-    for (std::size_t l = 0; l + ix(s) < raster.size(); ++l)
-        r[l] = raster[l + ix(s)];
-    return Reihe(std::move(r));
+    const std::size_t versatz = std::min(ix(s), raster.size());
+    std::vector<double> r(raster.begin() + static_cast<std::ptrdiff_t>(versatz), raster.end());
+    r.resize(raster.size(), 0.0);
+    return r;
 }
 
 Rechenergebnis baueErgebnis(Arbeitsstand& st)
