@@ -13,8 +13,6 @@ namespace kwx {
 
 namespace {
 
-bool hatBetragInIrgendeinemMonat(const Reihe& reihe);
-
 std::string getrimmt(const std::string& t)
 {
     const auto anfang = t.find_first_not_of(" \t\n\r\f\v");
