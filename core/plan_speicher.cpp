@@ -1,0 +1,369 @@
+#include "core/plan_speicher.h"
+
+#include "core/plan_migration.h"
+#include "core/uebersetzung.h"
+
+#include <algorithm>
+
+namespace kwx {
+
+namespace {
+
+void schreibeUtf8(std::string& aus, char32_t cp)
+{
+    if (cp < 0x80) {
+        aus.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+char32_t kleinbuchstabe(char32_t cp)
+{
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7))
+        return cp + 0x20;
+    if (cp == 0x178)
+        return 0xFF;
+    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
+        // Latin Extended-A pairs upper and lower case; the run 0x139..0x148 and 0x179..0x17E are
+        // shifted by one.
+        const bool ungeradePaare = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0))
+            return cp + 1;
+        return cp;
+    }
+    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F))
+        return cp + 0x20;
+    if (cp >= 0x400 && cp <= 0x40F)
+        return cp + 0x50;
+    return cp;
+}
+
+// Lower case of the letters in plan names (Latin, Greek, Cyrillic); the UTF-8 bytes of the result
+// compare in character-code order. Bytes that are no valid UTF-8 stay as they are.
+std::string inKleinbuchstaben(const std::string& text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t laenge = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t cp = laenge == 1 ? b : laenge == 2 ? (b & 0x1F) : laenge == 3 ? (b & 0x0F) : (b & 0x07);
+        bool gut = laenge > 0 && i + laenge <= text.size();
+        for (std::size_t k = 1; gut && k < laenge; ++k) {
+            const auto f = static_cast<unsigned char>(text[i + k]);
+            gut = (f & 0xC0) == 0x80;
+            cp = (cp << 6) | (f & 0x3F);
+        }
+        if (!gut) {
+            aus.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        schreibeUtf8(aus, kleinbuchstabe(cp));
+        i += laenge;
+    }
+    return aus;
+}
+
+} // namespace
+
+Json kopieJson(const Json& wert)
+{
+    // Json values own their children, so the copy constructor copies deeply and keeps key order.
+    return wert;
+}
+
+PlanSpeicher::PlanSpeicher(PlanDateiZugriff zugriff) : zugriff_(std::move(zugriff)) {}
+
+int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
+{
+    const int nummer = naechsteNummer_++;
+    zuhoerer_.emplace_back(nummer, std::move(zuhoerer));
+    return nummer;
+}
+
+void PlanSpeicher::entferneZuhoerer(int nummer)
+{
+    std::erase_if(zuhoerer_, [nummer](const auto& z) { return z.first == nummer; });
+}
+
+void PlanSpeicher::benachrichtige()
+{
+    // A listener may add or remove listeners (a screen that rebuilds), so call a snapshot.
+    const auto liste = zuhoerer_;
+    for (const auto& [nummer, zuhoerer] : liste)
+        if (zuhoerer)
+            zuhoerer();
+}
+
+void PlanSpeicher::protokolliere(std::string_view meldung, std::string_view detail) const
+{
+    if (zugriff_.protokolliere)
+        zugriff_.protokolliere(meldung, detail);
+}
+
+PlanPtr PlanSpeicher::aktuellerPlan(const std::string& planId) const
+{
+    for (const auto& [id, plan] : plaeneNachId_)
+        if (id == planId)
+            return plan;
+    return nullptr;
+}
+
+void PlanSpeicher::legeAb(const std::string& planId, PlanPtr plan)
+{
+    for (auto& [id, vorhanden] : plaeneNachId_) {
+        if (id == planId) {
+            vorhanden = std::move(plan);
+            return;
+        }
+    }
+    plaeneNachId_.emplace_back(planId, std::move(plan));
+}
+
+PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument)
+{
+    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_);
+    planSprachen_[planId] = aktuelleSprache();
+    return plan;
+}
+
+// Puts a built plan in place, tells the screens and then writes the file, so a change shows before
+// its file is written.
+PlanPtr PlanSpeicher::uebernehme(const std::string& planId, PlanPtr plan)
+{
+    legeAb(planId, plan);
+    benachrichtige();
+    speicherePlan(planId, plan->dokument());
+    return plan;
+}
+
+PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeitung& bearbeite)
+{
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (!aktuell)
+        throw std::out_of_range("Unbekannter Plan: " + planId);
+    auto kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
+    bearbeite(*kopie);
+    // Key order counts, and 1 differs from 1.0: both show in the text, not in Json's operator==.
+    const bool geaendert = kopie->dump() != aktuell->dokument().dump();
+
+    // Built before the history moves, so a migration that throws leaves the history as it was.
+    PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie));
+    if (geaendert) {
+        Stapel& rueckgaengig = rueckgaengigStapel_[planId];
+        rueckgaengig.push_back(aktuell->geteiltesDokument());
+        while (rueckgaengig.size() > maxRueckgaengig)
+            rueckgaengig.pop_front();
+        wiederherstellenStapel_.erase(planId);
+    }
+    return uebernehme(planId, std::move(neu));
+}
+
+PlanPtr PlanSpeicher::setzePlan(const std::string& planId, std::shared_ptr<Json> dokument)
+{
+    return uebernehme(planId, oeffnePlanEintrag(planId, std::move(dokument)));
+}
+
+void PlanSpeicher::speicherePlan(const std::string& planId, const Json& dokument)
+{
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.speichere(planId, dokument);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    const auto alt = std::find_if(speicherFehler_.begin(), speicherFehler_.end(),
+                                  [&](const auto& f) { return f.first == planId; });
+    if (!fehler) {
+        if (alt != speicherFehler_.end()) {
+            speicherFehler_.erase(alt);
+            benachrichtige();
+        }
+        return;
+    }
+    if (alt != speicherFehler_.end())
+        speicherFehler_.erase(alt);
+    speicherFehler_.emplace_back(planId, *fehler);
+    protokolliere("Plan konnte nicht gespeichert werden", *fehler);
+    benachrichtige();
+}
+
+PlanPtr PlanSpeicher::fuegePlanHinzu(Json dokument)
+{
+    const std::string planId = zugriff_.neuePlanId();
+    auto geteilt = std::make_shared<Json>(std::move(dokument));
+    PlanPtr plan = oeffnePlanEintrag(planId, geteilt);
+
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.speichere(planId, *geteilt);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    if (fehler) {
+        // Nothing unsaved stays behind (the plan is not added), so no failure is kept for the band;
+        // the caller shows its own message.
+        planSprachen_.erase(planId);
+        protokolliere("Neuer Plan konnte nicht gespeichert werden", *fehler);
+        benachrichtige();
+        throw PlanDateiFehler(*fehler);
+    }
+    legeAb(planId, plan);
+    benachrichtige();
+    return plan;
+}
+
+PlanPtr PlanSpeicher::dupliziere(const std::string& planId, const std::optional<std::string>& zusatz)
+{
+    const PlanPtr quelle = aktuellerPlan(planId);
+    if (!quelle)
+        throw std::out_of_range("Unbekannter Plan: " + planId);
+    Json kopie = kopieJson(quelle->dokument());
+    kopie["name"] = quelle->planName() + " (" + (zusatz ? *zusatz : uebersetze("Kopie")) + ")";
+    return fuegePlanHinzu(std::move(kopie));
+}
+
+void PlanSpeicher::loeschePlan(const std::string& planId)
+{
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.loesche(planId);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    if (fehler)
+        throw PlanDateiFehler(*fehler);
+    vergissVerlauf(planId);
+    std::erase_if(plaeneNachId_, [&](const auto& eintrag) { return eintrag.first == planId; });
+    planSprachen_.erase(planId);
+    std::erase_if(speicherFehler_, [&](const auto& f) { return f.first == planId; });
+    benachrichtige();
+}
+
+void PlanSpeicher::rueckgaengig(const std::string& planId)
+{
+    const auto stapel = rueckgaengigStapel_.find(planId);
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell)
+        return;
+    PlanPtr frueher = oeffnePlanEintrag(planId, stapel->second.back());
+    stapel->second.pop_back();
+    wiederherstellenStapel_[planId].push_back(aktuell->geteiltesDokument());
+    uebernehme(planId, std::move(frueher));
+}
+
+void PlanSpeicher::wiederherstellen(const std::string& planId)
+{
+    // No limit here: the two stacks together only grow through aktualisierePlan, which applies it.
+    const auto stapel = wiederherstellenStapel_.find(planId);
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell)
+        return;
+    PlanPtr spaeter = oeffnePlanEintrag(planId, stapel->second.back());
+    stapel->second.pop_back();
+    rueckgaengigStapel_[planId].push_back(aktuell->geteiltesDokument());
+    uebernehme(planId, std::move(spaeter));
+}
+
+bool PlanSpeicher::kannRueckgaengig(const std::string& planId) const
+{
+    const auto it = rueckgaengigStapel_.find(planId);
+    return it != rueckgaengigStapel_.end() && !it->second.empty();
+}
+
+bool PlanSpeicher::kannWiederherstellen(const std::string& planId) const
+{
+    const auto it = wiederherstellenStapel_.find(planId);
+    return it != wiederherstellenStapel_.end() && !it->second.empty();
+}
+
+void PlanSpeicher::vergissVerlauf(const std::string& planId)
+{
+    rueckgaengigStapel_.erase(planId);
+    wiederherstellenStapel_.erase(planId);
+}
+
+void PlanSpeicher::aktualisiereSprache()
+{
+    const Sprache sprache = aktuelleSprache();
+    const auto eintraege = plaeneNachId_;
+    for (const auto& [planId, plan] : eintraege) {
+        const auto it = planSprachen_.find(planId);
+        if (it == planSprachen_.end() || it->second != sprache)
+            legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+    }
+}
+
+std::vector<PlanPtr> PlanSpeicher::sichtbarePlaene()
+{
+    aktualisiereSprache();
+    std::vector<std::pair<std::string, PlanPtr>> sortiert;
+    sortiert.reserve(plaeneNachId_.size());
+    for (const auto& [planId, plan] : plaeneNachId_)
+        sortiert.emplace_back(inKleinbuchstaben(plan->planName()), plan);
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PlanPtr> plaene;
+    plaene.reserve(sortiert.size());
+    for (auto& [schluessel, plan] : sortiert)
+        plaene.push_back(std::move(plan));
+    return plaene;
+}
+
+PlanPtr PlanSpeicher::planMitId(const std::string& planId)
+{
+    aktualisiereSprache();
+    return aktuellerPlan(planId);
+}
+
+std::vector<std::string> PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
+{
+    plaeneNachId_.clear();
+    planSprachen_.clear();
+    std::vector<std::string> ausgelassen;
+    for (auto& [planId, dokument] : dokumente) {
+        try {
+            legeAb(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
+        } catch (const std::exception&) {
+            planSprachen_.erase(planId);
+            ausgelassen.push_back(planId);
+        }
+    }
+    return ausgelassen;
+}
+
+void PlanSpeicher::meldeGeladen()
+{
+    geladen_ = true;
+    benachrichtige();
+}
+
+std::optional<std::string> PlanSpeicher::speicherFehler() const
+{
+    if (speicherFehler_.empty())
+        return std::nullopt;
+    return speicherFehler_.back().second;
+}
+
+std::optional<std::string> PlanSpeicher::speicherFehlerVon(const std::string& planId) const
+{
+    for (const auto& [id, fehler] : speicherFehler_)
+        if (id == planId)
+            return fehler;
+    return std::nullopt;
+}
+
+} // namespace kwx
