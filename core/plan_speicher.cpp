@@ -4,6 +4,9 @@
 #include "core/uebersetzung.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace kwx {
 
@@ -77,7 +80,171 @@ std::string inKleinbuchstaben(const std::string& text)
     return aus;
 }
 
+// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
+bool gueltigesUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t laenge = 0;
+        unsigned char min2 = 0x80, max2 = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            laenge = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            laenge = 3;
+            min2 = b == 0xE0 ? 0xA0 : 0x80;
+            max2 = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            laenge = 4;
+            min2 = b == 0xF0 ? 0x90 : 0x80;
+            max2 = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + laenge > text.size())
+            return false;
+        const auto zweites = static_cast<unsigned char>(text[i + 1]);
+        if (zweites < min2 || zweites > max2)
+            return false;
+        for (std::size_t k = 2; k < laenge; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += laenge;
+    }
+    return true;
+}
+
+void pruefeText(const std::string& text)
+{
+    if (!gueltigesUtf8(text))
+        throw std::invalid_argument("Text ist kein gültiges UTF-8");
+}
+
+// The kinds of value as the encoder writes them: both integer kinds print alike, and a float that
+// is not finite prints as null.
+enum class TextArt
+{
+    null,
+    wahrheit,
+    ganzzahl,
+    kommazahl,
+    text,
+    liste,
+    objekt,
+    anderes
+};
+
+TextArt textArt(const Json& w)
+{
+    switch (w.type()) {
+    case Json::value_t::null:
+        return TextArt::null;
+    case Json::value_t::boolean:
+        return TextArt::wahrheit;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return TextArt::ganzzahl;
+    case Json::value_t::number_float:
+        return std::isfinite(w.get<double>()) ? TextArt::kommazahl : TextArt::null;
+    case Json::value_t::string:
+        return TextArt::text;
+    case Json::value_t::array:
+        return TextArt::liste;
+    case Json::value_t::object:
+        return TextArt::objekt;
+    default:
+        return TextArt::anderes;
+    }
+}
+
+bool gleicheGanzzahl(const Json& a, const Json& b)
+{
+    if (a.is_number_unsigned() == b.is_number_unsigned())
+        return a.is_number_unsigned() ? a.get<std::uint64_t>() == b.get<std::uint64_t>()
+                                      : a.get<std::int64_t>() == b.get<std::int64_t>();
+    const Json& ohne = a.is_number_unsigned() ? a : b;
+    const Json& mit = a.is_number_unsigned() ? b : a;
+    const std::int64_t v = mit.get<std::int64_t>();
+    return v >= 0 && static_cast<std::uint64_t>(v) == ohne.get<std::uint64_t>();
+}
+
+// Every text and key of `a` is checked, also past the first difference, so an edit that leaves
+// unencodable text fails as the encoder would fail.
+void pruefeAlleTexte(const Json& a)
+{
+    if (a.is_string()) {
+        pruefeText(a.get_ref<const std::string&>());
+    } else if (a.is_array()) {
+        for (const Json& e : a)
+            pruefeAlleTexte(e);
+    } else if (a.is_object()) {
+        for (const auto& [schluessel, wert] : a.items()) {
+            pruefeText(schluessel);
+            pruefeAlleTexte(wert);
+        }
+    }
+}
+
+bool vergleiche(const Json& a, const Json& b)
+{
+    const TextArt art = textArt(a);
+    if (art != textArt(b)) {
+        pruefeAlleTexte(a);
+        return false;
+    }
+    switch (art) {
+    case TextArt::null:
+        return true;
+    case TextArt::wahrheit:
+        return a.get<bool>() == b.get<bool>();
+    case TextArt::ganzzahl:
+        return gleicheGanzzahl(a, b);
+    case TextArt::kommazahl:
+        // The encoder writes the shortest text that reads back to the same double, so texts are
+        // equal exactly when the bits are (0.0 and -0.0 print differently too).
+        return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+    case TextArt::text:
+        pruefeText(a.get_ref<const std::string&>());
+        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case TextArt::liste: {
+        bool gleich = a.size() == b.size();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (gleich)
+                gleich = vergleiche(a[i], b[i]);
+            else
+                pruefeAlleTexte(a[i]);
+        }
+        return gleich;
+    }
+    case TextArt::objekt: {
+        bool gleich = a.size() == b.size();
+        auto ib = b.begin();
+        for (auto ia = a.begin(); ia != a.end(); ++ia) {
+            pruefeText(ia.key());
+            if (gleich && ia.key() == ib.key()) {
+                // vergleiche checks the texts of the whole value, also when it finds a difference.
+                gleich = vergleiche(ia.value(), ib.value());
+                ++ib;
+                continue;
+            }
+            gleich = false;
+            pruefeAlleTexte(ia.value());
+        }
+        return gleich;
+    }
+    case TextArt::anderes:
+        return a.dump() == b.dump();
+    }
+    return false;
+}
+
 } // namespace
+
+bool gleicherJsonText(const Json& a, const Json& b) { return vergleiche(a, b); }
 
 Json kopieJson(const Json& wert)
 {
@@ -157,8 +324,9 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
         throw std::out_of_range("Unbekannter Plan: " + planId);
     auto kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
     bearbeite(*kopie);
-    // Key order counts, and 1 differs from 1.0: both show in the text, not in Json's operator==.
-    const bool geaendert = kopie->dump() != aktuell->dokument().dump();
+    // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
+    // Compared without encoding both documents, which would cost most of the change's time.
+    const bool geaendert = !gleicherJsonText(*kopie, aktuell->dokument());
 
     // Built before the history moves, so a migration that throws leaves the history as it was.
     PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie));
@@ -172,9 +340,9 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
     return uebernehme(planId, std::move(neu));
 }
 
-PlanPtr PlanSpeicher::setzePlan(const std::string& planId, std::shared_ptr<Json> dokument)
+PlanPtr PlanSpeicher::setzePlan(const std::string& planId, Json dokument)
 {
-    return uebernehme(planId, oeffnePlanEintrag(planId, std::move(dokument)));
+    return uebernehme(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
 }
 
 void PlanSpeicher::speicherePlan(const std::string& planId, const Json& dokument)

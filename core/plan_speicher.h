@@ -43,6 +43,10 @@ struct PlanDateiZugriff
 // A deep copy of a decoded JSON value, key order kept.
 Json kopieJson(const Json& wert);
 
+// Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
+// encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
+bool gleicherJsonText(const Json& a, const Json& b);
+
 // The one owner of all plans while the program runs: one `Plan` per plan id, an undo and a redo
 // history per plan, and the template documents. Every change replaces the plan's `Plan` object,
 // notifies the listeners and saves the plan file. UI thread only; listeners are called
@@ -76,7 +80,7 @@ public:
     PlanPtr aktualisierePlan(const std::string& planId, const Bearbeitung& bearbeite);
     // Replaces the plan's document (adding the plan when new) without touching the history,
     // notifies and saves. The document's migrations run on it in place.
-    PlanPtr setzePlan(const std::string& planId, std::shared_ptr<Json> dokument);
+    PlanPtr setzePlan(const std::string& planId, Json dokument);
     // Saves the plan file. Never throws: a failure is kept for that plan and logged, and the
     // listeners are told; a success clears that plan's failure.
     void speicherePlan(const std::string& planId, const Json& dokument);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace kwx {
@@ -171,6 +173,26 @@ TEST_F(PlanSpeicherTest, RueckgaengigUndWiederherstellenSchreibenDieDatei)
     EXPECT_EQ(meldungen, 3);
 }
 
+TEST_F(PlanSpeicherTest, SetzePlanErsetztOhneVerlauf)
+{
+    setze("zaehler", 1);
+    Json ersatz = ladeFixture("plan_klein.json");
+    ersatz["name"] = "Importiert";
+    meldungen = 0;
+    dateien.geschrieben = 0;
+    EXPECT_EQ(speicher.setzePlan(id, ersatz)->planName(), "Importiert");
+    EXPECT_EQ(datei()["name"], "Importiert");
+    EXPECT_TRUE(datei().contains("foerdermittel")); // saved after the migrations
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(dateien.geschrieben, 1);
+    speicher.rueckgaengig(id); // the history still holds the state before `zaehler`
+    EXPECT_FALSE(dokument().contains("zaehler"));
+    EXPECT_EQ(dokument()["name"], "Café Lindner");
+
+    EXPECT_EQ(speicher.setzePlan("neu", ersatz)->planId(), "neu");
+    EXPECT_NE(speicher.planMitId("neu"), nullptr);
+}
+
 TEST_F(PlanSpeicherTest, FehlgeschlageneBearbeitungAendertNichts)
 {
     setze("zaehler", 1);
@@ -326,6 +348,51 @@ TEST(KopieJson, IstTiefUndBehaeltDieReihenfolge)
     EXPECT_EQ(kopie.dump(), original.dump());
     kopie["a"][1]["b"] = 2;
     EXPECT_TRUE(original["a"][1]["b"].is_null());
+}
+
+TEST(GleicherJsonText, EntsprichtDemVergleichDerTexte)
+{
+    const double nan = std::nan("");
+    const double unendlich = std::numeric_limits<double>::infinity();
+    struct Fall
+    {
+        Json a, b;
+    };
+    const Fall faelle[] = {
+        {1, 1.0},
+        {1, 1u},
+        {-1, 18446744073709551615u},
+        {1.0, 1.0},
+        {0.0, -0.0},
+        {0.1 + 0.2, 0.3},
+        {nan, nullptr},
+        {unendlich, nan},
+        {true, 1},
+        {"x", "x"},
+        {"x", "y"},
+        {Json::parse(R"({"a": 1, "b": 2})"), Json::parse(R"({"b": 2, "a": 1})")},
+        {Json::parse(R"({"a": [1, {"c": null}]})"), Json::parse(R"({"a": [1, {"c": null}]})")},
+        {Json::parse(R"({"a": [1, {"c": null}]})"), Json::parse(R"({"a": [1, {"c": 0}]})")},
+        {Json::parse(R"({"a": 1})"), Json::parse(R"({"a": 1, "b": 2})")},
+        {Json::array({1, 2}), Json::array({1, 2, 3})},
+        {Json::array(), Json::object()},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(gleicherJsonText(f.a, f.b), f.a.dump() == f.b.dump()) << f.a.dump() << " / " << f.b.dump();
+        EXPECT_EQ(gleicherJsonText(f.b, f.a), f.a.dump() == f.b.dump()) << f.b.dump() << " / " << f.a.dump();
+    }
+}
+
+TEST(GleicherJsonText, UngueltigesUtf8ScheitertWieBeimKodieren)
+{
+    const Json ungueltig = {{"name", "Caf\xe9"}, {"b", 1}};
+    Json schluessel = Json::object();
+    schluessel["Caf\xe9"] = 1;
+    EXPECT_THROW(gleicherJsonText(ungueltig, ungueltig), std::exception);
+    EXPECT_THROW(gleicherJsonText(ungueltig, Json::object()), std::exception);
+    EXPECT_THROW(gleicherJsonText(Json::array({2, ungueltig}), Json::array({1, ungueltig})), std::exception);
+    EXPECT_THROW(gleicherJsonText(schluessel, Json::object()), std::exception);
+    EXPECT_TRUE(gleicherJsonText(Json("Café"), Json("Café")));
 }
 
 } // namespace
