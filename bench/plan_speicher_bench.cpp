@@ -1,5 +1,6 @@
 // aktualisierePlan on a 14-year plan with every list filled: copy, edit, JSON comparison, new Plan
 // object with the migrations, and the save. Goal: under 5 ms median without the disk sync.
+#include "core/datei_ablage.h"
 #include "core/plan_speicher.h"
 
 #include <benchmark/benchmark.h>
@@ -44,13 +45,12 @@ Json mengePreisZeilen(const char* name, int anzahl, int unter)
                   {"preis", reihe(12.5 + i, 0.25)},
                   {"zahlungsziel", 1},
                   {"steigerung", {{"preis", 0.02}, {"menge", 0.05}}}};
-        if (i % 4 == 1)
-            z["saison"] = 2;
+        if (i % 4 == 1) z["saison"] = 2;
         for (int u = 0; u < unter; ++u)
             z["unterpositionen"].push_back({{"name", "Teil " + std::to_string(u + 1)},
-                                             {"ustSatz", 0.07},
-                                             {"menge", reihe(10 + u, 1)},
-                                             {"preis", reihe(4.2 + u, 0.1)}});
+                                            {"ustSatz", 0.07},
+                                            {"menge", reihe(10 + u, 1)},
+                                            {"preis", reihe(4.2 + u, 0.1)}});
         zeilen.push_back(std::move(z));
     }
     return zeilen;
@@ -81,7 +81,8 @@ Json grosserPlan()
     p["gruenderzuschuss"] = zahlungen(6, 2026);
     p["foerdermittel"] = Json::array();
     for (int f = 0; f < 3; ++f)
-        p["foerdermittel"].push_back({{"name", "Förderung " + std::to_string(f + 1)}, {"zahlungen", zahlungen(4, 2026 + f)}});
+        p["foerdermittel"].push_back(
+            {{"name", "Förderung " + std::to_string(f + 1)}, {"zahlungen", zahlungen(4, 2026 + f)}});
     p["sonstigeEinzahlungen"] = zahlungen(8, 2027);
     p["sonstigeAuszahlungen"] = zahlungen(8, 2027);
     for (int k = 0; k < 3; ++k) {
@@ -109,8 +110,8 @@ Json grosserPlan()
     p["wareneinkauf"] = mengePreisZeilen("Ware", 8, 1);
     p["fremdleistungen"] = mengePreisZeilen("Leistung", 5, 0);
     p["provision"] = {{"satz", reihe(0.05, 0)}, {"ustSatz", 0.19}, {"zahlungsziel", 0}};
-    for (const char* kategorie : {"raumkosten", "fahrzeugkosten", "kommunikation", "versicherungen", "reparatur",
-                                  "warenabgabe", "sonstigeKosten"}) {
+    for (const char* kategorie : {"raumkosten", "fahrzeugkosten", "kommunikation", "versicherungen",
+                                  "reparatur", "warenabgabe", "sonstigeKosten"}) {
         Json zeilen = Json::array();
         for (int i = 0; i < 3; ++i) {
             Json z = {{"name", std::string(kategorie) + " " + std::to_string(i + 1)},
@@ -119,7 +120,8 @@ Json grosserPlan()
                       {"steigerung", {{"betrag", 0.02}}}};
             if (i == 0)
                 for (int u = 0; u < 2; ++u)
-                    z["unterpositionen"].push_back({{"name", "Teil " + std::to_string(u + 1)}, {"betrag", reihe(80, 0.5)}});
+                    z["unterpositionen"].push_back(
+                        {{"name", "Teil " + std::to_string(u + 1)}, {"betrag", reihe(80, 0.5)}});
             zeilen.push_back(std::move(z));
         }
         p["kosten"][kategorie] = std::move(zeilen);
@@ -138,14 +140,17 @@ Json grosserPlan()
                                       {"ustSatz", 0.19}});
     p["privat"] = {{"inflationAbJahr", 2027}, {"sonstigeEntnahmen", 200}, {"positionen", Json::array()}};
     for (int i = 0; i < 20; ++i)
-        p["privat"]["positionen"].push_back(
-            {{"name", "Privat " + std::to_string(i + 1)}, {"monatlich", 50.0 + i}, {"inflation", 0.02}, {"zeile", i}});
+        p["privat"]["positionen"].push_back({{"name", "Privat " + std::to_string(i + 1)},
+                                             {"monatlich", 50.0 + i},
+                                             {"inflation", 0.02},
+                                             {"zeile", i}});
     for (int j = 2026; j < 2026 + jahre; ++j) {
         p["steuerbescheide"]["kst:" + std::to_string(j)] = 1000.0 + j;
         p["steuerbescheide"]["gewst:vz:" + std::to_string(j) + "-05"] = 300.0;
     }
     p["szenarien"] = {{"worst", {{"erloese", -0.1}}}, {"best", {{"erloese", 0.1}}}};
-    p["szenarioRechner"] = {{"aktiv", false}, {"umsatz", 0}, {"material", 0}, {"personal", 0}, {"kosten", 0}, {"verzug", 0}};
+    p["szenarioRechner"] = {{"aktiv", false}, {"umsatz", 0}, {"material", 0},
+                            {"personal", 0},  {"kosten", 0}, {"verzug", 0}};
     return p;
 }
 
@@ -154,7 +159,8 @@ Json grosserPlan()
 kwx::PlanDateiZugriff dateiZugriff(const std::filesystem::path& ordner, bool synchronisieren)
 {
     kwx::PlanDateiZugriff z;
-    z.speichere = [ordner, synchronisieren](const std::string& id, const Json& dokument) -> std::optional<std::string> {
+    z.speichere = [ordner, synchronisieren](const std::string& id,
+                                            const Json& dokument) -> std::optional<std::string> {
         Json datei = Json::object();
         datei["_id"] = id;
         for (const auto& [schluessel, wert] : dokument.items())
@@ -163,18 +169,14 @@ kwx::PlanDateiZugriff dateiZugriff(const std::filesystem::path& ordner, bool syn
         const std::filesystem::path ziel = ordner / (id + ".json");
         const std::filesystem::path tmp = ordner / (id + ".json.tmp");
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f)
-            return "öffnen";
+        if (!f) return "öffnen";
         bool gut = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-        if (synchronisieren)
-            gut = gut && ::fsync(::fileno(f)) == 0;
+        if (synchronisieren) gut = gut && ::fsync(::fileno(f)) == 0;
         gut = std::fclose(f) == 0 && gut;
-        if (!gut)
-            return "schreiben";
+        if (!gut) return "schreiben";
         std::error_code ec;
         std::filesystem::rename(tmp, ziel, ec);
-        if (ec)
-            return ec.message();
+        if (ec) return ec.message();
         return std::nullopt;
     };
     z.loesche = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
@@ -189,24 +191,51 @@ std::filesystem::path benchOrdner()
     return ordner;
 }
 
-void aktualisiere(benchmark::State& state, bool synchronisieren)
+// As at start: the template and the sample plan, against which every change re-localises names.
+void ladeVorlagen(kwx::PlanSpeicher& speicher)
 {
-    const std::filesystem::path ordner = benchOrdner();
-    kwx::PlanSpeicher speicher(dateiZugriff(ordner, synchronisieren));
+    for (const char* name : {"/vorlage.json", "/musterdaten.json"}) {
+        std::ifstream datei(std::string(KWX_ASSETS_QUELLE) + name);
+        if (!datei) return;
+        speicher.vorlagen().push_back(Json::parse(datei));
+    }
+}
+
+void aktualisiere(benchmark::State& state, kwx::PlanSpeicher& speicher)
+{
+    ladeVorlagen(speicher);
     const std::string id = speicher.fuegePlanHinzu(grosserPlan())->planId();
     const std::size_t groesse = speicher.planMitId(id)->dokument().dump().size();
-
     double wert = 0;
     for (auto _ : state) {
         wert += 1; // a real change every time, so the undo stack runs full and drops its oldest entry
         speicher.aktualisierePlan(id, [wert](Json& d) { d["erloese"][3]["preis"][40] = wert; });
     }
     state.counters["dokument_kb"] = static_cast<double>(groesse) / 1024.0;
+}
+
+// The application's path: the file storage writes, flushes, syncs and renames.
+void BM_AktualisierePlanMitSync(benchmark::State& state)
+{
+    const std::filesystem::path ordner = benchOrdner();
+    {
+        kwx::DateiAblage ablage(ordner);
+        kwx::PlanSpeicher speicher(ablage);
+        aktualisiere(state, speicher);
+    }
     std::filesystem::remove_all(ordner);
 }
 
-void BM_AktualisierePlanOhneSync(benchmark::State& state) { aktualisiere(state, false); }
-void BM_AktualisierePlanMitSync(benchmark::State& state) { aktualisiere(state, true); }
+// The same file writing without the disk sync.
+void BM_AktualisierePlanOhneSync(benchmark::State& state)
+{
+    const std::filesystem::path ordner = benchOrdner();
+    {
+        kwx::PlanSpeicher speicher(dateiZugriff(ordner, false));
+        aktualisiere(state, speicher);
+    }
+    std::filesystem::remove_all(ordner);
+}
 
 // The pieces of one change, to see where its time goes.
 void BM_KopieBearbeitungVergleich(benchmark::State& state)
@@ -222,6 +251,7 @@ void BM_KopieBearbeitungVergleich(benchmark::State& state)
 void BM_OeffnePlanEintrag(benchmark::State& state)
 {
     kwx::PlanSpeicher speicher(dateiZugriff(benchOrdner(), false));
+    ladeVorlagen(speicher);
     const Json plan = grosserPlan();
     for (auto _ : state) {
         state.PauseTiming();
@@ -241,8 +271,14 @@ void BM_PlanDateiSchreiben(benchmark::State& state)
     std::filesystem::remove_all(ordner);
 }
 
-BENCHMARK(BM_AktualisierePlanOhneSync)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AktualisierePlanMitSync)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AktualisierePlanOhneSync)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AktualisierePlanMitSync)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_KopieBearbeitungVergleich)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OeffnePlanEintrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanDateiSchreiben)->Unit(benchmark::kMillisecond);

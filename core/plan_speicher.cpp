@@ -1,5 +1,7 @@
 #include "core/plan_speicher.h"
 
+#include "core/datei_ablage.h"
+#include "core/diagnose.h"
 #include "core/plan_migration.h"
 #include "core/uebersetzung.h"
 
@@ -33,22 +35,17 @@ void schreibeUtf8(std::string& aus, char32_t cp)
 
 char32_t kleinbuchstabe(char32_t cp)
 {
-    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7))
-        return cp + 0x20;
-    if (cp == 0x178)
-        return 0xFF;
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;
+    if (cp == 0x178) return 0xFF;
     if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
         // Latin Extended-A pairs upper and lower case; the run 0x139..0x148 and 0x179..0x17E are
         // shifted by one.
         const bool ungeradePaare = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0))
-            return cp + 1;
+        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0)) return cp + 1;
         return cp;
     }
-    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F))
-        return cp + 0x20;
-    if (cp >= 0x400 && cp <= 0x40F)
-        return cp + 0x50;
+    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F)) return cp + 0x20;
+    if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;
     return cp;
 }
 
@@ -61,7 +58,11 @@ std::string inKleinbuchstaben(const std::string& text)
     std::size_t i = 0;
     while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t laenge = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t laenge = b < 0x80             ? 1
+                             : (b & 0xE0) == 0xC0 ? 2
+                             : (b & 0xF0) == 0xE0 ? 3
+                             : (b & 0xF8) == 0xF0 ? 4
+                                                  : 0;
         char32_t cp = laenge == 1 ? b : laenge == 2 ? (b & 0x1F) : laenge == 3 ? (b & 0x0F) : (b & 0x07);
         bool gut = laenge > 0 && i + laenge <= text.size();
         for (std::size_t k = 1; gut && k < laenge; ++k) {
@@ -105,14 +106,11 @@ bool gueltigesUtf8(const std::string& text)
         } else {
             return false;
         }
-        if (i + laenge > text.size())
-            return false;
+        if (i + laenge > text.size()) return false;
         const auto zweites = static_cast<unsigned char>(text[i + 1]);
-        if (zweites < min2 || zweites > max2)
-            return false;
+        if (zweites < min2 || zweites > max2) return false;
         for (std::size_t k = 2; k < laenge; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
         i += laenge;
     }
     return true;
@@ -120,23 +118,12 @@ bool gueltigesUtf8(const std::string& text)
 
 void pruefeText(const std::string& text)
 {
-    if (!gueltigesUtf8(text))
-        throw std::invalid_argument("Text ist kein gültiges UTF-8");
+    if (!gueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
 }
 
 // The kinds of value as the encoder writes them: both integer kinds print alike, and a float that
 // is not finite prints as null.
-enum class TextArt
-{
-    null,
-    wahrheit,
-    ganzzahl,
-    kommazahl,
-    text,
-    liste,
-    objekt,
-    anderes
-};
+enum class TextArt { null, wahrheit, ganzzahl, kommazahl, text, liste, objekt, anderes };
 
 TextArt textArt(const Json& w)
 {
@@ -244,7 +231,10 @@ bool vergleiche(const Json& a, const Json& b)
 
 } // namespace
 
-bool gleicherJsonText(const Json& a, const Json& b) { return vergleiche(a, b); }
+bool gleicherJsonText(const Json& a, const Json& b)
+{
+    return vergleiche(a, b);
+}
 
 Json kopieJson(const Json& wert)
 {
@@ -253,6 +243,32 @@ Json kopieJson(const Json& wert)
 }
 
 PlanSpeicher::PlanSpeicher(PlanDateiZugriff zugriff) : zugriff_(std::move(zugriff)) {}
+
+namespace {
+
+std::optional<std::string> alsFehler(const DateiErgebnis& ergebnis)
+{
+    if (ergebnis.ok()) return std::nullopt;
+    return ergebnis.fehler;
+}
+
+PlanDateiZugriff zugriffUeber(DateiAblage& ablage)
+{
+    PlanDateiZugriff z;
+    z.speichere = [&ablage](const std::string& planId, const Json& dokument) {
+        return alsFehler(ablage.speicherePlanDatei(planId, dokument));
+    };
+    z.loesche = [&ablage](const std::string& planId) { return alsFehler(ablage.loeschePlanDatei(planId)); };
+    z.neuePlanId = [&ablage] { return ablage.neuePlanId(); };
+    z.protokolliere = [](std::string_view meldung, std::string_view detail) {
+        kwx::protokolliere(meldung, detail);
+    };
+    return z;
+}
+
+} // namespace
+
+PlanSpeicher::PlanSpeicher(DateiAblage& ablage) : PlanSpeicher(zugriffUeber(ablage)) {}
 
 int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
 {
@@ -271,21 +287,18 @@ void PlanSpeicher::benachrichtige()
     // A listener may add or remove listeners (a screen that rebuilds), so call a snapshot.
     const auto liste = zuhoerer_;
     for (const auto& [nummer, zuhoerer] : liste)
-        if (zuhoerer)
-            zuhoerer();
+        if (zuhoerer) zuhoerer();
 }
 
 void PlanSpeicher::protokolliere(std::string_view meldung, std::string_view detail) const
 {
-    if (zugriff_.protokolliere)
-        zugriff_.protokolliere(meldung, detail);
+    if (zugriff_.protokolliere) zugriff_.protokolliere(meldung, detail);
 }
 
 PlanPtr PlanSpeicher::aktuellerPlan(const std::string& planId) const
 {
     for (const auto& [id, plan] : plaeneNachId_)
-        if (id == planId)
-            return plan;
+        if (id == planId) return plan;
     return nullptr;
 }
 
@@ -320,8 +333,7 @@ PlanPtr PlanSpeicher::uebernehme(const std::string& planId, PlanPtr plan)
 PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeitung& bearbeite)
 {
     const PlanPtr aktuell = aktuellerPlan(planId);
-    if (!aktuell)
-        throw std::out_of_range("Unbekannter Plan: " + planId);
+    if (!aktuell) throw std::out_of_range("Unbekannter Plan: " + planId);
     auto kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
     bearbeite(*kopie);
     // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
@@ -362,8 +374,7 @@ void PlanSpeicher::speicherePlan(const std::string& planId, const Json& dokument
         }
         return;
     }
-    if (alt != speicherFehler_.end())
-        speicherFehler_.erase(alt);
+    if (alt != speicherFehler_.end()) speicherFehler_.erase(alt);
     speicherFehler_.emplace_back(planId, *fehler);
     protokolliere("Plan konnte nicht gespeichert werden", *fehler);
     benachrichtige();
@@ -397,8 +408,7 @@ PlanPtr PlanSpeicher::fuegePlanHinzu(Json dokument)
 PlanPtr PlanSpeicher::dupliziere(const std::string& planId, const std::optional<std::string>& zusatz)
 {
     const PlanPtr quelle = aktuellerPlan(planId);
-    if (!quelle)
-        throw std::out_of_range("Unbekannter Plan: " + planId);
+    if (!quelle) throw std::out_of_range("Unbekannter Plan: " + planId);
     Json kopie = kopieJson(quelle->dokument());
     kopie["name"] = quelle->planName() + " (" + (zusatz ? *zusatz : uebersetze("Kopie")) + ")";
     return fuegePlanHinzu(std::move(kopie));
@@ -412,8 +422,7 @@ void PlanSpeicher::loeschePlan(const std::string& planId)
     } catch (const std::exception& e) {
         fehler = e.what();
     }
-    if (fehler)
-        throw PlanDateiFehler(*fehler);
+    if (fehler) throw PlanDateiFehler(*fehler);
     vergissVerlauf(planId);
     std::erase_if(plaeneNachId_, [&](const auto& eintrag) { return eintrag.first == planId; });
     planSprachen_.erase(planId);
@@ -425,8 +434,7 @@ void PlanSpeicher::rueckgaengig(const std::string& planId)
 {
     const auto stapel = rueckgaengigStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
-    if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell)
-        return;
+    if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell) return;
     PlanPtr frueher = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     wiederherstellenStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -438,8 +446,7 @@ void PlanSpeicher::wiederherstellen(const std::string& planId)
     // No limit here: the two stacks together only grow through aktualisierePlan, which applies it.
     const auto stapel = wiederherstellenStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
-    if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell)
-        return;
+    if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell) return;
     PlanPtr spaeter = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     rueckgaengigStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -521,16 +528,14 @@ void PlanSpeicher::meldeGeladen()
 
 std::optional<std::string> PlanSpeicher::speicherFehler() const
 {
-    if (speicherFehler_.empty())
-        return std::nullopt;
+    if (speicherFehler_.empty()) return std::nullopt;
     return speicherFehler_.back().second;
 }
 
 std::optional<std::string> PlanSpeicher::speicherFehlerVon(const std::string& planId) const
 {
     for (const auto& [id, fehler] : speicherFehler_)
-        if (id == planId)
-            return fehler;
+        if (id == planId) return fehler;
     return std::nullopt;
 }
 

@@ -23,7 +23,7 @@ class DateiAblage;
 // delete); the message is the file system's failure.
 class PlanDateiFehler : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -53,7 +53,7 @@ bool gleicherJsonText(const Json& a, const Json& b);
 // synchronously from the operation that changed something.
 class PlanSpeicher
 {
-public:
+  public:
     using Zuhoerer = std::function<void()>;
     using Bearbeitung = std::function<void(Json& dokument)>;
 
@@ -131,7 +131,7 @@ public:
     // The save failure of that plan, none when its latest document was written.
     std::optional<std::string> speicherFehlerVon(const std::string& planId) const;
 
-private:
+  private:
     using Stapel = std::deque<std::shared_ptr<Json>>;
 
     PlanDateiZugriff zugriff_;

@@ -20,25 +20,21 @@ constexpr int minJahreNachKuerzung = 4;
 int leseJahre(const Json& dokument)
 {
     const auto it = dokument.find("years");
-    if (it == dokument.end() || !it->is_number())
-        throw PlanLeseFehler("years", "keine Zahl");
+    if (it == dokument.end() || !it->is_number()) throw PlanLeseFehler("years", "keine Zahl");
     const double wert = it->get<double>();
-    if (!std::isfinite(wert))
-        throw PlanLeseFehler("years", "keine endliche Zahl");
+    if (!std::isfinite(wert)) throw PlanLeseFehler("years", "keine endliche Zahl");
     return static_cast<int>(std::clamp(std::trunc(wert), -1.0e6, 1.0e6));
 }
 
 bool istMonatsreihe(const Json& wert, std::size_t laenge)
 {
-    if (!wert.is_array() || wert.size() != laenge)
-        return false;
+    if (!wert.is_array() || wert.size() != laenge) return false;
     return std::all_of(wert.begin(), wert.end(), [](const Json& e) { return e.is_number(); });
 }
 
 std::optional<Datum> datumAus(const Json& wert)
 {
-    if (!wert.is_string())
-        return std::nullopt;
+    if (!wert.is_string()) return std::nullopt;
     return leseDatum(wert.get_ref<const std::string&>());
 }
 
@@ -65,15 +61,15 @@ std::vector<std::string> zerlege(const std::string& text, char trenner)
     for (;;) {
         const std::size_t pos = text.find(trenner, von);
         teile.push_back(text.substr(von, pos == std::string::npos ? std::string::npos : pos - von));
-        if (pos == std::string::npos)
-            return teile;
+        if (pos == std::string::npos) return teile;
         von = pos + 1;
     }
 }
 
 bool vierZiffern(const std::string& text)
 {
-    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 4 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::size_t anzahlZahlungen(const Json& dokument)
@@ -88,8 +84,7 @@ std::size_t anzahlZahlungen(const Json& dokument)
 std::size_t anzahlSteuerbescheide(const Json& dokument)
 {
     const auto it = dokument.find("steuerbescheide");
-    if (it == dokument.end() || !(it->is_object() || it->is_array()))
-        return 0;
+    if (it == dokument.end() || !(it->is_object() || it->is_array())) return 0;
     return it->size();
 }
 
@@ -99,9 +94,9 @@ void entferneZahlungenNach(Json& dokument, const Datum& ende)
     for (Json* liste : zahlungsListen(dokument)) {
         Json behalten = Json::array();
         for (Json& eintrag : *liste) {
-            const bool weg = eintrag.is_object() && eintrag.contains("datum") && datumNachStichtag(eintrag["datum"], ende);
-            if (!weg)
-                behalten.push_back(std::move(eintrag));
+            const bool weg =
+                eintrag.is_object() && eintrag.contains("datum") && datumNachStichtag(eintrag["datum"], ende);
+            if (!weg) behalten.push_back(std::move(eintrag));
         }
         *liste = std::move(behalten);
     }
@@ -109,8 +104,7 @@ void entferneZahlungenNach(Json& dokument, const Datum& ende)
 
 double leseWachstum(const Json& wert, const std::string& pfad)
 {
-    if (!wert.is_number())
-        throw PlanLeseFehler(pfad, "keine Zahl");
+    if (!wert.is_number()) throw PlanLeseFehler(pfad, "keine Zahl");
     return wert.get<double>();
 }
 
@@ -142,13 +136,13 @@ struct Verlaengerung
         const Json* eigeneRaten = nullptr;
         if (const auto it = objekt.find("steigerung"); it != objekt.end() && it->is_object())
             eigeneRaten = &*it;
-        const auto bereichsRate =
-            bereich ? steigerungJeBereich.find(*bereich) : steigerungJeBereich.end();
+        const auto bereichsRate = bereich ? steigerungJeBereich.find(*bereich) : steigerungJeBereich.end();
 
         for (auto& [schluessel, wert] : objekt.items()) {
             if (istMonatsreihe(wert, alteLaenge)) {
                 double rate = 0.0;
-                const bool preisArtig = schluessel == "preis" || schluessel == "betrag" || schluessel == "gehalt";
+                const bool preisArtig =
+                    schluessel == "preis" || schluessel == "betrag" || schluessel == "gehalt";
                 if (preisArtig && bereichsRate != steigerungJeBereich.end()) {
                     rate = bereichsRate->second;
                 } else if (eigeneRaten) {
@@ -159,8 +153,7 @@ struct Verlaengerung
                 wert = verlaengereReihe(wert, rate);
             } else if (wert.is_array()) {
                 for (Json& eintrag : wert)
-                    if (eintrag.is_object())
-                        verlaengereEintraege(eintrag, bereich);
+                    if (eintrag.is_object()) verlaengereEintraege(eintrag, bereich);
             } else if (wert.is_object() && schluessel != "steigerung") {
                 verlaengereEintraege(wert, bereich);
             }
@@ -170,8 +163,8 @@ struct Verlaengerung
 
 bool istBereich(const std::string& schluessel)
 {
-    static const std::string_view bereiche[] = {"erloese", "sonstigeErtraege", "wareneinkauf",
-                                                "fremdleistungen", "kosten", "personal"};
+    static const std::string_view bereiche[] = {"erloese",         "sonstigeErtraege", "wareneinkauf",
+                                                "fremdleistungen", "kosten",           "personal"};
     return std::find(std::begin(bereiche), std::end(bereiche), schluessel) != std::end(bereiche);
 }
 
@@ -181,15 +174,16 @@ std::optional<Datum> planEnde(const Json& dokument)
 {
     const int jahre = leseJahre(dokument);
     const auto start = dokument.find("startDate");
-    if (start == dokument.end())
-        return std::nullopt;
+    if (start == dokument.end()) return std::nullopt;
     const auto datum = datumAus(*start);
-    if (!datum)
-        return std::nullopt;
+    if (!datum) return std::nullopt;
     return Datum{datum->jahr + jahre - 1, 12, 31};
 }
 
-std::string datumText(const Datum& datum) { return datum.alsText(); }
+std::string datumText(const Datum& datum)
+{
+    return datum.alsText();
+}
 
 bool datumNachStichtag(const Json& wert, const Datum& stichtag)
 {
@@ -200,20 +194,17 @@ bool datumNachStichtag(const Json& wert, const Datum& stichtag)
 std::vector<Json*> zahlungsListen(Json& dokument)
 {
     std::vector<Json*> listen;
-    for (const char* schluessel :
-         {"eigenmittel", "gruenderzuschuss", "sonstigeEinzahlungen", "sonstigeAuszahlungen", "investitionen"}) {
+    for (const char* schluessel : {"eigenmittel", "gruenderzuschuss", "sonstigeEinzahlungen",
+                                   "sonstigeAuszahlungen", "investitionen"}) {
         const auto it = dokument.find(schluessel);
-        if (it != dokument.end() && it->is_array())
-            listen.push_back(&*it);
+        if (it != dokument.end() && it->is_array()) listen.push_back(&*it);
     }
     const auto foerder = dokument.find("foerdermittel");
     if (foerder != dokument.end() && foerder->is_array()) {
         for (Json& eintrag : *foerder) {
-            if (!eintrag.is_object())
-                continue;
+            if (!eintrag.is_object()) continue;
             const auto zahlungen = eintrag.find("zahlungen");
-            if (zahlungen != eintrag.end() && zahlungen->is_array())
-                listen.push_back(&*zahlungen);
+            if (zahlungen != eintrag.end() && zahlungen->is_array()) listen.push_back(&*zahlungen);
         }
     }
     return listen;
@@ -237,33 +228,26 @@ void kuerzeReihen(Json& knoten, std::size_t alteLaenge, std::size_t neueLaenge)
 void verschiebeSteuerbescheide(Json& dokument, int monate, const Datum& ende)
 {
     const auto it = dokument.find("steuerbescheide");
-    if (it == dokument.end() || !it->is_object() || it->empty())
-        return;
+    if (it == dokument.end() || !it->is_object() || it->empty()) return;
     std::optional<Datum> start;
-    if (const auto s = dokument.find("startDate"); s != dokument.end())
-        start = datumAus(*s);
+    if (const auto s = dokument.find("startDate"); s != dokument.end()) start = datumAus(*s);
 
     Json neu = Json::object();
     for (const auto& [schluessel, wert] : it->items()) {
         const std::vector<std::string> teile = zerlege(schluessel, ':');
         if (teile.size() == 2 && vierZiffern(teile[1])) {
             const int jahr = std::stoi(teile[1]);
-            if (jahr > ende.jahr || (start && jahr < start->jahr))
-                continue;
+            if (jahr > ende.jahr || (start && jahr < start->jahr)) continue;
             neu[schluessel] = wert;
             continue;
         }
-        if (teile.size() != 2 && teile.size() != 3)
-            continue;
+        if (teile.size() != 2 && teile.size() != 3) continue;
         const auto monat = leseDatum(teile.back() + "-01");
-        if (!monat)
-            continue;
+        if (!monat) continue;
         const Datum verschoben = Datum::ausAbsolutemMonat(monat->absoluterMonat() + monate);
-        if (verschoben > ende)
-            continue;
+        if (verschoben > ende) continue;
         std::string neuerSchluessel = teile[0] + ":";
-        if (teile.size() == 3)
-            neuerSchluessel += teile[1] + ":";
+        if (teile.size() == 3) neuerSchluessel += teile[1] + ":";
         neu[neuerSchluessel + monatsText(verschoben)] = wert;
     }
     *it = std::move(neu);
@@ -315,10 +299,8 @@ void verschiebeDaten(Json& knoten, int monate)
     if (knoten.is_object()) {
         for (const char* schluessel : {"datum", "auszahlung", "beginn", "tilgungsbeginn"}) {
             const auto it = knoten.find(schluessel);
-            if (it == knoten.end())
-                continue;
-            if (const auto datum = datumAus(*it))
-                *it = datumText(verschiebeUmMonate(*datum, monate));
+            if (it == knoten.end()) continue;
+            if (const auto datum = datumAus(*it)) *it = datumText(verschiebeUmMonate(*datum, monate));
         }
         for (auto& [schluessel, wert] : knoten.items())
             verschiebeDaten(wert, monate);
@@ -336,27 +318,24 @@ int kuerze(Json& dokument, int alteJahre, int jahre)
     dokument["years"] = jahre;
 
     const auto ende = planEnde(dokument);
-    if (!ende)
-        return 0;
+    if (!ende) return 0;
     entferneZahlungenNach(dokument, *ende);
     verschiebeSteuerbescheide(dokument, 0, *ende);
 
     int geleert = 0;
     for (const char* art : {"ratendarlehen", "annuitaetendarlehen"}) {
         const auto liste = dokument.find(art);
-        if (liste == dokument.end() || !liste->is_array())
-            continue;
+        if (liste == dokument.end() || !liste->is_array()) continue;
         for (std::size_t i = 0; i < liste->size(); ++i) {
             Json& kredit = (*liste)[i];
-            if (!kredit.is_object())
-                continue;
+            if (!kredit.is_object()) continue;
             const auto auszahlung = kredit.find("auszahlung");
-            if (auszahlung == kredit.end() || auszahlung->is_null())
-                continue;
+            if (auszahlung == kredit.end() || auszahlung->is_null()) continue;
             double betrag = 0.0;
             if (const auto b = kredit.find("betrag"); b != kredit.end() && !b->is_null()) {
                 if (!b->is_number())
-                    throw PlanLeseFehler(std::string(art) + "[" + std::to_string(i) + "].betrag", "keine Zahl");
+                    throw PlanLeseFehler(std::string(art) + "[" + std::to_string(i) + "].betrag",
+                                         "keine Zahl");
                 betrag = b->get<double>();
             }
             if (betrag > 0.0 && datumNachStichtag(*auszahlung, *ende)) {
@@ -387,21 +366,22 @@ int kuerzePlanDokument(Json& dokument, int jahre)
 KuerzungsFolgen vorschauKuerzung(const Json& dokument, int jahre)
 {
     const int alteJahre = leseJahre(dokument);
-    if (jahre >= alteJahre)
-        return {};
+    if (jahre >= alteJahre) return {};
     Json kopie = dokument; // the preview never touches the document
     KuerzungsFolgen folgen;
     folgen.geleerteDarlehen = kuerzePlanDokument(kopie, jahre);
     folgen.betroffenePositionen = zaehleBetroffeneZeilen(dokument, static_cast<std::size_t>(alteJahre) * 12,
                                                          static_cast<std::size_t>(jahre) * 12);
-    folgen.entfernteZahlungen = static_cast<int>(anzahlZahlungen(dokument)) - static_cast<int>(anzahlZahlungen(kopie));
+    folgen.entfernteZahlungen =
+        static_cast<int>(anzahlZahlungen(dokument)) - static_cast<int>(anzahlZahlungen(kopie));
     folgen.entfernteSteuerbescheide =
         static_cast<int>(anzahlSteuerbescheide(dokument)) - static_cast<int>(anzahlSteuerbescheide(kopie));
     folgen.geloeschteMonate = (alteJahre - jahre) * 12;
     return folgen;
 }
 
-void verlaengerePlanDokument(Json& dokument, int jahre, const std::map<std::string, double>& steigerungJeBereich)
+void verlaengerePlanDokument(Json& dokument, int jahre,
+                             const std::map<std::string, double>& steigerungJeBereich)
 {
     const int alteJahre = leseJahre(dokument);
     if (jahre <= alteJahre || jahre > maxJahre)
@@ -410,8 +390,8 @@ void verlaengerePlanDokument(Json& dokument, int jahre, const std::map<std::stri
 
     // Work on a copy so that a malformed growth rate found halfway leaves the document as it was.
     Json neu = dokument;
-    const Verlaengerung v{alteJahre, static_cast<std::size_t>(alteJahre) * 12, static_cast<std::size_t>(jahre) * 12,
-                          steigerungJeBereich};
+    const Verlaengerung v{alteJahre, static_cast<std::size_t>(alteJahre) * 12,
+                          static_cast<std::size_t>(jahre) * 12, steigerungJeBereich};
     for (auto& [schluessel, wert] : neu.items()) {
         const std::optional<std::string> bereich =
             istBereich(schluessel) ? std::optional<std::string>(schluessel) : std::nullopt;
@@ -419,8 +399,7 @@ void verlaengerePlanDokument(Json& dokument, int jahre, const std::map<std::stri
             wert = v.verlaengereReihe(wert, 0.0);
         } else if (wert.is_array()) {
             for (Json& eintrag : wert)
-                if (eintrag.is_object())
-                    v.verlaengereEintraege(eintrag, bereich);
+                if (eintrag.is_object()) v.verlaengereEintraege(eintrag, bereich);
         } else if (wert.is_object()) {
             v.verlaengereEintraege(wert, bereich);
         }
@@ -434,22 +413,18 @@ Json verschiebeStart(const Json& dokument, const Datum& neuerStart)
     const int jahre = leseJahre(dokument);
     Json k = dokument;
     std::optional<Datum> alterStart;
-    if (const auto s = k.find("startDate"); s != k.end())
-        alterStart = datumAus(*s);
+    if (const auto s = k.find("startDate"); s != k.end()) alterStart = datumAus(*s);
     const Datum start{neuerStart.jahr, neuerStart.monat, 1};
     k["startDate"] = datumText(start);
-    if (!alterStart)
-        return k;
+    if (!alterStart) return k;
 
     const int jahresDifferenz = start.jahr - alterStart->jahr;
     const int d = jahresDifferenz * 12 + start.monat - alterStart->monat;
-    if (d == 0)
-        return k;
+    if (d == 0) return k;
 
     // Entry 0 of every series is January of the start year, so only the change of the month within
     // the year moves values between entries.
-    if (jahre > 0)
-        verschiebeReihen(k, static_cast<std::size_t>(jahre) * 12, d - 12 * jahresDifferenz);
+    if (jahre > 0) verschiebeReihen(k, static_cast<std::size_t>(jahre) * 12, d - 12 * jahresDifferenz);
     verschiebeDaten(k, d);
 
     if (const auto privat = k.find("privat"); privat != k.end() && privat->is_object()) {
@@ -467,13 +442,10 @@ Json verschiebeStart(const Json& dokument, const Datum& neuerStart)
     entferneZahlungenNach(k, ende);
     for (Json* liste : zahlungsListen(k)) {
         for (Json& eintrag : *liste) {
-            if (!eintrag.is_object())
-                continue;
+            if (!eintrag.is_object()) continue;
             const auto datum = eintrag.find("datum");
-            if (datum == eintrag.end())
-                continue;
-            if (const auto d2 = datumAus(*datum); d2 && *d2 < start)
-                *datum = datumText(start);
+            if (datum == eintrag.end()) continue;
+            if (const auto d2 = datumAus(*datum); d2 && *d2 < start) *datum = datumText(start);
         }
     }
     return k;

@@ -14,7 +14,7 @@ namespace kwx {
 // A new duration outside the allowed range; the message is shown as it is.
 class LaufzeitFehler : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -44,7 +44,8 @@ KuerzungsFolgen vorschauKuerzung(const Json& dokument, int jahre);
 // Extends the document in place to `jahre` years (years < jahre <= 14). New months repeat the
 // last December value, grown per year by the section's rate in `steigerungJeBereich` (for price,
 // amount and salary series) or else by the line's own `steigerung`, rounded to cents.
-void verlaengerePlanDokument(Json& dokument, int jahre, const std::map<std::string, double>& steigerungJeBereich = {});
+void verlaengerePlanDokument(Json& dokument, int jahre,
+                             const std::map<std::string, double>& steigerungJeBereich = {});
 
 // A copy of the document whose start is moved to the month of `neuerStart`; every series, date,
 // payment, tax assessment and `inflationAbJahr` keeps its distance to the start.

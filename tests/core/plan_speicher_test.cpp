@@ -1,7 +1,10 @@
 #include "core/plan_speicher.h"
 
+#include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
+#include "test_ordner.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +37,13 @@ struct Dateien
     {
         PlanDateiZugriff z;
         z.speichere = [this](const std::string& id, const Json& dokument) -> std::optional<std::string> {
-            if (scheitertBeim.count(id) || (neueScheitern && !inhalt.count(id)))
-                return "Datenträger voll";
+            if (scheitertBeim.count(id) || (neueScheitern && !inhalt.count(id))) return "Datenträger voll";
             inhalt[id] = dokument.dump();
             ++geschrieben;
             return std::nullopt;
         };
         z.loesche = [this](const std::string& id) -> std::optional<std::string> {
-            if (loeschenScheitert)
-                return "Zugriff verweigert";
+            if (loeschenScheitert) return "Zugriff verweigert";
             inhalt.erase(id);
             return std::nullopt;
         };
@@ -56,7 +57,7 @@ struct Dateien
 
 class PlanSpeicherTest : public ::testing::Test
 {
-protected:
+  protected:
     Dateien dateien;
     PlanSpeicher speicher{dateien.zugriff()};
     int meldungen = 0;
@@ -348,6 +349,67 @@ TEST(KopieJson, IstTiefUndBehaeltDieReihenfolge)
     EXPECT_EQ(kopie.dump(), original.dump());
     kopie["a"][1]["b"] = 2;
     EXPECT_TRUE(original["a"][1]["b"].is_null());
+}
+
+// The store on the real file storage.
+class PlanSpeicherAblageTest : public ::testing::Test
+{
+  protected:
+    test::TestOrdner ordner;
+    DateiAblage ablage{ordner.pfad()};
+    PlanSpeicher speicher{ablage};
+
+    void TearDown() override { setzeSchreibHaken({}); }
+
+    Json datei(const std::string& id) { return Json::parse(test::leseAlles(*ablage.dateiVon(id))); }
+    std::set<std::string> dateien() { return test::dateiNamen(ablage.planOrdner()); }
+};
+
+TEST_F(PlanSpeicherAblageTest, UmbenennenRueckgaengigUndWiederherstellenSchreibenDieDatei)
+{
+    const std::string id = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    const auto alteDatei = ablage.dateiVon(id)->filename();
+    EXPECT_EQ(datei(id)["_id"], id);
+
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Bäckerei Sonne"; });
+    const auto neueDatei = ablage.dateiVon(id)->filename();
+    EXPECT_NE(neueDatei, alteDatei);
+    EXPECT_EQ(dateien(), std::set<std::string>{utf8AusPfad(neueDatei)}); // the old file is gone
+
+    speicher.rueckgaengig(id);
+    EXPECT_EQ(datei(id)["name"], "Café Lindner");
+    EXPECT_EQ(dateien(), std::set<std::string>{utf8AusPfad(alteDatei)});
+    speicher.wiederherstellen(id);
+    EXPECT_EQ(datei(id)["name"], "Bäckerei Sonne");
+
+    speicher.loeschePlan(id);
+    EXPECT_TRUE(dateien().empty());
+}
+
+TEST_F(PlanSpeicherAblageTest, FehlgeschlagenesSpeichernBehaeltDieAenderungBisZumNaechstenErfolg)
+{
+    const std::string a = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    Json zweiter = ladeFixture("plan_klein.json");
+    zweiter["name"] = "Zweiter";
+    const std::string b = speicher.fuegePlanHinzu(zweiter)->planId();
+
+    setzeSchreibHaken([](SchreibSchritt schritt, const std::filesystem::path&) -> std::optional<std::string> {
+        if (schritt == SchreibSchritt::umbenennen) return "Umbenennen verweigert";
+        return std::nullopt;
+    });
+    speicher.aktualisierePlan(a, [](Json& d) { d["zaehler"] = 1; });
+    EXPECT_EQ(speicher.planMitId(a)->dokument()["zaehler"], 1);
+    EXPECT_FALSE(datei(a).contains("zaehler")); // the previous file is untouched
+    ASSERT_TRUE(speicher.speicherFehler().has_value());
+    EXPECT_NE(speicher.speicherFehler()->find("Umbenennen verweigert"), std::string::npos);
+    setzeSchreibHaken({});
+
+    speicher.aktualisierePlan(b, [](Json& d) { d["zaehler"] = 2; });
+    EXPECT_TRUE(speicher.speicherFehler().has_value()); // plan a is still not on disk
+    speicher.rueckgaengig(a);
+    speicher.wiederherstellen(a);
+    EXPECT_EQ(speicher.speicherFehler(), std::nullopt);
+    EXPECT_EQ(datei(a)["zaehler"], 1);
 }
 
 TEST(GleicherJsonText, EntsprichtDemVergleichDerTexte)

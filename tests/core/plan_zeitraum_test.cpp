@@ -46,7 +46,10 @@ Json sechsJahresPlan()
     return plan;
 }
 
-std::size_t laenge(const Json& wert) { return wert.size(); }
+std::size_t laenge(const Json& wert)
+{
+    return wert.size();
+}
 
 TEST(PlanZeitraum, KuerzungAusserhalbDesBereichsNenntDieGrenzen)
 {
@@ -145,10 +148,11 @@ Json fuenfJahresPlan()
                                     {"preis", reihe(5, [](int i) { return i == 59 ? 10.0 : 8.0; })},
                                     {"steigerung", {{"preis", 0.5}}}}});
     plan["kosten"] = {{"raumkosten", Json::array({{{"name", "Miete"},
-                                                    {"betrag", konstant(5, 1000.0)},
-                                                    {"steigerung", {{"betrag", 0.02}}}},
-                                                   {{"name", "Strom"}, {"betrag", konstant(5, 90)}}})}};
-    plan["personal"] = Json::array({{{"name", "Aushilfe"}, {"anzahl", konstant(5, 2)}, {"gehalt", konstant(5, 500.0)}}});
+                                                   {"betrag", konstant(5, 1000.0)},
+                                                   {"steigerung", {{"betrag", 0.02}}}},
+                                                  {{"name", "Strom"}, {"betrag", konstant(5, 90)}}})}};
+    plan["personal"] =
+        Json::array({{{"name", "Aushilfe"}, {"anzahl", konstant(5, 2)}, {"gehalt", konstant(5, 500.0)}}});
     return plan;
 }
 
@@ -247,7 +251,7 @@ TEST(PlanZeitraum, StartVerschiebungUmEinJahrVerschiebtBescheideUndInflation)
 {
     Json plan = verschiebePlan("2025-03-01", 5);
     plan["privat"] = {{"inflationAbJahr", 2027}};
-    plan["steuerbescheide"] = {{"est:2025", 1}, {"est:2026", 2}, {"ust:2025-04", 3},
+    plan["steuerbescheide"] = {{"est:2025", 1},         {"est:2026", 2},    {"ust:2025-04", 3},
                                {"gewst:vz:2029-11", 4}, {"ust:2029-12", 5}, {"a:b:c:2026-01", 6}};
     plan["investitionen"] = Json::array({{{"datum", "2026-07-01"}}});
 
@@ -263,7 +267,8 @@ TEST(PlanZeitraum, ZahlungVorDemStartWandertAufDenNeuenStart)
 {
     Json plan = verschiebePlan("2025-11-01", 5);
     plan["eigenmittel"] = Json::array({{{"datum", "2025-01-01"}}, {{"datum", "2026-03-01"}}});
-    plan["foerdermittel"] = Json::array({{{"name", "F"}, {"zahlungen", Json::array({{{"datum", "2024-06-15"}}})}}});
+    plan["foerdermittel"] =
+        Json::array({{{"name", "F"}, {"zahlungen", Json::array({{{"datum", "2024-06-15"}}})}}});
 
     const Json k = verschiebeStart(plan, Datum{2026, 2, 1});
     EXPECT_EQ(k["eigenmittel"][0]["datum"], "2026-02-01"); // 2025-04 lies before the new start
