@@ -26,9 +26,11 @@ int leseJahre(const Json& dokument)
     return static_cast<int>(std::clamp(std::trunc(wert), -1.0e6, 1.0e6));
 }
 
+// A plan of no years has no series: an empty list is never one (it would have no last value to
+// continue).
 bool istMonatsreihe(const Json& wert, std::size_t laenge)
 {
-    if (!wert.is_array() || wert.size() != laenge) return false;
+    if (laenge == 0 || !wert.is_array() || wert.size() != laenge) return false;
     return std::all_of(wert.begin(), wert.end(), [](const Json& e) { return e.is_number(); });
 }
 
@@ -390,7 +392,7 @@ void verlaengerePlanDokument(Json& dokument, int jahre,
 
     // Work on a copy so that a malformed growth rate found halfway leaves the document as it was.
     Json neu = dokument;
-    const Verlaengerung v{alteJahre, static_cast<std::size_t>(alteJahre) * 12,
+    const Verlaengerung v{alteJahre, static_cast<std::size_t>(std::max(alteJahre, 0)) * 12,
                           static_cast<std::size_t>(jahre) * 12, steigerungJeBereich};
     for (auto& [schluessel, wert] : neu.items()) {
         const std::optional<std::string> bereich =

@@ -179,6 +179,16 @@ TEST(PlanZeitraum, VerlaengerungSetztLetztenDezemberMitSteigerungFort)
     EXPECT_EQ(plan["personal"][0]["anzahl"][83], 2);
 }
 
+TEST(PlanZeitraum, VerlaengerungOhneAlteJahreLaesstLeereListenStehen)
+{
+    Json plan = {{"startDate", "2026-01-01"}, {"years", 0}, {"eigenmittel", Json::array()}};
+    plan["erloese"] = Json::array({{{"name", "A"}, {"menge", Json::array()}}});
+    verlaengerePlanDokument(plan, 3);
+    EXPECT_EQ(plan["years"], 3);
+    EXPECT_TRUE(plan["eigenmittel"].empty());
+    EXPECT_TRUE(plan["erloese"][0]["menge"].empty());
+}
+
 TEST(PlanZeitraum, VerlaengerungAusserhalbDesBereichsNenntDieGrenzen)
 {
     for (int jahre : {15, 5, 4}) {
