@@ -273,7 +273,7 @@ PlanSpeicher::PlanSpeicher(DateiAblage& ablage) : PlanSpeicher(zugriffUeber(abla
 int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
 {
     const int nummer = naechsteNummer_++;
-    zuhoerer_.emplace_back(nummer, std::move(zuhoerer));
+    zuhoerer_.emplace_back(nummer, std::make_shared<Zuhoerer>(std::move(zuhoerer)));
     return nummer;
 }
 
@@ -284,10 +284,14 @@ void PlanSpeicher::entferneZuhoerer(int nummer)
 
 void PlanSpeicher::benachrichtige()
 {
-    // A listener may add or remove listeners (a screen that rebuilds), so call a snapshot.
+    // A rebuilding screen adds and removes listeners while we call them: listeners added meanwhile
+    // wait for the next change, and one removed meanwhile (its screen is gone) is not called.
     const auto liste = zuhoerer_;
-    for (const auto& [nummer, zuhoerer] : liste)
-        if (zuhoerer) zuhoerer();
+    for (const auto& [nummer, zuhoerer] : liste) {
+        const bool nochDa = std::any_of(zuhoerer_.begin(), zuhoerer_.end(),
+                                        [n = nummer](const auto& z) { return z.first == n; });
+        if (nochDa && *zuhoerer) (*zuhoerer)();
+    }
 }
 
 void PlanSpeicher::protokolliere(std::string_view meldung, std::string_view detail) const

@@ -143,7 +143,8 @@ class PlanSpeicher
     std::vector<std::pair<std::string, std::string>> speicherFehler_;
     std::map<std::string, Stapel> rueckgaengigStapel_;
     std::map<std::string, Stapel> wiederherstellenStapel_;
-    std::vector<std::pair<int, Zuhoerer>> zuhoerer_;
+    // Shared, so a listener that removes itself while it runs stays alive until it returns.
+    std::vector<std::pair<int, std::shared_ptr<Zuhoerer>>> zuhoerer_;
     int naechsteNummer_ = 0;
 
     PlanPtr aktuellerPlan(const std::string& planId) const;

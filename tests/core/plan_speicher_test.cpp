@@ -326,6 +326,22 @@ TEST_F(PlanSpeicherTest, SprachwechselBautPlaeneNeuOhneVerlaufUndDatei)
     EXPECT_EQ(dateien.geschrieben, 0);
 }
 
+TEST_F(PlanSpeicherTest, ZuhoererDerWaehrendDerMeldungGehtWirdNichtMehrGerufen)
+{
+    int zweiter = 0;
+    int zweiterNummer = -1;
+    const int ersterNummer = speicher.fuegeZuhoererHinzu([&] {
+        speicher.entferneZuhoerer(zweiterNummer); // its screen was dropped by this rebuild
+        speicher.fuegeZuhoererHinzu([&] { ++zweiter; });
+    });
+    zweiterNummer = speicher.fuegeZuhoererHinzu([&] { ++zweiter; });
+    setze("zaehler", 1);
+    EXPECT_EQ(zweiter, 0);
+    speicher.entferneZuhoerer(ersterNummer);
+    setze("zaehler", 2);
+    EXPECT_EQ(zweiter, 1); // the one added during the first change
+}
+
 TEST_F(PlanSpeicherTest, LadenErsetztPlaeneUndMeldet)
 {
     Json kaputt = ladeFixture("plan_klein.json");
