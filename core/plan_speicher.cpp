@@ -330,7 +330,9 @@ PlanPtr PlanSpeicher::uebernehme(const std::string& planId, PlanPtr plan)
 {
     legeAb(planId, plan);
     benachrichtige();
-    speicherePlan(planId, plan->dokument());
+    // A listener may have changed or deleted the plan meanwhile; that newer state is already on disk
+    // (or the file is gone), and writing this older document would undo it there.
+    if (aktuellerPlan(planId) == plan) speicherePlan(planId, plan->dokument());
     return plan;
 }
 

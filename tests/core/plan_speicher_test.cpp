@@ -342,6 +342,25 @@ TEST_F(PlanSpeicherTest, ZuhoererDerWaehrendDerMeldungGehtWirdNichtMehrGerufen)
     EXPECT_EQ(zweiter, 1); // the one added during the first change
 }
 
+TEST_F(PlanSpeicherTest, AenderungWaehrendDerMeldungGewinntAufDerPlatte)
+{
+    bool einmal = true;
+    speicher.fuegeZuhoererHinzu([&] {
+        if (std::exchange(einmal, false)) setze("zaehler", 2);
+    });
+    setze("zaehler", 1);
+    EXPECT_EQ(dokument()["zaehler"], 2);
+    EXPECT_EQ(datei()["zaehler"], 2);
+
+    const int nummer = speicher.fuegeZuhoererHinzu([&] {
+        if (speicher.planMitId(id)) speicher.loeschePlan(id);
+    });
+    setze("zaehler", 3);
+    speicher.entferneZuhoerer(nummer);
+    EXPECT_EQ(speicher.planMitId(id), nullptr);
+    EXPECT_FALSE(dateien.inhalt.count(id)); // not written back after the delete
+}
+
 TEST_F(PlanSpeicherTest, LadenErsetztPlaeneUndMeldet)
 {
     Json kaputt = ladeFixture("plan_klein.json");
