@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace kwx {
+
+class PlanSpeicherBereich;
+class SprachBereich;
+class BildschirmElement;
+
+// What a screen element knows of the tree above it. The root fills it and hands it down by value;
+// every element passes it on to the elements it builds.
+struct Kontext
+{
+    QPointer<PlanSpeicherBereich> planSpeicherBereich;
+    QPointer<SprachBereich> sprachBereich;
+    // The main window: its message area shows short messages, sheets open over it.
+    QPointer<QWidget> fenster;
+    // The element whose build uses this context; a scope looked up through it rebuilds it.
+    QPointer<BildschirmElement> element;
+    // Pushes a page route above the current page (the page closes itself). When empty, pages open
+    // as windows of their own.
+    std::function<void(QWidget* seite)> zeigeSeite;
+
+    // The same context for another building element.
+    Kontext fuer(BildschirmElement* anderes) const
+    {
+        Kontext k = *this;
+        k.element = anderes;
+        return k;
+    }
+};
+
+} // namespace kwx
