@@ -1,6 +1,8 @@
 #include "shell/dokument_ansicht.h"
 
 #include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
+#include "core/sprach_zustand.h"
 #include "core/qt/meldung.h"
 #include "core/uebersetzung.h"
 #include "shell/adressen.h"
@@ -198,8 +200,10 @@ std::string dokumentTitel(const std::string& adresse)
     return adresse == handbuchAdresse() ? uebersetze("Handbuch (PDF)") : uebersetze("Tutorial (PDF)");
 }
 
-std::filesystem::path dokuOrdnerVon(const Kontext&)
+std::filesystem::path dokuOrdnerVon(const Kontext& kontext)
 {
+    if (kontext.sprachBereich)
+        return dokuOrdner(kontext.sprachBereich->zustand().ablage().anwendungsOrdner());
     const QString daten = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return dokuOrdner(pfadAusUtf8(daten.toStdString()));
 }

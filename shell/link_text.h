@@ -15,9 +15,9 @@ namespace kwx {
 // Style of a text; unset parts come from the surrounding default (14 px when no size is given).
 struct TextStil
 {
-    std::optional<int> groesse; // pixels
-    std::optional<QColor> farbe;
-    std::optional<double> zeilenHoehe; // multiple of the font size
+    std::optional<int> groesse = std::nullopt; // pixels
+    std::optional<QColor> farbe = std::nullopt;
+    std::optional<double> zeilenHoehe = std::nullopt; // multiple of the font size
     bool fett = false;
 };
 

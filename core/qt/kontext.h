@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/qt/bereiche.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 namespace kwx {
-
-class PlanSpeicherBereich;
-class SprachBereich;
-class BildschirmElement;
 
 // What a screen element knows of the tree above it. The root fills it and hands it down by value;
 // every element passes it on to the elements it builds.
@@ -19,14 +17,15 @@ struct Kontext
     QPointer<SprachBereich> sprachBereich;
     // The main window: its message area shows short messages, sheets open over it.
     QPointer<QWidget> fenster;
-    // The element whose build uses this context; a scope looked up through it rebuilds it.
-    QPointer<BildschirmElement> element;
+    // The element whose build uses this context (a BildschirmElement); scopes looked up through
+    // the context rebuild it.
+    QPointer<QWidget> element;
     // Pushes a page route above the current page (the page closes itself). When empty, pages open
     // as windows of their own.
     std::function<void(QWidget* seite)> zeigeSeite;
 
     // The same context for another building element.
-    Kontext fuer(BildschirmElement* anderes) const
+    Kontext fuer(QWidget* anderes) const
     {
         Kontext k = *this;
         k.element = anderes;

@@ -1,6 +1,5 @@
 #include "core/qt/meldung.h"
 
-#include "core/qt/bildschirm_element.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -108,7 +107,7 @@ private:
 
     QLabel* text_ = nullptr;
     QPushButton* aktion_ = nullptr;
-    QTimer timer_;
+    QTimer timer_{this};
     std::function<void()> ausfuehren_;
 };
 

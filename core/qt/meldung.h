@@ -24,11 +24,11 @@ struct MeldungsAktion
 
 struct MeldungsOptionen
 {
-    std::optional<MeldungsAktion> aktion;
+    std::optional<MeldungsAktion> aktion = std::nullopt;
     // Default: meldungsDauer, or meldungsDauerMitAktion when there is an action.
-    std::optional<std::chrono::milliseconds> dauer;
+    std::optional<std::chrono::milliseconds> dauer = std::nullopt;
     // Element key of the message; "meldung" when empty.
-    std::string schluessel;
+    std::string schluessel = {};
 };
 
 // Shows the text as a short message at the bottom of the context's window, in place of the
