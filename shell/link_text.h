@@ -32,6 +32,7 @@ class LinkText : public QLabel
 public:
     explicit LinkText(std::string text, TextStil stil = {}, QWidget* eltern = nullptr);
 
+    const std::string& quelltext() const { return text_; }
     // The links of the shown text in order: shown text and address.
     const std::vector<std::pair<std::string, QUrl>>& links() const { return links_; }
     // True when the text is shown as it is, without links or icons.
