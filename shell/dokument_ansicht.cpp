@@ -110,14 +110,13 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
     fehlerText->setWordWrap(true);
     fehlerText->setAlignment(Qt::AlignCenter);
     fehlerText->setFont(themaSchrift(15));
-    fehlerText->setMaximumWidth(520);
     auto* erneut = umrandeterKnopf(q(uebersetze("Erneut versuchen")));
     erneut->setObjectName(QStringLiteral("doku_erneut"));
     erneut->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     erneut->setMinimumWidth(220);
     connect(erneut, &QPushButton::clicked, this, [this] { ladeNeu(); });
     fehlerLayout->addStretch(1);
-    fehlerLayout->addWidget(fehlerText, 0, Qt::AlignHCenter);
+    fehlerLayout->addWidget(fehlerText);
     fehlerLayout->addSpacing(12);
     fehlerLayout->addWidget(erneut, 0, Qt::AlignHCenter);
     fehlerLayout->addStretch(1);
@@ -231,7 +230,8 @@ DokumentLinks::DokumentLinks(const Kontext& kontext, QWidget* eltern) : QWidget(
     setObjectName(QStringLiteral("dokument_links"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto knopf = [&](Symbol symbol, const std::string& text, const char* schluessel, std::string (*adresse)()) {
-        auto* k = new QPushButton(symbolIcon(symbol, farbe::blau, 20), q(text), this);
+        // The blank keeps the label off the icon.
+        auto* k = new QPushButton(symbolIcon(symbol, farbe::blau, 20), QStringLiteral(" ") + q(text), this);
         k->setObjectName(QString::fromLatin1(schluessel));
         k->setIconSize(QSize(20, 20));
         k->setCursor(Qt::PointingHandCursor);

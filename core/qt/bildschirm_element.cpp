@@ -28,6 +28,9 @@ void BildschirmElement::neuAufbauen()
         neu = new QWidget;
     inhalt_ = neu;
     layout_->addWidget(inhalt_);
+    // The layout would show it only with the next event loop turn: one frame without content.
+    if (isVisible())
+        inhalt_->show();
     ++aufbauten_;
 }
 

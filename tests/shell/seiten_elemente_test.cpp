@@ -1,5 +1,6 @@
 // The shared screen elements, and screenshots of them for a look at the whole kit.
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/meldung.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/app_thema.h"
 #include "shell/dokument_ansicht.h"
@@ -240,6 +241,9 @@ TEST_F(Bildschirmfotos, Seite)
     fenster.show();
     speichere(fenster, "seite_1200");
     fenster.resize(560, 900);
+    Kontext hier = k;
+    hier.fenster = &fenster;
+    zeigeMeldung(hier, "Letzte Änderung rückgängig gemacht", {.aktion = MeldungsAktion{"Wiederherstellen", [] {}}});
     speichere(fenster, "seite_560");
 }
 
