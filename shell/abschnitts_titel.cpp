@@ -27,8 +27,7 @@ AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& tite
     if (!hilfeSchluessel.empty())
         zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)), 0, Qt::AlignVCenter);
     zeile->addStretch(1);
-    if (anhang)
-        zeile->addWidget(anhang, 0, Qt::AlignVCenter);
+    if (anhang) zeile->addWidget(anhang, 0, Qt::AlignVCenter);
 }
 
 FeldMitHilfe::FeldMitHilfe(const Kontext& kontext, QWidget* feld, const std::string& titel,
@@ -39,8 +38,7 @@ FeldMitHilfe::FeldMitHilfe(const Kontext& kontext, QWidget* feld, const std::str
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(4);
-    if (feld)
-        zeile->addWidget(feld, 1, Qt::AlignVCenter);
+    if (feld) zeile->addWidget(feld, 1, Qt::AlignVCenter);
     zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)), 0, Qt::AlignVCenter);
 }
 

@@ -13,15 +13,16 @@ namespace kwx {
 // right end.
 class AbschnittsTitel : public QWidget
 {
-public:
-    AbschnittsTitel(const Kontext& kontext, const std::string& titel, std::vector<std::string> hilfeSchluessel = {},
-                    QWidget* anhang = nullptr, QWidget* eltern = nullptr);
+  public:
+    AbschnittsTitel(const Kontext& kontext, const std::string& titel,
+                    std::vector<std::string> hilfeSchluessel = {}, QWidget* anhang = nullptr,
+                    QWidget* eltern = nullptr);
 };
 
 // An input with a help button beside it; the button hides itself when no key has a text.
 class FeldMitHilfe : public QWidget
 {
-public:
+  public:
     FeldMitHilfe(const Kontext& kontext, QWidget* feld, const std::string& titel,
                  std::vector<std::string> hilfeSchluessel, QWidget* eltern = nullptr);
 };

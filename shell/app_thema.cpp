@@ -17,7 +17,10 @@ QString& geladeneFamilie()
     return familie;
 }
 
-QString hex(const QColor& farbe) { return farbe.name(QColor::HexRgb); }
+QString hex(const QColor& farbe)
+{
+    return farbe.name(QColor::HexRgb);
+}
 
 QPalette baueFarben()
 {
@@ -62,7 +65,8 @@ QString baueStilBlatt()
                "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox { background: white;"
                " border: 1px solid #B7C6D2; border-radius: 12px; padding: 8px 12px; font-size: 15px;"
                " selection-background-color: %1; }"
-               "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %1; padding: 7px 11px; }"
+               "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %1; padding: 7px "
+               "11px; }"
                "QComboBox { background: white; border: 1px solid #B7C6D2; border-radius: 12px;"
                " padding: 8px 12px; font-size: 15px; min-height: 22px; }"
                "QComboBox:focus { border: 2px solid %1; padding: 7px 11px; }"
@@ -89,15 +93,13 @@ void gibRolle(QPushButton* knopf, const char* rolle)
 
 QString ladeSchriften(const QString& assetOrdner)
 {
-    if (!geladeneFamilie().isEmpty())
-        return geladeneFamilie();
+    if (!geladeneFamilie().isEmpty()) return geladeneFamilie();
     QString familie;
     for (const char* datei : {"/fonts/LiberationSans-Regular.ttf", "/fonts/LiberationSans-Bold.ttf"}) {
         const int id = QFontDatabase::addApplicationFont(assetOrdner + QString::fromLatin1(datei));
         if (id >= 0 && familie.isEmpty()) {
             const QStringList familien = QFontDatabase::applicationFontFamilies(id);
-            if (!familien.isEmpty())
-                familie = familien.first();
+            if (!familien.isEmpty()) familie = familien.first();
         }
     }
     geladeneFamilie() = familie;
@@ -108,7 +110,8 @@ const AppThema& appThema()
 {
     static const AppThema thema = [] {
         AppThema t;
-        t.schriftFamilie = geladeneFamilie().isEmpty() ? QStringLiteral("Liberation Sans") : geladeneFamilie();
+        t.schriftFamilie =
+            geladeneFamilie().isEmpty() ? QStringLiteral("Liberation Sans") : geladeneFamilie();
         t.palette = baueFarben();
         t.stilBlatt = baueStilBlatt();
         return t;
@@ -120,8 +123,7 @@ void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner)
 {
     ladeSchriften(assetOrdner);
     const AppThema& thema = appThema();
-    if (QStyle* stil = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(stil);
+    if (QStyle* stil = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(stil);
     QFont schrift(thema.schriftFamilie);
     schrift.setPixelSize(14);
     QApplication::setFont(schrift);

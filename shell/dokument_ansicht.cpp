@@ -2,8 +2,8 @@
 
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
-#include "core/sprach_zustand.h"
 #include "core/qt/meldung.h"
+#include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/adressen.h"
 #include "shell/app_thema.h"
@@ -30,7 +30,10 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& t) { return QString::fromStdString(t); }
+QString q(const std::string& t)
+{
+    return QString::fromStdString(t);
+}
 
 QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* schluessel)
 {
@@ -42,8 +45,9 @@ QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* s
     knopf->setAutoRaise(true);
     knopf->setCursor(Qt::PointingHandCursor);
     knopf->setToolTip(q(hinweis));
-    knopf->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                        "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    knopf->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
     return knopf;
 }
 
@@ -180,16 +184,14 @@ void DokumentAnsicht::speichereKopie()
     const QString name = QUrl(q(adresse_)).fileName();
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QPointer<DokumentAnsicht> lebt(this);
-    const QString ziel = QFileDialog::getSaveFileName(this, q(uebersetze("Dokument speichern")),
-                                                      ordner + QLatin1Char('/') + name,
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (!lebt || ziel.isEmpty())
-        return;
+    const QString ziel =
+        QFileDialog::getSaveFileName(this, q(uebersetze("Dokument speichern")),
+                                     ordner + QLatin1Char('/') + name, QStringLiteral("PDF (*.pdf)"));
+    if (!lebt || ziel.isEmpty()) return;
     const DateiErgebnis ergebnis =
         schreibeAtomar(pfadAusUtf8(ziel.toStdString()), std::string_view(bytes_.constData(), bytes_.size()));
     Kontext k = kontext_;
-    if (!k.fenster)
-        k.fenster = window();
+    if (!k.fenster) k.fenster = window();
     zeigeMeldung(k, ergebnis ? uebersetze("Dokument gespeichert.")
                              : uebersetze("Die Datei konnte nicht gespeichert werden."));
 }
@@ -212,8 +214,7 @@ DokumentAnsicht* oeffneDokument(const Kontext& kontext, const std::string& adres
 {
     auto* seite = new DokumentAnsicht(kontext, dokumentTitel(adresse), adresse, dokuOrdnerVon(kontext));
     seite->setAttribute(Qt::WA_DeleteOnClose);
-    if (geschlossen)
-        QObject::connect(seite, &QObject::destroyed, [geschlossen] { geschlossen(); });
+    if (geschlossen) QObject::connect(seite, &QObject::destroyed, [geschlossen] { geschlossen(); });
     if (kontext.zeigeSeite) {
         kontext.zeigeSeite(seite);
     } else {
@@ -229,7 +230,8 @@ DokumentLinks::DokumentLinks(const Kontext& kontext, QWidget* eltern) : QWidget(
 {
     setObjectName(QStringLiteral("dokument_links"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto knopf = [&](Symbol symbol, const std::string& text, const char* schluessel, std::string (*adresse)()) {
+    auto knopf = [&](Symbol symbol, const std::string& text, const char* schluessel,
+                     std::string (*adresse)()) {
         // The blank keeps the label off the icon.
         auto* k = new QPushButton(symbolIcon(symbol, farbe::blau, 20), QStringLiteral(" ") + q(text), this);
         k->setObjectName(QString::fromLatin1(schluessel));
@@ -255,12 +257,16 @@ int DokumentLinks::ordneAn(int breite, bool setzen) const
     const bool nebeneinander = a.width() + 8 + b.width() <= breite;
     if (setzen) {
         handbuch_->setGeometry(QRect(QPoint(0, 0), a));
-        tutorial_->setGeometry(nebeneinander ? QRect(QPoint(a.width() + 8, 0), b) : QRect(QPoint(0, a.height() + 4), b));
+        tutorial_->setGeometry(nebeneinander ? QRect(QPoint(a.width() + 8, 0), b)
+                                             : QRect(QPoint(0, a.height() + 4), b));
     }
     return nebeneinander ? std::max(a.height(), b.height()) : a.height() + 4 + b.height();
 }
 
-int DokumentLinks::heightForWidth(int breite) const { return ordneAn(breite, false); }
+int DokumentLinks::heightForWidth(int breite) const
+{
+    return ordneAn(breite, false);
+}
 
 QSize DokumentLinks::sizeHint() const
 {
@@ -278,10 +284,10 @@ void DokumentLinks::resizeEvent(QResizeEvent* ereignis)
 namespace {
 class LogoFlaeche : public QLabel
 {
-public:
+  public:
     using QLabel::QLabel;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* ereignis) override
     {
         if (ereignis->button() == Qt::LeftButton && rect().contains(ereignis->position().toPoint()))
@@ -291,7 +297,8 @@ protected:
 };
 } // namespace
 
-LogoLink::LogoLink(const QPixmap& bild, const QString& beschreibung, int hoehe, QWidget* eltern) : QWidget(eltern)
+LogoLink::LogoLink(const QPixmap& bild, const QString& beschreibung, int hoehe, QWidget* eltern)
+    : QWidget(eltern)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

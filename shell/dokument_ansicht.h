@@ -24,7 +24,7 @@ namespace kwx {
 // Each opening downloads anew (revalidating the cached copy); the back button closes the page.
 class DokumentAnsicht : public QWidget
 {
-public:
+  public:
     DokumentAnsicht(const Kontext& kontext, std::string titel, std::string adresse,
                     std::filesystem::path cacheOrdner, QWidget* eltern = nullptr);
     ~DokumentAnsicht() override;
@@ -37,7 +37,7 @@ public:
     // Starts a new download in place of the last one ("Erneut versuchen").
     void ladeNeu();
 
-private:
+  private:
     void zeigeZustand(Zustand zustand);
     void speichereKopie();
 
@@ -72,16 +72,16 @@ std::filesystem::path dokuOrdnerVon(const Kontext& kontext);
 // ("link_tutorial"), each opening the viewer.
 class DokumentLinks : public QWidget
 {
-public:
+  public:
     explicit DokumentLinks(const Kontext& kontext, QWidget* eltern = nullptr);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override;
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent*) override;
 
-private:
+  private:
     int ordneAn(int breite, bool setzen) const;
     QWidget* handbuch_ = nullptr;
     QWidget* tutorial_ = nullptr;
@@ -90,7 +90,7 @@ private:
 // The maker's logo as a link to the maker's web site (key "logo_link").
 class LogoLink : public QWidget
 {
-public:
+  public:
     LogoLink(const QPixmap& bild, const QString& beschreibung, int hoehe, QWidget* eltern = nullptr);
 };
 

@@ -19,10 +19,10 @@ namespace {
 // Only plain file names: the name comes from an address and becomes a path in the cache folder.
 bool istSichererName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        return false;
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
     for (QChar c : name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')) ||
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+              c == QLatin1Char('.')) ||
             c.unicode() > 0x7F)
             return false;
     return true;
@@ -31,8 +31,7 @@ bool istSichererName(const QString& name)
 std::string trimme(std::string t)
 {
     const auto anfang = t.find_first_not_of(" \t\r\n");
-    if (anfang == std::string::npos)
-        return {};
+    if (anfang == std::string::npos) return {};
     const auto ende = t.find_last_not_of(" \t\r\n");
     return t.substr(anfang, ende - anfang + 1);
 }
@@ -40,7 +39,7 @@ std::string trimme(std::string t)
 // One download: owns its HTTP client and removes itself when done.
 class DokumentLadung : public QObject
 {
-public:
+  public:
     DokumentLadung(const std::string& adresse, const std::filesystem::path& ordner, QObject* empfaenger,
                    std::function<void(DokumentErgebnis)> fertig)
         : adresse_(QUrl(QString::fromStdString(adresse))), ordner_(ordner), empfaenger_(empfaenger),
@@ -67,8 +66,7 @@ public:
         QNetworkRequest anfrage(adresse_);
         anfrage.setTransferTimeout(dokuVerbindungsFrist);
         anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        if (!etag.empty())
-            anfrage.setRawHeader("if-none-match", QByteArray::fromStdString(etag));
+        if (!etag.empty()) anfrage.setRawHeader("if-none-match", QByteArray::fromStdString(etag));
         antwort_ = netz_.get(anfrage);
         connect(antwort_, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
             if (empfangen > static_cast<qint64>(dokuHoechstGroesse)) {
@@ -79,7 +77,7 @@ public:
         connect(antwort_, &QNetworkReply::finished, this, [this] { werteAus(); });
     }
 
-private:
+  private:
     void werteAus()
     {
         const int status = antwort_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -99,7 +97,8 @@ private:
         } else {
             const QByteArray bytes = antwort_->readAll();
             bool laengeOk = true;
-            const qlonglong erwartet = antwort_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&laengeOk);
+            const qlonglong erwartet =
+                antwort_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&laengeOk);
             if (laengeOk && antwort_->hasRawHeader("content-length") && erwartet != bytes.size())
                 fehler = "Dokument unvollstaendig";
             else if (static_cast<std::size_t>(bytes.size()) > dokuHoechstGroesse)
@@ -110,8 +109,7 @@ private:
                 fehler = "Dokument unvollstaendig"; // a PDF ends with its end-of-file marker
             else
                 fehler = speichere(bytes);
-            if (fehler.empty())
-                return beende({bytes, ""});
+            if (fehler.empty()) return beende({bytes, ""});
         }
         beende(leseCache(fehler));
     }
@@ -121,16 +119,14 @@ private:
     {
         std::error_code fehler;
         std::filesystem::create_directories(ordner_, fehler);
-        if (fehler)
-            return fehler.message();
-        const DateiErgebnis geschrieben = schreibeAtomar(datei_, std::string_view(bytes.constData(), bytes.size()));
-        if (!geschrieben)
-            return geschrieben.fehler;
+        if (fehler) return fehler.message();
+        const DateiErgebnis geschrieben =
+            schreibeAtomar(datei_, std::string_view(bytes.constData(), bytes.size()));
+        if (!geschrieben) return geschrieben.fehler;
         const QByteArray etag = antwort_->rawHeader("etag");
         if (!etag.isEmpty()) {
             // A side file that cannot be written must not pair an old tag with the new copy.
-            if (!schreibeAtomar(seite_, etag.toStdString()))
-                std::filesystem::remove(seite_, fehler);
+            if (!schreibeAtomar(seite_, etag.toStdString())) std::filesystem::remove(seite_, fehler);
         } else {
             std::filesystem::remove(seite_, fehler);
         }
@@ -139,25 +135,21 @@ private:
 
     DokumentErgebnis leseCache(const std::string& grund)
     {
-        if (!vorhanden_)
-            return {std::nullopt, grund.empty() ? "Kein Dokument im Zwischenspeicher" : grund};
+        if (!vorhanden_) return {std::nullopt, grund.empty() ? "Kein Dokument im Zwischenspeicher" : grund};
         std::string lesefehler;
         auto inhalt = leseDateiText(datei_, dokuHoechstGroesse, &lesefehler);
-        if (!inhalt)
-            return {std::nullopt, lesefehler};
+        if (!inhalt) return {std::nullopt, lesefehler};
         return {QByteArray::fromStdString(*inhalt), ""};
     }
 
     void beende(DokumentErgebnis ergebnis)
     {
-        if (antwort_)
-            antwort_->deleteLater();
+        if (antwort_) antwort_->deleteLater();
         // Later, never from within starte(): callers expect `fertig` after ladeDokument returned.
         QMetaObject::invokeMethod(
             this,
             [this, ergebnis = std::move(ergebnis)]() mutable {
-                if (empfaenger_ && fertig_)
-                    fertig_(std::move(ergebnis));
+                if (empfaenger_ && fertig_) fertig_(std::move(ergebnis));
                 deleteLater();
             },
             Qt::QueuedConnection);
@@ -177,16 +169,25 @@ private:
 
 std::string dokumentAdresse(const char* deutsch, const char* andere)
 {
-    return std::string(dokuBasisAdresse) + "KWX-Zentavo-" + (aktuelleSprache() == Sprache::de ? deutsch : andere) +
-           ".pdf";
+    return std::string(dokuBasisAdresse) + "KWX-Zentavo-" +
+           (aktuelleSprache() == Sprache::de ? deutsch : andere) + ".pdf";
 }
 
 } // namespace
 
-std::string handbuchAdresse() { return dokumentAdresse("Benutzerhandbuch", "User-Manual"); }
-std::string tutorialAdresse() { return dokumentAdresse("Tutorial", "Tutorial-EN"); }
+std::string handbuchAdresse()
+{
+    return dokumentAdresse("Benutzerhandbuch", "User-Manual");
+}
+std::string tutorialAdresse()
+{
+    return dokumentAdresse("Tutorial", "Tutorial-EN");
+}
 
-std::filesystem::path dokuOrdner(const std::filesystem::path& anwendungsOrdner) { return anwendungsOrdner / "doku"; }
+std::filesystem::path dokuOrdner(const std::filesystem::path& anwendungsOrdner)
+{
+    return anwendungsOrdner / "doku";
+}
 
 void ladeDokument(const std::string& adresse, const std::filesystem::path& cacheOrdner, QObject* empfaenger,
                   std::function<void(DokumentErgebnis)> fertig)

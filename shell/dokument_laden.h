@@ -21,8 +21,8 @@ std::string tutorialAdresse();
 // The cache of downloaded documents below the application folder.
 std::filesystem::path dokuOrdner(const std::filesystem::path& anwendungsOrdner);
 
-inline constexpr int dokuVerbindungsFrist = 8000;              // milliseconds
-inline constexpr std::size_t dokuHoechstGroesse = 50u << 20;   // bytes of one document
+inline constexpr int dokuVerbindungsFrist = 8000;            // milliseconds
+inline constexpr std::size_t dokuHoechstGroesse = 50u << 20; // bytes of one document
 
 struct DokumentErgebnis
 {

@@ -11,14 +11,14 @@ namespace kwx {
 // surface and the border itself.
 class FlaechenRand : public QWidget
 {
-public:
+  public:
     explicit FlaechenRand(Flaeche* flaeche) : QWidget(flaeche), flaeche_(flaeche)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter maler(this);
@@ -31,8 +31,7 @@ protected:
         ecken.addRect(aussen);
         ecken = ecken.subtracted(innen);
         maler.fillPath(ecken, farbeDahinter());
-        if (flaeche_->schleier_ > 0)
-            maler.fillPath(innen, QColor(0x17, 0x40, 0x6D, flaeche_->schleier_));
+        if (flaeche_->schleier_ > 0) maler.fillPath(innen, QColor(0x17, 0x40, 0x6D, flaeche_->schleier_));
         if (flaeche_->rand_.alpha() > 0 && flaeche_->randBreite_ > 0) {
             maler.setPen(QPen(flaeche_->rand_, flaeche_->randBreite_));
             maler.setBrush(Qt::NoBrush);
@@ -40,15 +39,13 @@ protected:
         }
     }
 
-private:
+  private:
     // The colour that shows around the surface: the nearest surface or filled widget above it.
     QColor farbeDahinter() const
     {
         for (const QWidget* w = flaeche_->parentWidget(); w; w = w->parentWidget()) {
-            if (const auto* f = dynamic_cast<const Flaeche*>(w))
-                return f->fuellung_;
-            if (w->autoFillBackground() || w->isWindow())
-                return w->palette().color(w->backgroundRole());
+            if (const auto* f = dynamic_cast<const Flaeche*>(w)) return f->fuellung_;
+            if (w->autoFillBackground() || w->isWindow()) return w->palette().color(w->backgroundRole());
         }
         return palette().color(QPalette::Window);
     }

@@ -10,7 +10,7 @@ namespace kwx {
 // is clipped to the rounded corners.
 class Flaeche : public QWidget
 {
-public:
+  public:
     Flaeche(QColor fuellung, QColor rand, double radius, QWidget* eltern = nullptr);
 
     void setzeRand(const QColor& rand, double breite = 1.0);
@@ -20,12 +20,12 @@ public:
     const QColor& fuellung() const { return fuellung_; }
     double radius() const { return radius_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void childEvent(QChildEvent*) override;
 
-private:
+  private:
     friend class FlaechenRand;
     QColor fuellung_;
     QColor rand_;

@@ -49,14 +49,12 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
     // Guarded: the content may keep the refresh action in a handler that outlives the sheet.
     QPointer<QWidget> lebt(blatt);
     std::function<void()> auffrischenSicher = [lebt, auffrischen] {
-        if (lebt)
-            auffrischen();
+        if (lebt) auffrischen();
     };
 
     Kontext blattKontext = kontext;
     blattKontext.element = nullptr;
-    if (QWidget* w = inhalt ? inhalt(blattKontext, auffrischenSicher) : nullptr)
-        spalte->addWidget(w);
+    if (QWidget* w = inhalt ? inhalt(blattKontext, auffrischenSicher) : nullptr) spalte->addWidget(w);
     spalte->addWidget(hinweisAbstand);
     spalte->addWidget(hinweisText);
     spalte->addSpacing(16);
@@ -80,8 +78,7 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
     auffrischen();
 
     QObject::connect(blatt, &QDialog::finished, blatt, [ausgang, fertig](int) {
-        if (fertig)
-            fertig(*ausgang);
+        if (fertig) fertig(*ausgang);
     });
     blatt->open();
     return blatt;

@@ -30,8 +30,7 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
                              BlattHinweis hinweis, std::function<void(BlattAusgang)> fertig);
 } // namespace detail
 
-template <class T>
-struct FormularBlattExtras
+template <class T> struct FormularBlattExtras
 {
     // Given: the sheet has an "Entfernen" button that closes it with this value.
     std::function<std::optional<T>()> entfernen;
@@ -55,13 +54,12 @@ QDialog* zeigeFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, c
         return wert->has_value();
     };
     std::function<bool()> entfernen;
-    if (extras.entfernen)
-        entfernen = [nimm, f = extras.entfernen] { return nimm(f); };
+    if (extras.entfernen) entfernen = [nimm, f = extras.entfernen] { return nimm(f); };
     return detail::oeffneFormularBlatt(
         kontext, inhalt, titel, [nimm, f = std::move(uebernehmen)] { return nimm(f); }, std::move(entfernen),
-        std::move(extras.hinweis), [wert, fertig = std::move(fertig)](BlattAusgang ausgang) {
-            if (!fertig)
-                return;
+        std::move(extras.hinweis),
+        [wert, fertig = std::move(fertig)](BlattAusgang ausgang) {
+            if (!fertig) return;
             fertig(ausgang == BlattAusgang::geschlossen ? std::nullopt : std::move(*wert));
         });
 }

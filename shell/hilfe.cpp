@@ -29,7 +29,10 @@ HilfeTexteKarte& karte()
 
 } // namespace
 
-const HilfeTexteKarte& hilfeTexte() { return karte(); }
+const HilfeTexteKarte& hilfeTexte()
+{
+    return karte();
+}
 
 void ladeHilfetexte(std::string_view bytes)
 {
@@ -40,10 +43,10 @@ void ladeHilfetexte(std::string_view bytes)
     } catch (const Json::exception&) {
         return;
     }
-    if (!daten.is_object())
-        return;
+    if (!daten.is_object()) return;
     for (const auto& [schluessel, texte] : daten.items()) {
-        if (!texte.is_array() || !std::all_of(texte.begin(), texte.end(), [](const Json& t) { return t.is_string(); }))
+        if (!texte.is_array() ||
+            !std::all_of(texte.begin(), texte.end(), [](const Json& t) { return t.is_string(); }))
             return;
         std::vector<std::string> liste;
         liste.reserve(texte.size());
@@ -56,38 +59,76 @@ void ladeHilfetexte(std::string_view bytes)
 void ladeHilfetexteAusOrdner(const std::filesystem::path& assetOrdner)
 {
     std::ifstream datei(assetOrdner / "hilfe.json", std::ios::binary);
-    if (!datei)
-        return;
+    if (!datei) return;
     std::ostringstream inhalt;
     inhalt << datei.rdbuf();
     ladeHilfetexte(inhalt.str());
 }
 
-void setzeHilfetexte(HilfeTexteKarte texte) { karte() = std::move(texte); }
+void setzeHilfetexte(HilfeTexteKarte texte)
+{
+    karte() = std::move(texte);
+}
 
 std::optional<std::string> hilfeText(std::string_view schluessel)
 {
     const auto eintrag = karte().find(std::string(schluessel));
-    if (eintrag == karte().end())
-        return std::nullopt;
+    if (eintrag == karte().end()) return std::nullopt;
     const std::vector<std::string>& texte = eintrag->second;
     const auto position = static_cast<std::size_t>(sprachIndex(aktuelleSprache()));
-    if (position < texte.size() && !texte[position].empty())
-        return texte[position];
+    if (position < texte.size() && !texte[position].empty()) return texte[position];
     // An entry with fewer texts than languages falls back to German like an empty text.
     return texte.empty() ? std::string() : texte.front();
 }
 
 const std::vector<std::string_view>& steuerHilfeSchluessel()
 {
-    static const std::vector<std::string_view> schluessel = {
-        "3B11", "3B12", "3B13", "3B15", "3B16", "3B22", "3I16", "3J16", "3K16", "4B12", "4B266", "4E266",
-        "4F266", "pos.provision", "pos.kosten.sonstigeKosten.3", "pos.kosten.fahrzeugkosten.2",
-        "pos.kosten.fahrzeugkosten.6", "pos.kosten.fahrzeugkosten.10", "feld.inv.afa", "feld.inv.gwg",
-        "feld.pos.ust", "feld.steuern.bescheide", "feld.steuern.abstimmung", "feld.steuern.est", "info.4",
-        "info.5", "info.6", "info.9", "info.10", "info.11", "info.12", "info.13", "info.14", "info.15", "info.16",
-        "info.17", "info.21", "info.22", "info.29", "info.30", "info.31", "info.32", "info.40", "info.41",
-        "info.42", "info.43"};
+    static const std::vector<std::string_view> schluessel = {"3B11",
+                                                             "3B12",
+                                                             "3B13",
+                                                             "3B15",
+                                                             "3B16",
+                                                             "3B22",
+                                                             "3I16",
+                                                             "3J16",
+                                                             "3K16",
+                                                             "4B12",
+                                                             "4B266",
+                                                             "4E266",
+                                                             "4F266",
+                                                             "pos.provision",
+                                                             "pos.kosten.sonstigeKosten.3",
+                                                             "pos.kosten.fahrzeugkosten.2",
+                                                             "pos.kosten.fahrzeugkosten.6",
+                                                             "pos.kosten.fahrzeugkosten.10",
+                                                             "feld.inv.afa",
+                                                             "feld.inv.gwg",
+                                                             "feld.pos.ust",
+                                                             "feld.steuern.bescheide",
+                                                             "feld.steuern.abstimmung",
+                                                             "feld.steuern.est",
+                                                             "info.4",
+                                                             "info.5",
+                                                             "info.6",
+                                                             "info.9",
+                                                             "info.10",
+                                                             "info.11",
+                                                             "info.12",
+                                                             "info.13",
+                                                             "info.14",
+                                                             "info.15",
+                                                             "info.16",
+                                                             "info.17",
+                                                             "info.21",
+                                                             "info.22",
+                                                             "info.29",
+                                                             "info.30",
+                                                             "info.31",
+                                                             "info.32",
+                                                             "info.40",
+                                                             "info.41",
+                                                             "info.42",
+                                                             "info.43"};
     return schluessel;
 }
 
@@ -104,8 +145,7 @@ void zeigeHilfe(const Kontext& kontext, const std::string& titel, const std::vec
 {
     std::vector<std::string> texte;
     for (const std::string& s : schluessel)
-        if (auto text = hilfeText(s))
-            texte.push_back(std::move(*text));
+        if (auto text = hilfeText(s)) texte.push_back(std::move(*text));
 
     auto* blatt = new UntenBlatt(kontext.fenster.data(), 0.8, 24);
     blatt->setObjectName(QStringLiteral("hilfe_blatt"));
@@ -149,8 +189,7 @@ HilfeKnopf::HilfeKnopf(const Kontext& kontext, std::string titel, std::vector<st
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; background: transparent; }"
                                  "QToolButton:hover { background: rgba(25,125,210,28); }"
                                  "QToolButton:pressed { background: rgba(25,125,210,50); }"));
-    if (!hatHilfe_)
-        setVisible(false);
+    if (!hatHilfe_) setVisible(false);
     connect(this, &QToolButton::clicked, this, [this] { zeigeHilfe(kontext_, titel_, schluessel_); });
 }
 

@@ -45,14 +45,14 @@ void zeigeHilfe(const Kontext& kontext, const std::string& titel, const std::vec
 // a text.
 class HilfeKnopf : public QToolButton
 {
-public:
+  public:
     HilfeKnopf(const Kontext& kontext, std::string titel, std::vector<std::string> schluessel,
                QWidget* eltern = nullptr);
 
     // Whether any key has a text, i.e. whether the button shows.
     bool hatHilfe() const { return hatHilfe_; }
 
-private:
+  private:
     Kontext kontext_;
     std::string titel_;
     std::vector<std::string> schluessel_;

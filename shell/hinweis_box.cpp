@@ -18,7 +18,8 @@ HinweisBox::HinweisBox(const std::string& text, bool warnung, const QString& sch
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(14, 12, 14, 12);
     zeile->setSpacing(10);
-    zeile->addWidget(new SymbolAnzeige(warnung ? Symbol::warnung : Symbol::haken, vorne, 20), 0, Qt::AlignVCenter);
+    zeile->addWidget(new SymbolAnzeige(warnung ? Symbol::warnung : Symbol::haken, vorne, 20), 0,
+                     Qt::AlignVCenter);
     auto* label = new QLabel(QString::fromStdString(text));
     label->setObjectName(QStringLiteral("hinweis_text"));
     label->setWordWrap(true);

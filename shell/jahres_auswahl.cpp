@@ -13,8 +13,8 @@ namespace {
 constexpr int chipHoehe = 34;
 }
 
-JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt, std::function<void(int)> beiAuswahl,
-                             QWidget* eltern)
+JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt,
+                             std::function<void(int)> beiAuswahl, QWidget* eltern)
     : QScrollArea(eltern), beiAuswahl_(std::move(beiAuswahl))
 {
     setObjectName(QStringLiteral("jahres_auswahl"));
@@ -28,11 +28,11 @@ JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt, std::
     auto* layout = new QHBoxLayout(reihe);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const QString stil = QStringLiteral(
-        "QPushButton { border: none; border-radius: 8px; padding: 0 14px; font-size: 14px; font-weight: 600;"
-        " color: %1; background: white; }"
-        "QPushButton:hover { background: #E8F1F9; }"
-        "QPushButton:checked { background: %1; color: white; }")
+    const QString stil = QStringLiteral("QPushButton { border: none; border-radius: 8px; padding: 0 14px; "
+                                        "font-size: 14px; font-weight: 600;"
+                                        " color: %1; background: white; }"
+                                        "QPushButton:hover { background: #E8F1F9; }"
+                                        "QPushButton:checked { background: %1; color: white; }")
                              .arg(farbe::dunkelblau.name());
     for (int i = 0; i < anzahlJahre; ++i) {
         auto* chip = new QPushButton(QString::number(startJahr + i));

@@ -13,14 +13,14 @@ namespace kwx {
 // the chosen one; the caller rebuilds the selector with its new choice.
 class JahresAuswahl : public QScrollArea
 {
-public:
+  public:
     JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt, std::function<void(int)> beiAuswahl,
                   QWidget* eltern = nullptr);
 
     // Chip of year index i (key "jahr_<i>"), or null.
     QPushButton* chip(int i) const;
 
-private:
+  private:
     std::function<void(int)> beiAuswahl_;
 };
 

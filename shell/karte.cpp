@@ -18,8 +18,7 @@ Karte::Karte(QWidget* kind, std::function<void()> beiTippen, QMargins abstand, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(abstand);
     layout->setSpacing(0);
-    if (kind)
-        layout->addWidget(kind);
+    if (kind) layout->addWidget(kind);
     if (beiTippen_) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -29,15 +28,13 @@ Karte::Karte(QWidget* kind, std::function<void()> beiTippen, QMargins abstand, Q
 
 void Karte::enterEvent(QEnterEvent* ereignis)
 {
-    if (beiTippen_)
-        setzeSchleier(10);
+    if (beiTippen_) setzeSchleier(10);
     Flaeche::enterEvent(ereignis);
 }
 
 void Karte::leaveEvent(QEvent* ereignis)
 {
-    if (beiTippen_)
-        setzeSchleier(0);
+    if (beiTippen_) setzeSchleier(0);
     gedrueckt_ = false;
     Flaeche::leaveEvent(ereignis);
 }
@@ -80,8 +77,8 @@ void Karte::keyPressEvent(QKeyEvent* ereignis)
 }
 
 KartenAbschnitt::KartenAbschnitt(const Kontext& kontext, const std::string& titel,
-                                 const std::vector<QWidget*>& inhalt, std::vector<std::string> hilfeSchluessel,
-                                 QWidget* eltern)
+                                 const std::vector<QWidget*>& inhalt,
+                                 std::vector<std::string> hilfeSchluessel, QWidget* eltern)
     : QWidget(eltern)
 {
     setObjectName(QStringLiteral("karten_abschnitt"));
@@ -94,11 +91,10 @@ KartenAbschnitt::KartenAbschnitt(const Kontext& kontext, const std::string& tite
     liste->setContentsMargins(0, 0, 0, 0);
     liste->setSpacing(0);
     for (QWidget* w : inhalt) {
-        if (!w)
-            continue;
+        if (!w) continue;
         // Rows stretch to the card's width; a row that cannot grow sits in the middle.
-        const bool festeBreite = w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed ||
-                                 w->maximumWidth() < QWIDGETSIZE_MAX;
+        const bool festeBreite =
+            w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || w->maximumWidth() < QWIDGETSIZE_MAX;
         liste->addWidget(w, 0, festeBreite ? Qt::AlignHCenter : Qt::Alignment());
     }
     spalte->addWidget(new Karte(zeilen, nullptr, QMargins()));

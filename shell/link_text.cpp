@@ -35,7 +35,10 @@ QString bildAlsDatenAdresse(Symbol symbol, const QColor& farbe, int groesse)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
-QString escape(const QString& t) { return t.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
+QString escape(const QString& t)
+{
+    return t.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
 
 } // namespace
 
@@ -46,8 +49,7 @@ std::optional<std::pair<std::string, QUrl>> pruefeLink(std::string_view treffer)
         gezeigt.pop_back();
     const std::string adresse = gezeigt.rfind("http", 0) == 0 ? gezeigt : "https://" + gezeigt;
     const QUrl url(QString::fromStdString(adresse), QUrl::StrictMode);
-    if (gezeigt.empty() || !url.isValid() || url.host().isEmpty())
-        return std::nullopt;
+    if (gezeigt.empty() || !url.isValid() || url.host().isEmpty()) return std::nullopt;
     return std::pair{gezeigt, url};
 }
 
@@ -61,16 +63,14 @@ LinkText::LinkText(std::string text, TextStil stil, QWidget* eltern)
     connect(this, &QLabel::linkActivated, this, [this](const QString& ziel) {
         bool ok = false;
         const auto i = ziel.toULongLong(&ok);
-        if (ok)
-            oeffneLink(static_cast<std::size_t>(i));
+        if (ok) oeffneLink(static_cast<std::size_t>(i));
     });
     baue();
 }
 
 void LinkText::oeffneLink(std::size_t i) const
 {
-    if (i < links_.size())
-        oeffneExtern(links_[i].second);
+    if (i < links_.size()) oeffneExtern(links_[i].second);
 }
 
 void LinkText::baue()
@@ -79,8 +79,7 @@ void LinkText::baue()
     QFont schrift = font();
     const int groesse = stil_.groesse.value_or(14);
     schrift.setPixelSize(groesse);
-    if (stil_.fett)
-        schrift.setBold(true);
+    if (stil_.fett) schrift.setBold(true);
     setFont(schrift);
     const QColor farbe = stil_.farbe.value_or(palette().color(QPalette::WindowText));
     if (stil_.farbe) {
@@ -93,10 +92,10 @@ void LinkText::baue()
     const bool hatMarke = text.contains(markeMehr) || text.contains(markeInfo);
     auto treffer = linkMuster().globalMatch(text);
     reinText_ = !hatMarke && !linkMuster().match(text).hasMatch();
-    const QString zeile = stil_.zeilenHoehe
-                              ? QStringLiteral("<p style=\"margin:0; line-height:%1%;\">")
-                                    .arg(qRound(*stil_.zeilenHoehe * 100))
-                              : QStringLiteral("<p style=\"margin:0;\">");
+    const QString zeile =
+        stil_.zeilenHoehe
+            ? QStringLiteral("<p style=\"margin:0; line-height:%1%;\">").arg(qRound(*stil_.zeilenHoehe * 100))
+            : QStringLiteral("<p style=\"margin:0;\">");
     if (reinText_) {
         if (stil_.zeilenHoehe) {
             setTextFormat(Qt::RichText);
@@ -122,8 +121,9 @@ void LinkText::baue()
                 html += escape(lauf);
                 lauf.clear();
                 const Symbol symbol = zeichen == markeMehr ? Symbol::mehr : Symbol::info;
-                html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" style=\"vertical-align:middle\" "
-                                       "alt=\"%3\">")
+                html += QStringLiteral(
+                            "<img src=\"%1\" width=\"%2\" height=\"%2\" style=\"vertical-align:middle\" "
+                            "alt=\"%3\">")
                             .arg(bildAlsDatenAdresse(symbol, farbe, symbolGroesse))
                             .arg(symbolGroesse)
                             .arg(zeichen);
@@ -138,8 +138,7 @@ void LinkText::baue()
     while (treffer.hasNext()) {
         const QRegularExpressionMatch m = treffer.next();
         const auto link = pruefeLink(m.captured().toStdString());
-        if (!link)
-            continue;
+        if (!link) continue;
         fuegeTextHinzu(text.mid(p, m.capturedStart() - p));
         const QString gezeigt = QString::fromStdString(link->first);
         html += QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")

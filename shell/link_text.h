@@ -29,7 +29,7 @@ std::optional<std::pair<std::string, QUrl>> pruefeLink(std::string_view treffer)
 // "ⓘ" become the three-dots and the info icon.
 class LinkText : public QLabel
 {
-public:
+  public:
     explicit LinkText(std::string text, TextStil stil = {}, QWidget* eltern = nullptr);
 
     const std::string& quelltext() const { return text_; }
@@ -40,7 +40,7 @@ public:
     // What a tap on link i does.
     void oeffneLink(std::size_t i) const;
 
-private:
+  private:
     void baue();
 
     std::string text_;

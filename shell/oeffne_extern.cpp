@@ -14,11 +14,13 @@ std::function<bool(const QUrl&)>& oeffner()
 
 bool oeffneExtern(const QUrl& adresse)
 {
-    if (oeffner())
-        return oeffner()(adresse);
+    if (oeffner()) return oeffner()(adresse);
     return QDesktopServices::openUrl(adresse);
 }
 
-void setzeExternOeffner(std::function<bool(const QUrl&)> f) { oeffner() = std::move(f); }
+void setzeExternOeffner(std::function<bool(const QUrl&)> f)
+{
+    oeffner() = std::move(f);
+}
 
 } // namespace kwx

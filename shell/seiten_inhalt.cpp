@@ -10,7 +10,7 @@ namespace {
 // Places its one item centred and at most `hoechst` wide; the height follows the width.
 class MittelSpalte : public QLayout
 {
-public:
+  public:
     MittelSpalte(QWidget* eltern, int hoechst) : QLayout(eltern), hoechst_(hoechst) {}
     ~MittelSpalte() override { delete item_; }
 
@@ -23,8 +23,7 @@ public:
     QLayoutItem* itemAt(int i) const override { return i == 0 ? item_ : nullptr; }
     QLayoutItem* takeAt(int i) override
     {
-        if (i != 0)
-            return nullptr;
+        if (i != 0) return nullptr;
         QLayoutItem* item = item_;
         item_ = nullptr;
         return item;
@@ -34,17 +33,18 @@ public:
     int heightForWidth(int breite) const override
     {
         const QMargins m = contentsMargins();
-        if (!item_)
-            return m.top() + m.bottom();
+        if (!item_) return m.top() + m.bottom();
         const int innen = std::min(hoechst_, std::max(0, breite - m.left() - m.right()));
-        const int hoehe = item_->hasHeightForWidth() ? item_->heightForWidth(innen) : item_->sizeHint().height();
+        const int hoehe =
+            item_->hasHeightForWidth() ? item_->heightForWidth(innen) : item_->sizeHint().height();
         return hoehe + m.top() + m.bottom();
     }
     QSize sizeHint() const override
     {
         const QMargins m = contentsMargins();
         const QSize innen = item_ ? item_->sizeHint() : QSize();
-        return {std::min(hoechst_, innen.width()) + m.left() + m.right(), innen.height() + m.top() + m.bottom()};
+        return {std::min(hoechst_, innen.width()) + m.left() + m.right(),
+                innen.height() + m.top() + m.bottom()};
     }
     QSize minimumSize() const override
     {
@@ -56,16 +56,16 @@ public:
     void setGeometry(const QRect& flaeche) override
     {
         QLayout::setGeometry(flaeche);
-        if (!item_)
-            return;
+        if (!item_) return;
         const QRect innen = flaeche.marginsRemoved(contentsMargins());
         const int breite = std::min(hoechst_, innen.width());
-        const int hoehe = item_->hasHeightForWidth() ? item_->heightForWidth(breite) : item_->sizeHint().height();
-        item_->setGeometry(QRect(innen.left() + (innen.width() - breite) / 2, innen.top(), breite,
-                                 std::max(hoehe, 0)));
+        const int hoehe =
+            item_->hasHeightForWidth() ? item_->heightForWidth(breite) : item_->sizeHint().height();
+        item_->setGeometry(
+            QRect(innen.left() + (innen.width() - breite) / 2, innen.top(), breite, std::max(hoehe, 0)));
     }
 
-private:
+  private:
     QLayoutItem* item_ = nullptr;
     int hoechst_;
 };
@@ -89,8 +89,7 @@ SeitenInhalt::SeitenInhalt(const std::vector<QWidget*>& kinder, QWidget* eltern)
     liste->setContentsMargins(0, 0, 0, 0);
     liste->setSpacing(abstand);
     for (QWidget* kind : kinder)
-        if (kind)
-            liste->addWidget(kind);
+        if (kind) liste->addWidget(kind);
     mitte->addWidget(spalte_);
     setWidget(traeger);
 }

@@ -10,7 +10,7 @@ namespace kwx {
 // stretched to the column's width with 14 between them.
 class SeitenInhalt : public QScrollArea
 {
-public:
+  public:
     explicit SeitenInhalt(const std::vector<QWidget*>& kinder, QWidget* eltern = nullptr);
 
     static constexpr int hoechstBreite = 960;
@@ -20,7 +20,7 @@ public:
     // The column holding the children.
     QWidget* spalte() const { return spalte_; }
 
-private:
+  private:
     QWidget* spalte_ = nullptr;
 };
 

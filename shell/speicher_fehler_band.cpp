@@ -13,7 +13,8 @@
 
 namespace kwx {
 
-SpeicherFehlerBand::SpeicherFehlerBand(const Kontext& kontext, QWidget* eltern) : BildschirmElement(kontext, eltern)
+SpeicherFehlerBand::SpeicherFehlerBand(const Kontext& kontext, QWidget* eltern)
+    : BildschirmElement(kontext, eltern)
 {
     setObjectName(QStringLiteral("speicherfehler_band_rahmen"));
     neuAufbauen();
@@ -27,13 +28,13 @@ QWidget* SpeicherFehlerBand::baue()
         hide();
     else if (isHidden() && parentWidget())
         show();
-    if (!fehler)
-        return nullptr;
+    if (!fehler) return nullptr;
     auto* band = new QWidget;
     band->setObjectName(QStringLiteral("speicherfehler_band"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#speicherfehler_band { background: %1; border-bottom: 1px solid #F3C1BE; }")
-                            .arg(farbe::hellrot.name()));
+    band->setStyleSheet(
+        QStringLiteral("#speicherfehler_band { background: %1; border-bottom: 1px solid #F3C1BE; }")
+            .arg(farbe::hellrot.name()));
     auto* zeile = new QHBoxLayout(band);
     zeile->setContentsMargins(20, 12, 20, 12);
     zeile->setSpacing(12);

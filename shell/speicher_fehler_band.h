@@ -8,10 +8,10 @@ namespace kwx {
 // failure; nothing, taking no room, otherwise. It looks the store up itself and follows it.
 class SpeicherFehlerBand : public BildschirmElement
 {
-public:
+  public:
     explicit SpeicherFehlerBand(const Kontext& kontext, QWidget* eltern = nullptr);
 
-protected:
+  protected:
     QWidget* baue() override;
 };
 

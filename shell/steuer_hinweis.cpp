@@ -10,14 +10,18 @@
 
 namespace kwx {
 
-std::string steuerHinweisTitel() { return uebersetze("Hinweis zu steuerlichen Angaben"); }
+std::string steuerHinweisTitel()
+{
+    return uebersetze("Hinweis zu steuerlichen Angaben");
+}
 
 std::string steuerHinweisText()
 {
-    return uebersetze("Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
-                      "Annahmen und Berechnungen sind vereinfacht und dienen ausschließlich der kaufmännischen "
-                      "Planung. Bitte besprich diese unbedingt mit deiner Steuerberaterin oder deinem "
-                      "Steuerberater und lass diese für deinen Fall fachkundig prüfen.");
+    return uebersetze(
+        "Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
+        "Annahmen und Berechnungen sind vereinfacht und dienen ausschließlich der kaufmännischen "
+        "Planung. Bitte besprich diese unbedingt mit deiner Steuerberaterin oder deinem "
+        "Steuerberater und lass diese für deinen Fall fachkundig prüfen.");
 }
 
 SteuerHinweis::SteuerHinweis(QWidget* eltern) : Flaeche(farbe::hellbernstein, QColor(), 10, eltern)
@@ -36,7 +40,8 @@ SteuerHinweis::SteuerHinweis(QWidget* eltern) : Flaeche(farbe::hellbernstein, QC
     spalte->setContentsMargins(0, 0, 0, 0);
     auto* titel = new LinkText(steuerHinweisTitel(), TextStil{.farbe = farbe::dunkelorange, .fett = true});
     titel->setObjectName(QStringLiteral("steuer_hinweis_titel"));
-    auto* text = new LinkText(steuerHinweisText(), TextStil{.farbe = farbe::dunkelorange, .zeilenHoehe = 1.35});
+    auto* text =
+        new LinkText(steuerHinweisText(), TextStil{.farbe = farbe::dunkelorange, .zeilenHoehe = 1.35});
     text->setObjectName(QStringLiteral("steuer_hinweis_text"));
     spalte->addWidget(titel);
     spalte->addWidget(text);

@@ -14,7 +14,7 @@ std::string steuerHinweisText();
 // is built, so a new box shows the current UI language.
 class SteuerHinweis : public Flaeche
 {
-public:
+  public:
     explicit SteuerHinweis(QWidget* eltern = nullptr);
 };
 

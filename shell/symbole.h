@@ -22,14 +22,14 @@ QIcon symbolIcon(Symbol symbol, const QColor& farbe, int groesse = 24);
 // A fixed-size widget showing one symbol.
 class SymbolAnzeige : public QWidget
 {
-public:
+  public:
     SymbolAnzeige(Symbol symbol, const QColor& farbe, int groesse, QWidget* eltern = nullptr);
     Symbol symbol() const { return symbol_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     Symbol symbol_;
     QColor farbe_;
 };

@@ -36,21 +36,19 @@ UntenBlatt::UntenBlatt(QWidget* fenster, double hoechstAnteil, int untenAbstand)
     spalte_->setSpacing(0);
     rolle_->setWidget(inhalt_);
     inhalt_->installEventFilter(this);
-    if (fenster_)
-        fenster_->installEventFilter(this);
+    if (fenster_) fenster_->installEventFilter(this);
 }
 
 void UntenBlatt::ordneAn()
 {
     if (fenster_) {
         const QRect ziel(fenster_->mapToGlobal(QPoint(0, 0)), fenster_->size());
-        if (geometry() != ziel)
-            setGeometry(ziel); // resizeEvent arranges again
+        if (geometry() != ziel) setGeometry(ziel); // resizeEvent arranges again
     }
     const int breite = std::min(hoechstBreite, width());
     const int hoechstHoehe = std::max(griffHoehe + 40, static_cast<int>(height() * hoechstAnteil_));
     const int bedarf = griffHoehe + (spalte_->hasHeightForWidth() ? spalte_->totalHeightForWidth(breite)
-                                                                   : inhalt_->sizeHint().height());
+                                                                  : inhalt_->sizeHint().height());
     const int hoehe = std::min(hoechstHoehe, std::max(bedarf, griffHoehe + 40));
     blatt_ = QRect((width() - breite) / 2, height() - hoehe, breite, hoehe);
     rolle_->setGeometry(blatt_.adjusted(0, griffHoehe, 0, 0));
@@ -81,8 +79,7 @@ void UntenBlatt::mousePressEvent(QMouseEvent* ereignis)
         reject();
         return;
     }
-    if (p.y() < blatt_.top() + griffHoehe)
-        zugStart_ = p.y();
+    if (p.y() < blatt_.top() + griffHoehe) zugStart_ = p.y();
     QDialog::mousePressEvent(ereignis);
 }
 

@@ -13,7 +13,7 @@ namespace kwx {
 // and scrolls beyond that. It deletes itself when closed.
 class UntenBlatt : public QDialog
 {
-public:
+  public:
     UntenBlatt(QWidget* fenster, double hoechstAnteil, int untenAbstand);
 
     // The column of the sheet's content: padding 20 left and right, none at the top.
@@ -24,7 +24,7 @@ public:
     static constexpr int griffHoehe = 36;
     static constexpr int hoechstBreite = 640;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
-private:
+  private:
     void ordneAn();
 
     QWidget* fenster_;

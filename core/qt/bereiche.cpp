@@ -13,8 +13,7 @@ Bereich::~Bereich() = default;
 
 void Bereich::melde(BildschirmElement* element)
 {
-    if (!element)
-        return;
+    if (!element) return;
     std::erase_if(abhaengige_, [](const QPointer<BildschirmElement>& e) { return e.isNull(); });
     if (std::none_of(abhaengige_.begin(), abhaengige_.end(), [&](const auto& e) { return e == element; }))
         abhaengige_.emplace_back(element);
@@ -47,8 +46,7 @@ void Bereich::benachrichtigt()
     // A copy: an action may stop listening (or start) while we go through them.
     const auto hoerer = hoerer_;
     for (const Hoerer& h : hoerer)
-        if (h.empfaenger && h.aktion)
-            h.aktion();
+        if (h.empfaenger && h.aktion) h.aktion();
 }
 
 PlanSpeicherBereich::PlanSpeicherBereich(PlanSpeicher& speicher, QObject* eltern)
@@ -58,7 +56,10 @@ PlanSpeicherBereich::PlanSpeicherBereich(PlanSpeicher& speicher, QObject* eltern
     zuhoerer_ = speicher_.fuegeZuhoererHinzu([this] { benachrichtigt(); });
 }
 
-PlanSpeicherBereich::~PlanSpeicherBereich() { speicher_.entferneZuhoerer(zuhoerer_); }
+PlanSpeicherBereich::~PlanSpeicherBereich()
+{
+    speicher_.entferneZuhoerer(zuhoerer_);
+}
 
 SprachBereich::SprachBereich(SprachZustand& zustand, QObject* eltern) : Bereich(eltern), zustand_(zustand)
 {
@@ -66,6 +67,9 @@ SprachBereich::SprachBereich(SprachZustand& zustand, QObject* eltern) : Bereich(
     zuhoerer_ = zustand_.fuegeZuhoererHinzu([this] { benachrichtigt(); });
 }
 
-SprachBereich::~SprachBereich() { zustand_.entferneZuhoerer(zuhoerer_); }
+SprachBereich::~SprachBereich()
+{
+    zustand_.entferneZuhoerer(zuhoerer_);
+}
 
 } // namespace kwx

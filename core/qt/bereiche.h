@@ -18,7 +18,7 @@ class SprachZustand;
 // every element that looked it up, once per notification, after the notifying operation is done.
 class Bereich : public QObject
 {
-public:
+  public:
     ~Bereich() override;
 
     // Rebuilds `element` at every notification from now on, until the element is destroyed.
@@ -31,12 +31,12 @@ public:
     // The elements that looked the scope up and still exist.
     std::size_t anzahlAbhaengige() const;
 
-protected:
+  protected:
     explicit Bereich(QObject* eltern);
     // Called by the notifier's listener.
     void benachrichtigt();
 
-private:
+  private:
     std::vector<QPointer<BildschirmElement>> abhaengige_;
     struct Hoerer
     {
@@ -51,12 +51,12 @@ private:
 // Carries the plan store (planSpeicherVon).
 class PlanSpeicherBereich : public Bereich
 {
-public:
+  public:
     explicit PlanSpeicherBereich(PlanSpeicher& speicher, QObject* eltern = nullptr);
     ~PlanSpeicherBereich() override;
     PlanSpeicher& speicher() const { return speicher_; }
 
-private:
+  private:
     PlanSpeicher& speicher_;
     int zuhoerer_ = -1;
 };
@@ -64,12 +64,12 @@ private:
 // Carries the language state (sprachZustandVon).
 class SprachBereich : public Bereich
 {
-public:
+  public:
     explicit SprachBereich(SprachZustand& zustand, QObject* eltern = nullptr);
     ~SprachBereich() override;
     SprachZustand& zustand() const { return zustand_; }
 
-private:
+  private:
     SprachZustand& zustand_;
     int zuhoerer_ = -1;
 };

@@ -9,16 +9,14 @@ namespace kwx {
 
 PlanSpeicher& planSpeicherVon(const Kontext& kontext)
 {
-    if (!kontext.planSpeicherBereich)
-        throw std::logic_error("planSpeicherVon ohne PlanSpeicherBereich");
+    if (!kontext.planSpeicherBereich) throw std::logic_error("planSpeicherVon ohne PlanSpeicherBereich");
     kontext.planSpeicherBereich->melde(dynamic_cast<BildschirmElement*>(kontext.element.data()));
     return kontext.planSpeicherBereich->speicher();
 }
 
 SprachZustand& sprachZustandVon(const Kontext& kontext)
 {
-    if (!kontext.sprachBereich)
-        throw std::logic_error("sprachZustandVon ohne SprachBereich");
+    if (!kontext.sprachBereich) throw std::logic_error("sprachZustandVon ohne SprachBereich");
     kontext.sprachBereich->melde(dynamic_cast<BildschirmElement*>(kontext.element.data()));
     return kontext.sprachBereich->zustand();
 }

@@ -24,34 +24,29 @@ void BildschirmElement::neuAufbauen()
         inhalt_->deleteLater();
         inhalt_ = nullptr;
     }
-    if (!neu)
-        neu = new QWidget;
+    if (!neu) neu = new QWidget;
     inhalt_ = neu;
     layout_->addWidget(inhalt_);
     // The layout would show it only with the next event loop turn: one frame without content.
-    if (isVisible())
-        inhalt_->show();
+    if (isVisible()) inhalt_->show();
     ++aufbauten_;
 }
 
 void BildschirmElement::neuAufbauenPlanen()
 {
-    if (geplant_)
-        return;
+    if (geplant_) return;
     geplant_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (geplant_)
-                neuAufbauen();
+            if (geplant_) neuAufbauen();
         },
         Qt::QueuedConnection);
 }
 
 void BildschirmElement::showEvent(QShowEvent* ereignis)
 {
-    if (!inhalt_)
-        neuAufbauen();
+    if (!inhalt_) neuAufbauen();
     QWidget::showEvent(ereignis);
 }
 

@@ -13,7 +13,7 @@ namespace kwx {
 // rebuild lives in the subclass's members, never in the built children.
 class BildschirmElement : public QWidget
 {
-public:
+  public:
     explicit BildschirmElement(const Kontext& kontext, QWidget* eltern = nullptr);
 
     // This element's context: the given one, with this element as the building element.
@@ -29,14 +29,14 @@ public:
     bool istGebaut() const { return inhalt_ != nullptr; }
     int anzahlAufbauten() const { return aufbauten_; }
 
-protected:
+  protected:
     // Returns the new content; the element takes ownership. Called at the first show (or the
     // first neuAufbauen) and at every rebuild.
     virtual QWidget* baue() = 0;
 
     void showEvent(QShowEvent* ereignis) override;
 
-private:
+  private:
     Kontext kontext_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* inhalt_ = nullptr;

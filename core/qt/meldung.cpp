@@ -1,6 +1,5 @@
 #include "core/qt/meldung.h"
 
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +18,7 @@ const char* const bereichsName = "kwx_meldungsbereich";
 // The bar itself: dark, rounded, floating above the bottom edge of the window.
 class MeldungsLeiste : public QWidget
 {
-public:
+  public:
     explicit MeldungsLeiste(QWidget* fenster) : QWidget(fenster)
     {
         setAttribute(Qt::WA_StyledBackground, false);
@@ -35,18 +34,17 @@ public:
         aktion_->setObjectName(QStringLiteral("meldung_aktion"));
         aktion_->setCursor(Qt::PointingHandCursor);
         aktion_->setFlat(true);
-        aktion_->setStyleSheet(QStringLiteral(
-            "QPushButton { color: #7FD3FF; font-size: 14px; font-weight: bold; border: none;"
-            " background: transparent; padding: 6px 10px; min-height: 0px; min-width: 0px; }"
-            "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 8px; }"));
+        aktion_->setStyleSheet(
+            QStringLiteral("QPushButton { color: #7FD3FF; font-size: 14px; font-weight: bold; border: none;"
+                           " background: transparent; padding: 6px 10px; min-height: 0px; min-width: 0px; }"
+                           "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 8px; }"));
         zeile->addWidget(aktion_);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { hide(); });
         QObject::connect(aktion_, &QPushButton::clicked, this, [this] {
             auto ausfuehren = ausfuehren_;
             hide();
-            if (ausfuehren)
-                ausfuehren();
+            if (ausfuehren) ausfuehren();
         });
         fenster->installEventFilter(this);
         hide();
@@ -58,10 +56,9 @@ public:
         text_->setText(QString::fromStdString(text));
         ausfuehren_ = optionen.aktion ? optionen.aktion->ausfuehren : nullptr;
         aktion_->setVisible(optionen.aktion.has_value());
-        if (optionen.aktion)
-            aktion_->setText(QString::fromStdString(optionen.aktion->text));
-        const auto dauer = optionen.dauer ? *optionen.dauer
-                                          : (optionen.aktion ? meldungsDauerMitAktion : meldungsDauer);
+        if (optionen.aktion) aktion_->setText(QString::fromStdString(optionen.aktion->text));
+        const auto dauer =
+            optionen.dauer ? *optionen.dauer : (optionen.aktion ? meldungsDauerMitAktion : meldungsDauer);
         ordneAn();
         show();
         raise();
@@ -74,10 +71,11 @@ public:
         hide();
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override
     {
-        if (objekt == parentWidget() && (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::LayoutRequest))
+        if (objekt == parentWidget() &&
+            (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::LayoutRequest))
             ordneAn();
         if (objekt == parentWidget() && ereignis->type() == QEvent::ChildAdded && isVisible())
             QTimer::singleShot(0, this, [this] { raise(); });
@@ -93,7 +91,7 @@ protected:
         maler.fillPath(pfad, QColor(0x1F, 0x2D, 0x3A));
     }
 
-private:
+  private:
     void ordneAn()
     {
         QWidget* fenster = parentWidget();
@@ -113,14 +111,11 @@ private:
 
 MeldungsLeiste* leisteVon(QWidget* fenster, bool anlegen)
 {
-    if (!fenster)
-        return nullptr;
+    if (!fenster) return nullptr;
     fenster = fenster->window();
     for (QObject* kind : fenster->children())
-        if (kind->property(bereichsName).toBool())
-            return static_cast<MeldungsLeiste*>(kind);
-    if (!anlegen)
-        return nullptr;
+        if (kind->property(bereichsName).toBool()) return static_cast<MeldungsLeiste*>(kind);
+    if (!anlegen) return nullptr;
     auto* leiste = new MeldungsLeiste(fenster);
     leiste->setProperty(bereichsName, true);
     return leiste;
@@ -130,16 +125,14 @@ MeldungsLeiste* leisteVon(QWidget* fenster, bool anlegen)
 
 void zeigeMeldung(const Kontext& kontext, const std::string& text, MeldungsOptionen optionen)
 {
-    QWidget* fenster = kontext.fenster ? kontext.fenster.data()
-                                       : (kontext.element ? kontext.element->window() : nullptr);
-    if (auto* leiste = leisteVon(fenster, true))
-        leiste->zeige(text, std::move(optionen));
+    QWidget* fenster =
+        kontext.fenster ? kontext.fenster.data() : (kontext.element ? kontext.element->window() : nullptr);
+    if (auto* leiste = leisteVon(fenster, true)) leiste->zeige(text, std::move(optionen));
 }
 
 void verbergeMeldung(QWidget* fenster)
 {
-    if (auto* leiste = leisteVon(fenster, false))
-        leiste->verberge();
+    if (auto* leiste = leisteVon(fenster, false)) leiste->verberge();
 }
 
 QWidget* aktuelleMeldung(QWidget* fenster)

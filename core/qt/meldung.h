@@ -18,7 +18,7 @@ inline constexpr std::chrono::milliseconds absturzMeldungsDauer{12000};
 
 struct MeldungsAktion
 {
-    std::string text;  // shown as given
+    std::string text; // shown as given
     std::function<void()> ausfuehren;
 };
 

@@ -16,33 +16,32 @@ namespace {
 // Shows the name of one plan and changes it from its own button.
 class PlanName : public BildschirmElement
 {
-public:
+  public:
     PlanName(const Kontext& k, std::string id) : BildschirmElement(k), id_(std::move(id)) {}
     std::string zuletztGezeigt;
 
-protected:
+  protected:
     QWidget* baue() override
     {
         zuletztGezeigt = planSpeicherVon(kontext()).planMitId(id_)->planName();
         auto* knopf = new QPushButton(QString::fromStdString(zuletztGezeigt));
         knopf->setObjectName(QStringLiteral("umbenennen"));
         // The rebuild that this edit causes must not delete the button inside its own handler.
-        QObject::connect(knopf, &QPushButton::clicked, knopf, [this] {
-            bearbeitePlan(id_, kontext(), [](Json& d) { d["name"] = "Neu"; });
-        });
+        QObject::connect(knopf, &QPushButton::clicked, knopf,
+                         [this] { bearbeitePlan(id_, kontext(), [](Json& d) { d["name"] = "Neu"; }); });
         return knopf;
     }
 
-private:
+  private:
     std::string id_;
 };
 
 class SprachAnzeige : public BildschirmElement
 {
-public:
+  public:
     using BildschirmElement::BildschirmElement;
 
-protected:
+  protected:
     QWidget* baue() override
     {
         sprachZustandVon(kontext());
@@ -52,7 +51,7 @@ protected:
 
 class BildschirmDiensteTest : public ::testing::Test
 {
-protected:
+  protected:
     test::BildschirmUmgebung u;
     void TearDown() override { setzeAktuelleSprache(Sprache::de); }
 };

@@ -40,8 +40,7 @@ struct BildschirmUmgebung
     {
         PlanDateiZugriff z;
         z.speichere = [this](const std::string& id, const Json& dokument) -> std::optional<std::string> {
-            if (scheitert.count(id))
-                return "Datenträger voll";
+            if (scheitert.count(id)) return "Datenträger voll";
             dateien[id] = dokument.dump();
             return std::nullopt;
         };

@@ -66,7 +66,8 @@ TEST(Meldung, AktionSchliesstDieMeldungUndLaeuft)
 {
     Fenster f;
     int gelaufen = 0;
-    zeigeMeldung(f.kontext, "Änderung wiederhergestellt", {.aktion = MeldungsAktion{"Rückgängig", [&] { ++gelaufen; }}});
+    zeigeMeldung(f.kontext, "Änderung wiederhergestellt",
+                 {.aktion = MeldungsAktion{"Rückgängig", [&] { ++gelaufen; }}});
     QTest::mouseClick(aktuelleMeldung(&f.fenster)->findChild<QPushButton*>(QStringLiteral("meldung_aktion")),
                       Qt::LeftButton);
     EXPECT_EQ(gelaufen, 1);

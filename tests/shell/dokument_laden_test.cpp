@@ -32,11 +32,14 @@ QByteArray kleinesPdf(const QString& text)
     return bytes;
 }
 
-std::string lies(const fs::path& p) { return leseDateiText(p, 1 << 26).value_or("<fehlt>"); }
+std::string lies(const fs::path& p)
+{
+    return leseDateiText(p, 1 << 26).value_or("<fehlt>");
+}
 
 class DokumentLadenTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir tmp;
     fs::path ordner = pfadAusUtf8(tmp.path().toStdString()) / "doku";
     fs::path datei = ordner / "Handbuch.pdf";
@@ -64,7 +67,10 @@ protected:
         return ergebnis.value_or(DokumentErgebnis{});
     }
 
-    QByteArray letzteAnfrage() const { return server.anfragen.empty() ? QByteArray() : server.anfragen.back(); }
+    QByteArray letzteAnfrage() const
+    {
+        return server.anfragen.empty() ? QByteArray() : server.anfragen.back();
+    }
 };
 
 TEST_F(DokumentLadenTest, ErsteAntwortFuelltDenZwischenspeicherMitEntityTag)
@@ -160,7 +166,8 @@ TEST_F(DokumentLadenTest, AntwortNachDemEndeDesEmpfaengersWirdVerworfen)
     server.antworten = {{200, {}, neu}};
     bool gerufen = false;
     auto* kurz = new QObject;
-    ladeDokument(server.adresse("/doku/Handbuch.pdf").toStdString(), ordner, kurz, [&](DokumentErgebnis) { gerufen = true; });
+    ladeDokument(server.adresse("/doku/Handbuch.pdf").toStdString(), ordner, kurz,
+                 [&](DokumentErgebnis) { gerufen = true; });
     delete kurz;
     QTest::qWait(300);
     EXPECT_FALSE(gerufen);

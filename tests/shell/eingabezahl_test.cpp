@@ -12,7 +12,7 @@ const std::string minus = "\u2212";
 
 class EingabezahlTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { setzeAktuelleSprache(Sprache::de); }
 };
 
@@ -24,10 +24,10 @@ TEST_F(EingabezahlTest, LeseEingabezahlFolgtDerDeutschenSchreibweise)
         double wert;
     };
     const Fall faelle[] = {
-        {"1.234,5", 1234.5}, {"1.5", 15},          {"19 %", 19},   {"12,5%", 12.5},   {"", 0},
-        {"1 000", 0},        {"-3,5", -3.5},       {"abc", 0},     {"  42  ", 42},    {"1.000.000", 1000000},
-        {"+7", 7},           {",5", 0.5},          {"2e3", 2000},  {"1,2,3", 0},      {"1e999", 0},
-        {"0x10", 0},         {"\u00A05\u00A0", 5}, {"inf", 0},     {"-", 0},
+        {"1.234,5", 1234.5}, {"1.5", 15},          {"19 %", 19},  {"12,5%", 12.5}, {"", 0},
+        {"1 000", 0},        {"-3,5", -3.5},       {"abc", 0},    {"  42  ", 42},  {"1.000.000", 1000000},
+        {"+7", 7},           {",5", 0.5},          {"2e3", 2000}, {"1,2,3", 0},    {"1e999", 0},
+        {"0x10", 0},         {"\u00A05\u00A0", 5}, {"inf", 0},    {"-", 0},
     };
     for (const Fall& f : faelle)
         EXPECT_DOUBLE_EQ(leseEingabezahl(f.text), f.wert) << f.text;
@@ -41,9 +41,9 @@ TEST_F(EingabezahlTest, ZahlAlsEingabetextIstDieUmkehrungMitDezimalkomma)
         const char* text;
     };
     const Fall faelle[] = {
-        {0, ""},           {1500, "1500"},   {12.5, "12,5"},   {0.349, "0,35"}, {6.9999, "7"},
-        {0.07 * 100, "7"}, {1234.5, "1234,5"}, {-2.25, "-2,25"}, {0.001, "0"},    {-0.001, "0"},
-        {1.005, "1,01"},   {-1500, "-1500"},
+        {0, ""},       {1500, "1500"},    {12.5, "12,5"},     {0.349, "0,35"},
+        {6.9999, "7"}, {0.07 * 100, "7"}, {1234.5, "1234,5"}, {-2.25, "-2,25"},
+        {0.001, "0"},  {-0.001, "0"},     {1.005, "1,01"},    {-1500, "-1500"},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(zahlAlsEingabetext(f.wert), f.text) << f.wert;

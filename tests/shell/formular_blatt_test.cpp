@@ -20,7 +20,7 @@ struct Ergebnis
 
 class FormularBlattTest : public ::testing::Test
 {
-protected:
+  protected:
     QWidget fenster;
     Kontext kontext;
     Ergebnis ergebnis;
@@ -39,12 +39,10 @@ protected:
     {
         FormularBlattExtras<int> extras;
         extras.hinweis = [this]() -> std::optional<std::string> {
-            if (feld && feld->text().toInt() > 0)
-                return std::nullopt;
+            if (feld && feld->text().toInt() > 0) return std::nullopt;
             return "Bitte eine Zahl über 0 eingeben.";
         };
-        if (mitEntfernen)
-            extras.entfernen = [] { return std::optional<int>(-1); };
+        if (mitEntfernen) extras.entfernen = [] { return std::optional<int>(-1); };
         return zeigeFormularBlatt<int>(
             kontext,
             [this](const Kontext&, std::function<void()> frisch) {
@@ -122,8 +120,8 @@ TEST_F(FormularBlattTest, EscapeSchliesstOhneErgebnis)
 TEST_F(FormularBlattTest, UebernehmenOhneWertIstWieSchliessen)
 {
     zeigeFormularBlatt<int>(
-        kontext, [](const Kontext&, std::function<void()>) { return new QLabel(QStringLiteral("leer")); }, "Titel",
-        [] { return std::optional<int>(); },
+        kontext, [](const Kontext&, std::function<void()>) { return new QLabel(QStringLiteral("leer")); },
+        "Titel", [] { return std::optional<int>(); },
         [this](std::optional<int> w) {
             ergebnis.fertig = true;
             ergebnis.wert = w;

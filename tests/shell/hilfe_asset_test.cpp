@@ -22,30 +22,31 @@ std::string lies(const fs::path& p)
     return s.str();
 }
 
-Json hilfeAsset() { return Json::parse(lies(fs::path(KWX_ASSETS_QUELLE) / "hilfe.json")); }
+Json hilfeAsset()
+{
+    return Json::parse(lies(fs::path(KWX_ASSETS_QUELLE) / "hilfe.json"));
+}
 
 // Help keys written as literals in the program's sources. The set of tax-related keys in
 // shell/hilfe.cpp classifies keys and is no use of them.
 std::set<std::string> verwendeteSchluessel()
 {
     static const std::regex literal(R"lit("((?:[^"\\\n]|\\.)*)")lit");
-    static const std::regex schluessel(R"(info\.[0-9]+|[0-9]{1,2}[A-Z][0-9]{1,3}|(feld|pos)\.[A-Za-z0-9_.]*[A-Za-z0-9_])");
+    static const std::regex schluessel(
+        R"(info\.[0-9]+|[0-9]{1,2}[A-Z][0-9]{1,3}|(feld|pos)\.[A-Za-z0-9_.]*[A-Za-z0-9_])");
     std::set<std::string> gefunden;
-    for (const char* ordner : {"core", "calc", "shell", "input", "results", "reports", "workbooks", "checkbook", "app"}) {
+    for (const char* ordner :
+         {"core", "calc", "shell", "input", "results", "reports", "workbooks", "checkbook", "app"}) {
         const fs::path wurzel = fs::path(KWX_QUELLEN) / ordner;
-        if (!fs::exists(wurzel))
-            continue;
+        if (!fs::exists(wurzel)) continue;
         for (const auto& eintrag : fs::recursive_directory_iterator(wurzel)) {
             const fs::path& p = eintrag.path();
-            if (!eintrag.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h"))
-                continue;
-            if (p.lexically_relative(KWX_QUELLEN) == fs::path("shell/hilfe.cpp"))
-                continue;
+            if (!eintrag.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+            if (p.lexically_relative(KWX_QUELLEN) == fs::path("shell/hilfe.cpp")) continue;
             const std::string text = lies(p);
             for (std::sregex_iterator it(text.begin(), text.end(), literal), ende; it != ende; ++it) {
                 const std::string wert = (*it)[1];
-                if (std::regex_match(wert, schluessel))
-                    gefunden.insert(wert);
+                if (std::regex_match(wert, schluessel)) gefunden.insert(wert);
             }
         }
     }

@@ -24,7 +24,7 @@ std::vector<std::string> elf(std::string de, std::string en = "")
 
 class HilfeTest : public ::testing::Test
 {
-protected:
+  protected:
     QWidget fenster;
     Kontext kontext;
     HilfeTexteKarte vorher = hilfeTexte();
@@ -87,8 +87,9 @@ TEST_F(HilfeTest, BlattZeigtDieTexteDerSchluesselInIhrerReihenfolge)
     QStringList texte;
     for (auto* t : blatt()->findChildren<LinkText*>(QStringLiteral("hilfe_text")))
         texte << QString::fromStdString(t->quelltext());
-    EXPECT_EQ(texte, (QStringList{QStringLiteral("Nur deutsch."), QStringLiteral("Der Name deines Unternehmens."),
-                                  QStringLiteral("Nur deutsch.")}));
+    EXPECT_EQ(texte,
+              (QStringList{QStringLiteral("Nur deutsch."), QStringLiteral("Der Name deines Unternehmens."),
+                           QStringLiteral("Nur deutsch.")}));
     EXPECT_EQ(blatt()->findChild<QWidget*>(QStringLiteral("steuer_hinweis")), nullptr);
     blatt()->reject();
 }
@@ -120,12 +121,13 @@ TEST(LinkText, AdressenWerdenLinks)
 {
     const LinkFall faelle[] = {
         {"Mehr unter www.example.org.", {{"www.example.org", "https://www.example.org"}}},
-        {"Siehe https://example.org/a?b=1(Hinweis)", {{"https://example.org/a?b=1", "https://example.org/a?b=1"}}},
+        {"Siehe https://example.org/a?b=1(Hinweis)",
+         {{"https://example.org/a?b=1", "https://example.org/a?b=1"}}},
         {"(http://example.org/x), und mehr", {{"http://example.org/x", "http://example.org/x"}}},
         {"HTTPS://EXAMPLE.ORG ist keiner", {}},
         {"„www.example.org“ in Anführung", {{"www.example.org", "https://www.example.org"}}},
-        {"Zwei: www.a.example und https://b.example!", {{"www.a.example", "https://www.a.example"},
-                                                         {"https://b.example", "https://b.example"}}},
+        {"Zwei: www.a.example und https://b.example!",
+         {{"www.a.example", "https://www.a.example"}, {"https://b.example", "https://b.example"}}},
         {"Leer: https:// danach", {}},
     };
     for (const LinkFall& f : faelle) {

@@ -1,4 +1,5 @@
 // The shared screen elements, and screenshots of them for a look at the whole kit.
+#include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
 #include "shell/abschnitts_titel.h"
@@ -12,7 +13,6 @@
 #include "shell/seiten_inhalt.h"
 #include "shell/speicher_fehler_band.h"
 #include "shell/steuer_hinweis.h"
-#include "../core_qt/bildschirm_test_hilfen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,7 +38,7 @@ QWidget* etikett(const char* text)
 
 class SeitenElementeTest : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         wendeAppThemaAn(*qApp, QString::fromUtf8(KWX_ASSETS));
@@ -175,7 +175,7 @@ TEST_F(SeitenElementeTest, SpeicherFehlerBandFolgtDemSpeicher)
 // Screenshots of the kit, written into the build folder, to look at as one program.
 class Bildschirmfotos : public SeitenElementeTest
 {
-protected:
+  protected:
     static QString ordner()
     {
         const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
@@ -185,7 +185,8 @@ protected:
     static void speichere(QWidget& w, const char* name)
     {
         QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            w.grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
     }
 };
 
@@ -243,7 +244,8 @@ TEST_F(Bildschirmfotos, Seite)
     fenster.resize(560, 900);
     Kontext hier = k;
     hier.fenster = &fenster;
-    zeigeMeldung(hier, "Letzte Änderung rückgängig gemacht", {.aktion = MeldungsAktion{"Wiederherstellen", [] {}}});
+    zeigeMeldung(hier, "Letzte Änderung rückgängig gemacht",
+                 {.aktion = MeldungsAktion{"Wiederherstellen", [] {}}});
     speichere(fenster, "seite_560");
 }
 
@@ -265,8 +267,9 @@ TEST_F(Bildschirmfotos, BlaetterUndAnsicht)
             return w;
         },
         "Preis je Stück", [] { return std::optional<int>(1); }, nullptr,
-        FormularBlattExtras<int>{[] { return std::optional<int>(0); },
-                                 [] { return std::optional<std::string>("Bitte einen Preis über 0 eingeben."); }});
+        FormularBlattExtras<int>{
+            [] { return std::optional<int>(0); },
+            [] { return std::optional<std::string>("Bitte einen Preis über 0 eingeben."); }});
     speichere(*blatt, "formular_blatt");
     blatt->reject();
 

@@ -13,11 +13,11 @@ namespace kwx::test {
 // last one repeats) and then closes the connection.
 class KleinerServer
 {
-public:
+  public:
     struct Antwort
     {
         int status = 200;
-        QByteArray kopf;  // extra header lines, each ending in "\r\n"
+        QByteArray kopf; // extra header lines, each ending in "\r\n"
         QByteArray rumpf;
         // Announce this many bytes of body although `rumpf` may be shorter (a broken-off answer).
         qint64 angekuendigt = -1;
@@ -31,8 +31,7 @@ public:
                 auto puffer = std::make_shared<QByteArray>();
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, puffer] {
                     *puffer += s->readAll();
-                    if (!puffer->contains("\r\n\r\n"))
-                        return;
+                    if (!puffer->contains("\r\n\r\n")) return;
                     anfragen.push_back(*puffer);
                     beantworte(s);
                 });
@@ -57,15 +56,16 @@ public:
     std::deque<Antwort> antworten;
     std::vector<QByteArray> anfragen;
 
-private:
+  private:
     void beantworte(QTcpSocket* s)
     {
         Antwort a = antworten.empty() ? Antwort{404, {}, {}, -1} : antworten.front();
-        if (antworten.size() > 1)
-            antworten.pop_front();
+        if (antworten.size() > 1) antworten.pop_front();
         QByteArray text = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
         text += "Connection: close\r\n";
-        text += "Content-Length: " + QByteArray::number(a.angekuendigt >= 0 ? a.angekuendigt : a.rumpf.size()) + "\r\n";
+        text +=
+            "Content-Length: " + QByteArray::number(a.angekuendigt >= 0 ? a.angekuendigt : a.rumpf.size()) +
+            "\r\n";
         text += a.kopf + "\r\n" + a.rumpf;
         s->write(text);
         s->flush();
