@@ -2,7 +2,9 @@
 
 #include "core/atomare_datei.h"
 #include "core/sprache.h"
+#include "shell/adressen.h"
 #include "shell/dokument_ansicht.h"
+#include "shell/oeffne_extern.h"
 #include "test_server.h"
 
 #include <QBuffer>
@@ -171,6 +173,26 @@ TEST_F(DokumentLadenTest, AntwortNachDemEndeDesEmpfaengersWirdVerworfen)
     delete kurz;
     QTest::qWait(300);
     EXPECT_FALSE(gerufen);
+}
+
+TEST(LogoLink, OeffnetDieWebseiteDesHerstellers)
+{
+    std::vector<QUrl> geoeffnet;
+    setzeExternOeffner([&](const QUrl& u) {
+        geoeffnet.push_back(u);
+        return true;
+    });
+    QPixmap bild(120, 40);
+    bild.fill(Qt::darkBlue);
+    LogoLink logo(bild, QStringLiteral("KWX Orvanta"), 36);
+    auto* flaeche = logo.findChild<QWidget*>(QStringLiteral("logo_link"));
+    ASSERT_NE(flaeche, nullptr);
+    EXPECT_EQ(flaeche->toolTip(), QStringLiteral("Zur Webseite von Orvanta"));
+    EXPECT_EQ(flaeche->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(flaeche, Qt::LeftButton);
+    setzeExternOeffner(nullptr);
+    ASSERT_EQ(geoeffnet.size(), 1u);
+    EXPECT_EQ(geoeffnet[0].toString().toStdString(), std::string(herstellerAdresse));
 }
 
 TEST(DokumentAdresse, DateinameFolgtDerSprache)

@@ -1,6 +1,7 @@
 #include "shell/hilfe.h"
 
 #include "core/sprache.h"
+#include "core/uebersetzung.h"
 #include "shell/link_text.h"
 #include "shell/oeffne_extern.h"
 #include "shell/steuer_hinweis.h"
@@ -172,6 +173,29 @@ TEST(LinkText, MarkenWerdenSymbole)
     EXPECT_EQ(info.text().count(QStringLiteral("<img ")), 2);
     EXPECT_TRUE(info.text().contains(QStringLiteral("alt=\"ⓘ\"")));
     EXPECT_TRUE(info.links().empty());
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(SteuerHinweis, TexteKommenBeimBauInDerAktuellenSprache)
+{
+    ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE);
+    setzeAktuelleSprache(Sprache::en);
+    SteuerHinweis englisch;
+    setzeAktuelleSprache(Sprache::de);
+    SteuerHinweis deutsch;
+    auto titel = [](const QWidget& w) {
+        return dynamic_cast<LinkText*>(w.findChild<QWidget*>(QStringLiteral("steuer_hinweis_titel")))
+            ->quelltext();
+    };
+    EXPECT_EQ(englisch.objectName(), QStringLiteral("steuer_hinweis"));
+    EXPECT_EQ(titel(englisch), "Note on tax figures");
+    EXPECT_EQ(titel(deutsch), "Hinweis zu steuerlichen Angaben");
+    EXPECT_EQ(steuerHinweisText().rfind("Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung.", 0), 0u);
 }
 
 } // namespace
