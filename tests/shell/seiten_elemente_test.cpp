@@ -78,6 +78,21 @@ TEST_F(SeitenElementeTest, SeitenInhaltBleibt960BreitUndMittig)
     EXPECT_EQ(seite->spalte()->width(), seite->viewport()->width() - 40);
 }
 
+TEST_F(SeitenElementeTest, LangerSeitenInhaltRollt)
+{
+    std::vector<QWidget*> kinder;
+    for (int i = 0; i < 30; ++i)
+        kinder.push_back(
+            etikett("Zeile mit etwas Text, die auf schmalen Fenstern umbricht und dann höher wird."));
+    SeitenInhalt seite(kinder);
+    seite.resize(500, 400);
+    seite.show();
+    QApplication::processEvents();
+    EXPECT_GT(seite.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(seite.spalte()->height(), kinder.back()->y() + kinder.back()->height());
+    EXPECT_GE(seite.widget()->height(), seite.spalte()->height() + 40);
+}
+
 TEST_F(SeitenElementeTest, SeitenInhaltMitEinemKindHatKeinenAbstand)
 {
     auto* a = etikett("Allein");
@@ -161,8 +176,10 @@ TEST_F(SeitenElementeTest, SpeicherFehlerBandFolgtDemSpeicher)
     auto* gezeigt = seite.findChild<QWidget*>(QStringLiteral("speicherfehler_band"));
     ASSERT_NE(gezeigt, nullptr);
     EXPECT_TRUE(gezeigt->isVisible());
-    EXPECT_TRUE(gezeigt->findChild<QLabel*>()->text().contains(QStringLiteral("Nicht gespeichert")) ||
-                !gezeigt->findChildren<QLabel*>().isEmpty());
+    QStringList texte;
+    for (auto* l : gezeigt->findChildren<QLabel*>())
+        texte << l->text();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Nicht gespeichert")));
 
     u.scheitert.clear();
     u.speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Y"; });
