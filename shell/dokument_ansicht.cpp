@@ -133,6 +133,8 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
     ansicht_->setDocument(dokument_);
     ansicht_->setPageMode(QPdfView::PageMode::MultiPage);
     ansicht_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    ansicht_->setDocumentMargins(QMargins(24, 24, 24, 24));
+    ansicht_->setPageSpacing(16);
     stapel_->addWidget(ansicht_);
 
     ladeNeu();

@@ -13,12 +13,16 @@
 #include "shell/seiten_inhalt.h"
 #include "shell/speicher_fehler_band.h"
 #include "shell/steuer_hinweis.h"
+#include "test_server.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -302,6 +306,27 @@ TEST_F(Bildschirmfotos, BlaetterUndAnsicht)
     ansicht.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ansicht.zustand() != DokumentAnsicht::Zustand::laedt; }, 15000));
     speichere(ansicht, "dokument_fehler");
+
+    QByteArray pdf;
+    {
+        QBuffer puffer(&pdf);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter schreiber(&puffer);
+        QPainter maler(&schreiber);
+        maler.setFont(themaSchrift(200, QFont::Bold));
+        maler.drawText(QRect(0, 0, schreiber.width(), 2000), Qt::AlignCenter,
+                       QStringLiteral("Benutzerhandbuch"));
+    }
+    test::KleinerServer server;
+    server.antworten = {{200, {}, pdf}};
+    DokumentAnsicht fertig(k, "Handbuch (PDF)", server.adresse("/doku/Handbuch.pdf").toStdString(),
+                           pfadAusUtf8(u.ordner.path().toStdString()));
+    fertig.resize(1000, 600);
+    fertig.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig.zustand() != DokumentAnsicht::Zustand::laedt; }, 15000));
+    EXPECT_EQ(fertig.zustand(), DokumentAnsicht::Zustand::fertig);
+    QTest::qWait(300); // the view renders its pages asynchronously
+    speichere(fertig, "dokument_ansicht");
 }
 
 } // namespace
