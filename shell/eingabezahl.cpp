@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <regex>
 
 namespace kwx {
 
@@ -42,6 +41,31 @@ std::string_view trimme(std::string_view t)
     return t;
 }
 
+// Optional sign, digits with at most one decimal point (at least one digit), optional exponent.
+bool istDezimalzahl(std::string_view t)
+{
+    std::size_t i = 0;
+    auto ziffern = [&] {
+        const std::size_t anfang = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - anfang;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t anzahl = ziffern();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        anzahl += ziffern();
+    }
+    if (anzahl == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (ziffern() == 0) return false;
+    }
+    return i == t.size();
+}
+
 // Whole numbers as plain digits, others with at most two decimals; `trenner` is the decimal mark.
 std::string kurzeZahl(double x, std::string_view trenner)
 {
@@ -74,8 +98,7 @@ double leseEingabezahl(std::string_view eingabe)
         text.push_back(c == ',' ? '.' : c);
     }
     std::string_view rest = trimme(text);
-    static const std::regex zahl(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)");
-    if (!std::regex_match(rest.begin(), rest.end(), zahl)) return 0;
+    if (!istDezimalzahl(rest)) return 0;
     bool negativ = false;
     if (rest.front() == '+' || rest.front() == '-') {
         negativ = rest.front() == '-';

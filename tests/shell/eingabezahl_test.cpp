@@ -31,6 +31,7 @@ TEST_F(EingabezahlTest, LeseEingabezahlFolgtDerDeutschenSchreibweise)
     };
     for (const Fall& f : faelle)
         EXPECT_DOUBLE_EQ(leseEingabezahl(f.text), f.wert) << f.text;
+    EXPECT_EQ(leseEingabezahl(std::string(200000, '9')), 0); // too large for a double: unreadable
 }
 
 TEST_F(EingabezahlTest, ZahlAlsEingabetextIstDieUmkehrungMitDezimalkomma)
