@@ -15,8 +15,7 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
                              std::function<bool()> uebernehmen, std::function<bool()> entfernen,
                              BlattHinweis hinweis, std::function<void(BlattAusgang)> fertig)
 {
-    QWidget* fenster = kontext.fenster ? kontext.fenster.data() : nullptr;
-    auto* blatt = new UntenBlatt(fenster, 1.0, 20);
+    auto* blatt = new UntenBlatt(fensterVon(kontext), 1.0, 20);
     blatt->setObjectName(QStringLiteral("formular_blatt"));
     auto ausgang = std::make_shared<BlattAusgang>(BlattAusgang::geschlossen);
     QVBoxLayout* spalte = blatt->spalte();

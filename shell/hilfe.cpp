@@ -147,7 +147,7 @@ void zeigeHilfe(const Kontext& kontext, const std::string& titel, const std::vec
     for (const std::string& s : schluessel)
         if (auto text = hilfeText(s)) texte.push_back(std::move(*text));
 
-    auto* blatt = new UntenBlatt(kontext.fenster.data(), 0.8, 24);
+    auto* blatt = new UntenBlatt(fensterVon(kontext), 0.8, 24);
     blatt->setObjectName(QStringLiteral("hilfe_blatt"));
     QVBoxLayout* spalte = blatt->spalte();
     auto* kopf = new QLabel(QString::fromStdString(titel));
@@ -190,7 +190,11 @@ HilfeKnopf::HilfeKnopf(const Kontext& kontext, std::string titel, std::vector<st
                                  "QToolButton:hover { background: rgba(25,125,210,28); }"
                                  "QToolButton:pressed { background: rgba(25,125,210,50); }"));
     if (!hatHilfe_) setVisible(false);
-    connect(this, &QToolButton::clicked, this, [this] { zeigeHilfe(kontext_, titel_, schluessel_); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        Kontext k = kontext_;
+        if (!fensterVon(k)) k.fenster = window();
+        zeigeHilfe(k, titel_, schluessel_);
+    });
 }
 
 } // namespace kwx

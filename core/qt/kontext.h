@@ -33,4 +33,11 @@ struct Kontext
     }
 };
 
+// The window of the context: the given one, else the building element's.
+inline QWidget* fensterVon(const Kontext& kontext)
+{
+    if (kontext.fenster) return kontext.fenster.data();
+    return kontext.element ? kontext.element->window() : nullptr;
+}
+
 } // namespace kwx

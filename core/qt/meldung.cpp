@@ -125,9 +125,7 @@ MeldungsLeiste* leisteVon(QWidget* fenster, bool anlegen)
 
 void zeigeMeldung(const Kontext& kontext, const std::string& text, MeldungsOptionen optionen)
 {
-    QWidget* fenster =
-        kontext.fenster ? kontext.fenster.data() : (kontext.element ? kontext.element->window() : nullptr);
-    if (auto* leiste = leisteVon(fenster, true)) leiste->zeige(text, std::move(optionen));
+    if (auto* leiste = leisteVon(fensterVon(kontext), true)) leiste->zeige(text, std::move(optionen));
 }
 
 void verbergeMeldung(QWidget* fenster)
