@@ -68,8 +68,10 @@ class DokumentLadung : public QObject
         anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         if (!etag.empty()) anfrage.setRawHeader("if-none-match", QByteArray::fromStdString(etag));
         antwort_ = netz_.get(anfrage);
-        connect(antwort_, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
-            if (empfangen > static_cast<qint64>(dokuHoechstGroesse)) {
+        // Stop as soon as the body is known to be too large, announced or received.
+        connect(antwort_, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64 gesamt) {
+            const auto grenze = static_cast<qint64>(dokuHoechstGroesse);
+            if (!zuGross_ && (empfangen > grenze || gesamt > grenze)) {
                 zuGross_ = true;
                 antwort_->abort();
             }

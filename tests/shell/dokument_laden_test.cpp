@@ -138,6 +138,7 @@ TEST_F(DokumentLadenTest, SchlechteAntwortenErsetzenDieKopieNie)
         {"kein PDF", {200, "ETag: \"x\"\r\n", "<html>Wartung</html>"}},
         {"abgebrochen", {200, "ETag: \"x\"\r\n", neu.left(neu.size() / 2), neu.size()}},
         {"ohne Ende", {200, "ETag: \"x\"\r\n", neu.left(neu.size() - 40)}},
+        {"zu gross", {200, "ETag: \"x\"\r\n", neu.left(200), qint64(dokuHoechstGroesse) + 1}},
     };
     for (const Fall& f : faelle) {
         legeCacheAn("\"v1\"");
