@@ -1,23 +1,46 @@
 #include "app/einstieg.h"
 
+#include "app/anwendungs_start.h"
+#include "core/diagnose.h"
+#include "shell/start_aufgaben.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace kwx {
 
 int starteAnwendung(int argc, char** argv)
 {
+    QElapsedTimer uhr;
+    uhr.start();
     QApplication anwendung(argc, argv);
-    QMainWindow fenster;
-    fenster.setWindowTitle(QStringLiteral("KWX Zentavo"));
-    auto* start = new QWidget(&fenster);
-    start->setObjectName(QStringLiteral("startseite"));
-    fenster.setCentralWidget(start);
-    fenster.move(10, 10);
-    fenster.resize(1280, 720);
-    fenster.show();
-    return QApplication::exec();
+    // The application-data folder is ".../Orvanta/KWX Zentavo".
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setApplicationName(QStringLiteral("KWX Zentavo"));
+
+    int ergebnis = 0;
+    {
+        AnwendungsStart start(standardOrte());
+        start.zeige();
+        // For the automatic start test: KWX_NACH_ERSTEM_BILD_SCHLIESSEN=1 reports the time to the first
+        // frame on stderr and closes the window right after it.
+        if (qEnvironmentVariableIntValue("KWX_NACH_ERSTEM_BILD_SCHLIESSEN") == 1) {
+            QMainWindow* fenster = &start.fenster();
+            nachErstemBild(fenster, [fenster, uhr] {
+                std::fprintf(stderr, "Erstes Bild nach %lld ms\n", static_cast<long long>(uhr.elapsed()));
+                fenster->close();
+            });
+        }
+        ergebnis = QApplication::exec();
+        // Every change was saved when it was made; only the state mark of the check mode goes, so
+        // the next start reports only a run that really broke off.
+        beendeDiagnose();
+    }
+    return ergebnis;
 }
 
 } // namespace kwx

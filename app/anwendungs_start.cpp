@@ -1,0 +1,143 @@
+#include "app/anwendungs_start.h"
+
+#include "app/verdrahtung.h"
+#include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
+#include "core/diagnose.h"
+#include "core/einstellungen.h"
+#include "core/plan_laden.h"
+#include "core/plan_speicher.h"
+#include "core/sprach_zustand.h"
+#include "core/uebersetzung.h"
+#include "shell/anwendung.h"
+#include "shell/app_thema.h"
+#include "shell/hilfe.h"
+#include "shell/start_aufgaben.h"
+
+#if __has_include("shell/info_texte.h")
+#include "shell/info_texte.h"
+#include "shell/lizenzen.h"
+#define KWX_MIT_INFO 1
+#endif
+#if __has_include("core/plan_vorlage.h")
+#include "core/plan_vorlage.h"
+#define KWX_MIT_VORLAGE 1
+#else
+#include <fstream>
+#include <iterator>
+#endif
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace kwx {
+
+namespace {
+
+std::filesystem::path pfad(const QString& text)
+{
+    return pfadAusUtf8(text.toStdString());
+}
+
+// "assets/vorlage.json" of the asset folder as a JSON object; throws when missing, broken or no object.
+Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_view asset)
+{
+    constexpr std::string_view vorsilbe = "assets/";
+    if (asset.substr(0, vorsilbe.size()) == vorsilbe) asset.remove_prefix(vorsilbe.size());
+    const std::filesystem::path datei = assetOrdner / pfadAusUtf8(asset);
+#ifdef KWX_MIT_VORLAGE
+    return ladeJsonObjektDatei(datei);
+#else
+    std::ifstream ein(datei, std::ios::binary);
+    if (!ein) throw std::runtime_error("Asset fehlt");
+    Json wert = Json::parse(std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()));
+    if (!wert.is_object()) throw std::runtime_error("Asset ist kein Objekt");
+    return wert;
+#endif
+}
+
+// Window size: 1280 x 720 device-independent pixels scaled by the screen's DPI / 96.
+QSize fensterGroesse(const QScreen* bildschirm)
+{
+    double faktor = bildschirm ? bildschirm->logicalDotsPerInch() / 96.0 : 1.0;
+    if (!std::isfinite(faktor) || faktor < 0.5 || faktor > 8.0) faktor = 1.0;
+    return {static_cast<int>(std::lround(1280 * faktor)), static_cast<int>(std::lround(720 * faktor))};
+}
+
+} // namespace
+
+StartOrte standardOrte()
+{
+    StartOrte orte;
+    orte.datenOrdner = pfad(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    orte.assetOrdner = pfad(QCoreApplication::applicationDirPath()) / "assets";
+    return orte;
+}
+
+AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
+{
+    const QString assets = QString::fromStdString(utf8AusPfad(orte_.assetOrdner));
+    verdrahteDienste();
+    setzeStartAufgabenZurueck();
+
+#ifdef KWX_MIT_INFO
+    registriereSchriftlizenz(orte_.assetOrdner);
+#endif
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) wendeAppThemaAn(*app, assets);
+
+    ablage_ = std::make_unique<DateiAblage>(orte_.datenOrdner);
+
+    ladeUebersetzungenAusOrdner(orte_.assetOrdner);
+    ladeHilfetexteAusOrdner(orte_.assetOrdner);
+#ifdef KWX_MIT_INFO
+    infoTexte() = ladeInfo(orte_.assetOrdner / "info.json");
+    leseZustimmung(*ablage_);
+#endif
+
+    // The check mode comes before the log, which is written only in check mode, and both before the
+    // language, so the start of a run is logged whatever happens after.
+    lesePruefmodus(*ablage_);
+    starteDiagnose(*ablage_);
+
+    const Sprache sprache =
+        startSprache(leseEinstellung(*ablage_, einstellung::sprache), QLocale::system().name().toStdString());
+    sprachZustand_ = std::make_unique<SprachZustand>(*ablage_, sprache);
+    speicher_ = std::make_unique<PlanSpeicher>(*ablage_);
+
+    fenster_ = std::make_unique<QMainWindow>();
+    fenster_->setObjectName(QStringLiteral("hauptfenster"));
+    fenster_->setWindowTitle(QStringLiteral("KWX Zentavo"));
+    anwendung_ = new Anwendung(*speicher_, *sprachZustand_);
+    fenster_->setCentralWidget(anwendung_);
+
+    // The plans load once the first frame is on screen; the home page shows its progress until then.
+    nachErstemBild(fenster_.get(), [this] {
+        const std::filesystem::path assetOrdner = orte_.assetOrdner;
+        ladeAllePlaene(*speicher_, *ablage_,
+                       [assetOrdner](std::string_view asset) { return ladeVorlagenAsset(assetOrdner, asset); });
+    });
+}
+
+AnwendungsStart::~AnwendungsStart()
+{
+    // The screens go before the services they use; the log keeps no reference to the storage.
+    fenster_.reset();
+    setzeDiagnoseZurueck();
+}
+
+void AnwendungsStart::zeige()
+{
+    fenster_->move(10, 10);
+    fenster_->resize(fensterGroesse(fenster_->screen()));
+    fenster_->show();
+}
+
+} // namespace kwx

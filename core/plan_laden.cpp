@@ -1,0 +1,58 @@
+#include "core/plan_laden.h"
+
+#include "core/datei_ablage.h"
+#include "core/diagnose.h"
+#include "core/plan_speicher.h"
+
+#include <chrono>
+#include <string>
+
+namespace kwx {
+
+std::size_t zeichenAnzahl(std::string_view utf8)
+{
+    std::size_t anzahl = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0u) == 0x80u) continue; // continuation byte
+        // Characters beyond the basic plane take two UTF-16 units.
+        anzahl += (b >= 0xF0u) ? 2 : 1;
+    }
+    return anzahl;
+}
+
+PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, const AssetJsonLeser& leseAsset)
+{
+    const auto beginn = std::chrono::steady_clock::now();
+    PlanDokumente dokumente = ablage.ladePlanDateien();
+
+    if (speicher.vorlagen().empty() && leseAsset) {
+        for (const std::string_view asset : vorlagenAssets) {
+            try {
+                speicher.vorlagen().push_back(leseAsset(asset));
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+    }
+
+    speicher.ersetzePlaene(std::move(dokumente));
+
+    PlanLadeBericht bericht;
+    std::size_t zeichen = 0;
+    for (const PlanPtr& plan : speicher.sichtbarePlaene()) {
+        ++bericht.plaene;
+        zeichen += zeichenAnzahl(plan->dokument().dump());
+    }
+    // Rounded to the nearest kilobyte, halves up (sizes are never negative).
+    bericht.kilobyte = static_cast<long long>((zeichen + 512) / 1024);
+    bericht.millisekunden =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn).count();
+
+    protokolliere("Pläne geladen " + std::to_string(bericht.millisekunden) + " ms",
+                  std::to_string(bericht.plaene) + " Pläne, " + std::to_string(bericht.kilobyte) + " KB");
+    speicher.meldeGeladen();
+    return bericht;
+}
+
+} // namespace kwx
