@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <utility>
 
@@ -203,6 +205,28 @@ TEST(Kapitalbedarf, Gegenrechnungsgrundlagen)
 
     const Json ohnePrivat = dokumentOhneGruendungszuschuss(Json::parse(R"({"privat": [1]})"));
     EXPECT_EQ(ohnePrivat["privat"], Json::parse("[1]"));
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(Kapitalbedarf, GegenrechnungOhneZuschussRechnetEineKopie)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/zuschuss_plan.json");
+    const auto plan = std::make_shared<const Plan>("p1", std::make_shared<Json>(Json::parse(datei)));
+    const auto g = gruendungszuschussGegenrechnung(*plan);
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->zuschussGesamt, 6000);
+    EXPECT_FALSE(g->privatbedarfZuerst);
+    EXPECT_EQ(g->tiefsterStandMit, tiefsterKontostand(*plan));
+    // Without the grant every month lacks its payments: lowest at the plan end, 6,000 lower.
+    EXPECT_EQ(g->tiefsterStandOhne.first, 11);
+    EXPECT_NEAR(g->tiefsterStandOhne.second, 1000 - 12 * 500, 1e-9);
+    EXPECT_EQ(plan->dokument()["gruenderzuschuss"].size(), 6u);
+    EXPECT_EQ(plan->dokument()["privat"]["sonstigeEntnahmen"], 200);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <utility>
 
@@ -168,6 +170,25 @@ TEST(SteuerZeilen, DarlehensZeilenSummen)
     EXPECT_EQ(zeilen[1].werte, (std::vector<double>{405, 45}));
     EXPECT_EQ(zeilen[2].werte, (std::vector<double>{9000, 3000}));
     EXPECT_EQ(zeilen[3].werte, (std::vector<double>{9405, 3045}));
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(SteuerZeilen, DarlehenVorPlanbeginnImGerechnetenPlan)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/darlehen_vor_plan.json");
+    const auto plan = std::make_shared<const Plan>("p1", std::make_shared<Json>(Json::parse(datei)));
+    const auto zeilen = darlehensBauer(plan)(jahresSpalten(*plan));
+    ASSERT_EQ(zeilen.size(), 5u);
+    EXPECT_EQ(zeilen[0].werte, std::vector<double>{0.0});
+    // Quarterly from January 2026: four repayments of 1,000 inside the plan.
+    EXPECT_NEAR(zeilen[2].werte->at(0), 4000, 1e-9);
+    EXPECT_NEAR(zeilen[4].werte->at(0), 8000 - 4000, 1e-9);
+    EXPECT_TRUE(steuerAbstimmungsBauer(plan)(jahresSpalten(*plan)).empty());
 }
 
 } // namespace
