@@ -1,9 +1,11 @@
 #include "calc/kapitalbedarf.h"
 
+#include "calc/kontostand.h"
 #include "core/uebersetzung.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kwx {
 
@@ -135,6 +137,36 @@ Json dokumentOhneGruendungszuschuss(const Json& dokument)
     if (auto privat = kopie.find("privat"); privat != kopie.end() && privat->is_object())
         privat->erase("sonstigeEntnahmen");
     return kopie;
+}
+
+bool beziehtPrivatesEin(const Plan& plan)
+{
+    return beziehtPrivatesEin(plan.modell());
+}
+
+Kapitalbedarf kapitalbedarf(const Plan& plan)
+{
+    return kapitalbedarf(plan.modell(), plan.ergebnis(), plan.liquiditaetsReserve());
+}
+
+std::vector<KapitalbedarfsZeile> kapitalbedarfsZeilen(const Plan& plan, const Kapitalbedarf& bedarf)
+{
+    return kapitalbedarfsZeilen(plan.modell(), bedarf);
+}
+
+Tragfaehigkeit tragfaehigkeit(const Plan& plan)
+{
+    return tragfaehigkeit(plan.modell(), plan.ergebnis());
+}
+
+std::optional<ZuschussGegenrechnung> gruendungszuschussGegenrechnung(const Plan& plan)
+{
+    const auto gesamt = zuschussFuerGegenrechnung(plan.modell());
+    if (!gesamt) return std::nullopt;
+    const auto ohne = std::make_shared<const Plan>(
+        plan.planId(), std::make_shared<Json>(dokumentOhneGruendungszuschuss(plan.dokument())));
+    return ZuschussGegenrechnung{*gesamt, tiefsterKontostand(plan), tiefsterKontostand(*ohne),
+                                 plan.liquiditaetsReserve(), beziehtPrivatesEin(plan.modell())};
 }
 
 } // namespace kwx

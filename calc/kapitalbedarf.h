@@ -1,12 +1,10 @@
 #pragma once
 
-#include "calc/kontostand.h"
 #include "calc/rechenergebnis.h"
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/plan_modell.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,36 +68,14 @@ std::optional<double> zuschussFuerGegenrechnung(const PlanModell& modell);
 // A copy of the document without start-up grant payments and without the private `sonstigeEntnahmen`.
 Json dokumentOhneGruendungszuschuss(const Json& dokument);
 
-inline bool beziehtPrivatesEin(const Plan& plan)
-{
-    return beziehtPrivatesEin(plan.modell());
-}
-
-inline Kapitalbedarf kapitalbedarf(const Plan& plan)
-{
-    return kapitalbedarf(plan.modell(), plan.ergebnis(), plan.liquiditaetsReserve());
-}
-
-inline std::vector<KapitalbedarfsZeile> kapitalbedarfsZeilen(const Plan& plan, const Kapitalbedarf& bedarf)
-{
-    return kapitalbedarfsZeilen(plan.modell(), bedarf);
-}
-
-inline Tragfaehigkeit tragfaehigkeit(const Plan& plan)
-{
-    return tragfaehigkeit(plan.modell(), plan.ergebnis());
-}
+// The same on a plan object, through its model and result.
+bool beziehtPrivatesEin(const Plan& plan);
+Kapitalbedarf kapitalbedarf(const Plan& plan);
+std::vector<KapitalbedarfsZeile> kapitalbedarfsZeilen(const Plan& plan, const Kapitalbedarf& bedarf);
+Tragfaehigkeit tragfaehigkeit(const Plan& plan);
 
 // The plan against a copy calculated without the start-up grant; none for a grant total below 0.5.
 // The copy is a plan object of its own outside the store, so the stored plan stays unchanged.
-inline std::optional<ZuschussGegenrechnung> gruendungszuschussGegenrechnung(const Plan& plan)
-{
-    const auto gesamt = zuschussFuerGegenrechnung(plan.modell());
-    if (!gesamt) return std::nullopt;
-    const auto ohne = std::make_shared<const Plan>(
-        plan.planId(), std::make_shared<Json>(dokumentOhneGruendungszuschuss(plan.dokument())));
-    return ZuschussGegenrechnung{*gesamt, tiefsterKontostand(plan), tiefsterKontostand(*ohne),
-                                 plan.liquiditaetsReserve(), beziehtPrivatesEin(plan.modell())};
-}
+std::optional<ZuschussGegenrechnung> gruendungszuschussGegenrechnung(const Plan& plan);
 
 } // namespace kwx

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace kwx {
 
@@ -123,6 +124,28 @@ std::vector<TabellenZeile> darlehensZeilen(const PlanModell& modell, const Reche
                                            }),
                            ZeilenArt::ergebnis));
     return zeilen;
+}
+
+std::vector<TabellenZeile> steuerAbstimmungsZeilen(const Plan& plan, const std::vector<Zeitraum>& zeitraeume)
+{
+    return steuerAbstimmungsZeilen(plan.modell(), plan.ergebnis(), zeitraeume);
+}
+
+std::vector<TabellenZeile> darlehensZeilen(const Plan& plan, const std::vector<Zeitraum>& zeitraeume)
+{
+    return darlehensZeilen(plan.modell(), plan.ergebnis(), zeitraeume);
+}
+
+ZeilenBauer steuerAbstimmungsBauer(PlanPtr plan)
+{
+    return [plan = std::move(plan)](const std::vector<Zeitraum>& z) {
+        return steuerAbstimmungsZeilen(*plan, z);
+    };
+}
+
+ZeilenBauer darlehensBauer(PlanPtr plan)
+{
+    return [plan = std::move(plan)](const std::vector<Zeitraum>& z) { return darlehensZeilen(*plan, z); };
 }
 
 } // namespace kwx

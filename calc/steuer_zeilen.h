@@ -24,26 +24,12 @@ std::vector<TabellenZeile> steuerAbstimmungsZeilen(const PlanModell& modell, con
 std::vector<TabellenZeile> darlehensZeilen(const PlanModell& modell, const Rechenergebnis& ergebnis,
                                            const std::vector<Zeitraum>& zeitraeume);
 
-inline std::vector<TabellenZeile> steuerAbstimmungsZeilen(const Plan& plan,
-                                                          const std::vector<Zeitraum>& zeitraeume)
-{
-    return steuerAbstimmungsZeilen(plan.modell(), plan.ergebnis(), zeitraeume);
-}
+// The same on a plan object, through its model and result.
+std::vector<TabellenZeile> steuerAbstimmungsZeilen(const Plan& plan, const std::vector<Zeitraum>& zeitraeume);
+std::vector<TabellenZeile> darlehensZeilen(const Plan& plan, const std::vector<Zeitraum>& zeitraeume);
 
-inline std::vector<TabellenZeile> darlehensZeilen(const Plan& plan, const std::vector<Zeitraum>& zeitraeume)
-{
-    return darlehensZeilen(plan.modell(), plan.ergebnis(), zeitraeume);
-}
-
-// The builders bound to a plan; the plan is kept alive by the function.
-inline ZeilenBauer steuerAbstimmungsBauer(PlanPtr plan)
-{
-    return [plan](const std::vector<Zeitraum>& z) { return steuerAbstimmungsZeilen(*plan, z); };
-}
-
-inline ZeilenBauer darlehensBauer(PlanPtr plan)
-{
-    return [plan](const std::vector<Zeitraum>& z) { return darlehensZeilen(*plan, z); };
-}
+// The builders bound to a plan; the function keeps the plan alive.
+ZeilenBauer steuerAbstimmungsBauer(PlanPtr plan);
+ZeilenBauer darlehensBauer(PlanPtr plan);
 
 } // namespace kwx

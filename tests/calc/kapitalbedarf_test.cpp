@@ -1,5 +1,7 @@
 #include "calc/kapitalbedarf.h"
 
+#include "calc/kontostand.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
