@@ -40,7 +40,7 @@ TEST(PlanExport, SchreibtKopfUndEinLeerzeichenJeEbeneOhneBom)
                          0),
               0u)
         << text.substr(0, 120);
-    EXPECT_NE(text.find("\n  \"datum\": \"2027-01-01\""), std::string::npos); // two levels, two blanks
+    EXPECT_NE(text.find("\n \"eigenmittel\": [\n  {\n   \"datum\": \"2027-01-01\","), std::string::npos);
     EXPECT_EQ(text.find("\\u"), std::string::npos);                           // UTF-8, not escaped
 }
 

@@ -227,8 +227,9 @@ TEST(PlanVorlage, VorlageHatFesteZeilenInJederListe)
             inGruppe = inGruppe || (zeile >= von && zeile <= bis);
         EXPECT_TRUE(inGruppe) << zeile;
         EXPECT_EQ(p["art"] == "einnahme", zeile >= 51) << zeile;
-        if (zeile == 48)
+        if (zeile == 48) {
             EXPECT_EQ(p["inflation"], 0.0);
+        }
     }
 }
 
