@@ -1,9 +1,10 @@
 #include "core/plan_export.h"
 
+#include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
 
-#include <fstream>
 #include <memory>
 
 namespace kwx {
@@ -100,21 +101,18 @@ Json lesePlanDatei(std::string_view text)
     return std::move(*dokument);
 }
 
+std::string exportDateiName(const Plan& plan)
+{
+    return DateiAblage::dateiNameFuerPlan(plan.planId(), plan.planName()) + ".json";
+}
+
 std::string leseGewaehlteDatei(const std::string& pfad, std::size_t maxBytes)
 {
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein)
-        throw std::runtime_error("Datei nicht lesbar: " + pfad);
-    std::string bytes;
-    char puffer[65536];
-    while (ein.read(puffer, sizeof puffer) || ein.gcount() > 0) {
-        bytes.append(puffer, static_cast<std::size_t>(ein.gcount()));
-        if (bytes.size() > maxBytes)
-            throw std::runtime_error("Datei zu groß: " + pfad);
-    }
-    if (ein.bad())
-        throw std::runtime_error("Datei nicht lesbar: " + pfad);
-    return bytes;
+    std::string fehler;
+    std::optional<std::string> bytes = leseDateiText(pfadAusUtf8(pfad), maxBytes, &fehler);
+    if (!bytes)
+        throw std::runtime_error(fehler.empty() ? "Datei nicht lesbar: " + pfad : fehler);
+    return std::move(*bytes);
 }
 
 std::string teilenErgebnisText(TeilenErgebnis ergebnis)

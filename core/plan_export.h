@@ -31,6 +31,9 @@ std::string exportText(const std::string& planId, const Json& dokument);
 // migrated. Throws PlanDateiFehler.
 Json lesePlanDatei(std::string_view text);
 
+// The suggested file name: the plan's file name in the plan folder (without a counter), ".json".
+std::string exportDateiName(const Plan& plan);
+
 // Reads all bytes of a picked file; throws std::runtime_error when it cannot be read or is larger than
 // `maxBytes`.
 inline constexpr std::size_t maxDateiGroesse = 64u * 1024u * 1024u;

@@ -1,5 +1,6 @@
 #include "core/plan_vorlage.h"
 
+#include "core/sprache.h"
 #include "core/uebersetzung.h"
 
 #include <array>
@@ -84,7 +85,8 @@ Json ladeAssetJson(std::string_view assetPfad) { return ladeJsonObjektDatei(asse
 
 void lokalisiereVorlagenNamen(Json& wert)
 {
-    // Under German every translation is the text itself, so the walk changes nothing there.
+    if (aktuelleSprache() == Sprache::de)
+        return;
     if (wert.is_object()) {
         for (auto& [schluessel, eintrag] : wert.items()) {
             if (schluessel == "name" && eintrag.is_string())

@@ -1,5 +1,6 @@
 #include "core/plan_export.h"
 
+#include "core/datei_ablage.h"
 #include "core/plan.h"
 #include "core/plan_vorlage.h"
 
@@ -207,6 +208,7 @@ TEST(PlanExport, SicherePlanAlsDateiGibtDemDialogDieExportBytes)
     EXPECT_EQ(b.anfrage.startOrdner, b.ordner);
     EXPECT_EQ(b.bytes, exportText(plan.planId(), *dokument));
     EXPECT_EQ(b.meldungen, std::vector<std::string>{"Plan als Datei gesichert."});
+    EXPECT_EQ(exportDateiName(plan), DateiAblage::dateiNameFuerPlan(plan.planId(), "Werkstatt Löffler") + ".json");
 }
 
 TEST(PlanExport, LeseGewaehlteDateiLiestAlleBytesMitGrenze)

@@ -1,6 +1,8 @@
 #include "core/plan_vorlage.h"
 
 #include "core/plan_lesen.h"
+#include "core/sprache.h"
+#include "core/uebersetzung.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,20 @@ TEST(PlanVorlage, LokalisierenUnterDeutschAendertNichts)
     const std::string vorher = d.dump();
     lokalisiereVorlagenNamen(d);
     EXPECT_EQ(d.dump(), vorher);
+}
+
+TEST(PlanVorlage, UnterEnglischWerdenNamenInJederTiefeUebersetzt)
+{
+    ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE);
+    Json d = Json::parse(R"({"name": "Miete", "kosten": {"raumkosten": [{"name": "Miete"},
+        {"name": "Eigener Name"}, {"name": ""}]}, "privat": {"positionen": [{"name": "Kindergeld"}]},
+        "x": {"name": 3}, "y": ["Miete"]})");
+    setzeAktuelleSprache(Sprache::en);
+    lokalisiereVorlagenNamen(d);
+    setzeAktuelleSprache(Sprache::de);
+    EXPECT_EQ(d.dump(), R"({"name":"Rent","kosten":{"raumkosten":[{"name":"Rent"},{"name":"Eigener Name"},)"
+                        R"({"name":""}]},"privat":{"positionen":[{"name":"Child benefit"}]},"x":{"name":3},)"
+                        R"("y":["Miete"]})");
 }
 
 TEST(PlanVorlage, FehlendesAssetWirftLaufzeitfehler)
