@@ -70,24 +70,24 @@ Json lesePlanDatei(std::string_view text)
         text.remove_prefix(bom.size());
     // The parser would skip a second mark; a text starting with U+FEFF is no JSON.
     if (text.starts_with(bom) || zuTiefVerschachtelt(text))
-        throw PlanDateiFehler("keine JSON-Datei");
+        throw PlanFormatFehler("keine JSON-Datei");
 
     Json objekt;
     try {
         objekt = Json::parse(text.begin(), text.end());
     } catch (const Json::exception&) {
-        throw PlanDateiFehler("keine JSON-Datei");
+        throw PlanFormatFehler("keine JSON-Datei");
     }
     if (!objekt.is_object() || !objekt.contains("startDate") || !objekt.contains("years"))
-        throw PlanDateiFehler("kein Plan");
+        throw PlanFormatFehler("kein Plan");
     if (const auto v = objekt.find("_version"); v != objekt.end() && v->is_number() && v->get<double>() > 1.0)
-        throw PlanDateiFehler("neuere Version");
+        throw PlanFormatFehler("neuere Version");
 
     objekt.erase("_format");
     objekt.erase("_version");
     objekt.erase("_id");
     if (jahreUnmoeglich(objekt))
-        throw PlanDateiFehler("unvollständiger Plan");
+        throw PlanFormatFehler("unvollständiger Plan");
 
     // Trial: the document must read as a model and calculate. The trial object shares the
     // document and changes nothing in it.
@@ -96,7 +96,7 @@ Json lesePlanDatei(std::string_view text)
         const auto probe = std::make_shared<Plan>("pruefung", dokument);
         probe->ergebnis();
     } catch (...) {
-        throw PlanDateiFehler("unvollständiger Plan");
+        throw PlanFormatFehler("unvollständiger Plan");
     }
     return std::move(*dokument);
 }

@@ -15,7 +15,7 @@ class Plan;
 
 // A file that is no readable plan export file. `what()` is one of "keine JSON-Datei", "kein Plan",
 // "neuere Version", "unvollständiger Plan"; the caller decides how to show it.
-class PlanDateiFehler : public std::runtime_error
+class PlanFormatFehler : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -28,7 +28,7 @@ std::string exportText(const std::string& planId, const Json& dokument);
 
 // Reads an export file (an optional UTF-8 byte order mark is dropped) and returns the plan document
 // without `_format`, `_version` and `_id`. The document must read as a model and calculate; it is not
-// migrated. Throws PlanDateiFehler.
+// migrated. Throws PlanFormatFehler.
 Json lesePlanDatei(std::string_view text);
 
 // The suggested file name: the plan's file name in the plan folder (without a counter), ".json".

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 {
     try {
         kwx::lesePlanDatei(std::string_view(reinterpret_cast<const char*>(daten), groesse));
-    } catch (const kwx::PlanDateiFehler&) {
+    } catch (const kwx::PlanFormatFehler&) {
     }
     return 0;
 }

@@ -26,7 +26,7 @@ std::string fehlerText(std::string_view text)
 {
     try {
         lesePlanDatei(text);
-    } catch (const PlanDateiFehler& e) {
+    } catch (const PlanFormatFehler& e) {
         return e.what();
     }
     return "";

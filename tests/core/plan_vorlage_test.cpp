@@ -268,6 +268,27 @@ TEST(PlanVorlage, MusterplanHatVolleReihenUndDenMusterNamen)
     EXPECT_EQ(musterplanDokument().dump(), d.dump());
 }
 
+// Records what the home page's action adds, with the store's id rule of one new id per plan.
+struct Ablage
+{
+    std::vector<std::pair<std::string, Json>> plaene;
+    std::string fuegePlanHinzu(Json dokument)
+    {
+        plaene.emplace_back("id-" + std::to_string(plaene.size() + 1), std::move(dokument));
+        return plaene.back().first;
+    }
+};
+
+TEST(PlanVorlage, MusterZweimalLadenGibtZweiPlaene)
+{
+    Ablage ablage;
+    EXPECT_EQ(legeMusterplanAn(ablage), "id-1");
+    EXPECT_EQ(legeMusterplanAn(ablage), "id-2");
+    ASSERT_EQ(ablage.plaene.size(), 2u);
+    EXPECT_EQ(ablage.plaene[0].second["name"], "Café Lindenblüte (Muster)");
+    EXPECT_EQ(ablage.plaene[1].second.dump(), ablage.plaene[0].second.dump());
+}
+
 TEST(PlanVorlage, LokalisierenUnterDeutschAendertNichts)
 {
     Json d = ladeAssetJson("assets/musterdaten.json");
