@@ -1,7 +1,6 @@
 #include "core/plan_export.h"
 
 #include "core/atomare_datei.h"
-#include "core/datei_ablage.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
 
@@ -99,11 +98,6 @@ Json lesePlanDatei(std::string_view text)
         throw PlanFormatFehler("unvollständiger Plan");
     }
     return std::move(*dokument);
-}
-
-std::string exportDateiName(const Plan& plan)
-{
-    return DateiAblage::dateiNameFuerPlan(plan.planId(), plan.planName()) + ".json";
 }
 
 std::string leseGewaehlteDatei(const std::string& pfad, std::size_t maxBytes)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/datei_ablage.h"
 #include "core/json.h"
+#include "core/plan.h"
 
 #include <cstddef>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <string_view>
 
 namespace kwx {
-
-class Plan;
 
 // A file that is no readable plan export file. `what()` is one of "keine JSON-Datei", "kein Plan",
 // "neuere Version", "unvollständiger Plan"; the caller decides how to show it.
@@ -32,7 +32,10 @@ std::string exportText(const std::string& planId, const Json& dokument);
 Json lesePlanDatei(std::string_view text);
 
 // The suggested file name: the plan's file name in the plan folder (without a counter), ".json".
-std::string exportDateiName(const Plan& plan);
+inline std::string exportDateiName(const Plan& plan)
+{
+    return DateiAblage::dateiNameFuerPlan(plan.planId(), plan.planName()) + ".json";
+}
 
 // Reads all bytes of a picked file; throws std::runtime_error when it cannot be read or is larger than
 // `maxBytes`.
