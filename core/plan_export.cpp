@@ -30,8 +30,7 @@ bool zuTiefVerschachtelt(std::string_view text)
         } else if (c == '"') {
             inText = true;
         } else if (c == '[' || c == '{') {
-            if (++tiefe > maxTiefe)
-                return true;
+            if (++tiefe > maxTiefe) return true;
         } else if (c == ']' || c == '}') {
             --tiefe;
         }
@@ -44,8 +43,7 @@ bool zuTiefVerschachtelt(std::string_view text)
 bool jahreUnmoeglich(const Json& dokument)
 {
     const Json& jahre = dokument.at("years");
-    if (!jahre.is_number())
-        return false; // lesePlan reports it
+    if (!jahre.is_number()) return false; // lesePlan reports it
     const double j = jahre.get<double>();
     return !(j >= 1.0 && j < 101.0);
 }
@@ -65,11 +63,9 @@ std::string exportText(const std::string& planId, const Json& dokument)
 
 Json lesePlanDatei(std::string_view text)
 {
-    if (text.starts_with(bom))
-        text.remove_prefix(bom.size());
+    if (text.starts_with(bom)) text.remove_prefix(bom.size());
     // The parser would skip a second mark; a text starting with U+FEFF is no JSON.
-    if (text.starts_with(bom) || zuTiefVerschachtelt(text))
-        throw PlanFormatFehler("keine JSON-Datei");
+    if (text.starts_with(bom) || zuTiefVerschachtelt(text)) throw PlanFormatFehler("keine JSON-Datei");
 
     Json objekt;
     try {
@@ -85,8 +81,7 @@ Json lesePlanDatei(std::string_view text)
     objekt.erase("_format");
     objekt.erase("_version");
     objekt.erase("_id");
-    if (jahreUnmoeglich(objekt))
-        throw PlanFormatFehler("unvollständiger Plan");
+    if (jahreUnmoeglich(objekt)) throw PlanFormatFehler("unvollständiger Plan");
 
     // Trial: the document must read as a model and calculate. The trial object shares the
     // document and changes nothing in it.
@@ -104,8 +99,7 @@ std::string leseGewaehlteDatei(const std::string& pfad, std::size_t maxBytes)
 {
     std::string fehler;
     std::optional<std::string> bytes = leseDateiText(pfadAusUtf8(pfad), maxBytes, &fehler);
-    if (!bytes)
-        throw std::runtime_error(fehler.empty() ? "Datei nicht lesbar: " + pfad : fehler);
+    if (!bytes) throw std::runtime_error(fehler.empty() ? "Datei nicht lesbar: " + pfad : fehler);
     return std::move(*bytes);
 }
 
@@ -127,17 +121,16 @@ void teileOderSpeichere(const TeilenUmgebung& u, const std::string& bytes, const
 {
     const auto aufBildschirm = [&] { return !u.nochAufBildschirm || u.nochAufBildschirm(); };
     const auto melde = [&](const std::string& text) {
-        if (u.zeigeMeldung && aufBildschirm())
-            u.zeigeMeldung(text);
+        if (u.zeigeMeldung && aufBildschirm()) u.zeigeMeldung(text);
     };
 
-    const TeilenErgebnis geteilt = u.teileDatei ? u.teileDatei(bytes, dateiName) : TeilenErgebnis::nichtMoeglich;
+    const TeilenErgebnis geteilt =
+        u.teileDatei ? u.teileDatei(bytes, dateiName) : TeilenErgebnis::nichtMoeglich;
     if (geteilt == TeilenErgebnis::geteilt) {
         melde(erfolgsMeldung);
         return;
     }
-    if (geteilt == TeilenErgebnis::abgebrochen || !aufBildschirm())
-        return;
+    if (geteilt == TeilenErgebnis::abgebrochen || !aufBildschirm()) return;
 
     SpeicherDialogErgebnis ergebnis = SpeicherDialogErgebnis::fehlgeschlagen;
     try {

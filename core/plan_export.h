@@ -17,7 +17,7 @@ namespace kwx {
 // "neuere Version", "unvollständiger Plan"; the caller decides how to show it.
 class PlanFormatFehler : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -71,8 +71,9 @@ struct TeilenUmgebung
 
 // Offers the bytes for sharing and, where the platform cannot share, through the save dialog; shows
 // the success message, nothing on cancel, "Die Datei konnte nicht gespeichert werden." on a failure.
-void teileOderSpeichere(const TeilenUmgebung& umgebung, const std::string& bytes, const std::string& dateiName,
-                        const std::string& erfolgsMeldung, const std::string& dialogTitel);
+void teileOderSpeichere(const TeilenUmgebung& umgebung, const std::string& bytes,
+                        const std::string& dateiName, const std::string& erfolgsMeldung,
+                        const std::string& dialogTitel);
 
 // "Als Datei sichern": the export file of the plan's current document under `dateiName` (the caller
 // passes `exportDateiName` of the plan).

@@ -21,12 +21,11 @@ std::filesystem::path assetDatei(std::string_view assetPfad)
     std::error_code fehler;
     const std::filesystem::path programm = std::filesystem::read_symlink("/proc/self/exe", fehler);
     if (!fehler) {
-        for (std::filesystem::path ordner = programm.parent_path(); !ordner.empty(); ordner = ordner.parent_path()) {
+        for (std::filesystem::path ordner = programm.parent_path(); !ordner.empty();
+             ordner = ordner.parent_path()) {
             const std::filesystem::path kandidat = ordner / relativ;
-            if (std::filesystem::exists(kandidat, fehler))
-                return kandidat;
-            if (ordner == ordner.root_path())
-                break;
+            if (std::filesystem::exists(kandidat, fehler)) return kandidat;
+            if (ordner == ordner.root_path()) break;
         }
     }
     return relativ;
@@ -35,18 +34,14 @@ std::filesystem::path assetDatei(std::string_view assetPfad)
 // Translation of a name; a numbered name "Darlehen 2" goes through the key "Darlehen {0}".
 std::string uebersetzeName(const std::string& text)
 {
-    if (text.empty())
-        return text;
-    if (istUebersetzbar(text))
-        return uebersetze(text);
+    if (text.empty()) return text;
+    if (istUebersetzbar(text)) return uebersetze(text);
     std::size_t ende = text.size();
     while (ende > 0 && text[ende - 1] >= '0' && text[ende - 1] <= '9')
         --ende;
-    if (ende == text.size())
-        return text;
+    if (ende == text.size()) return text;
     const std::string schluessel = text.substr(0, ende) + "{0}";
-    if (!istUebersetzbar(schluessel))
-        return text;
+    if (!istUebersetzbar(schluessel)) return text;
     return uebersetze(schluessel, std::vector<std::string>{text.substr(ende)});
 }
 
@@ -54,8 +49,7 @@ bool istMonatsreihe(std::string_view schluessel)
 {
     static constexpr std::array<std::string_view, 5> reihen{"menge", "preis", "betrag", "anzahl", "gehalt"};
     for (const auto r : reihen)
-        if (schluessel == r)
-            return true;
+        if (schluessel == r) return true;
     return false;
 }
 
@@ -64,11 +58,9 @@ bool istMonatsreihe(std::string_view schluessel)
 Json ladeJsonObjektDatei(const std::filesystem::path& datei)
 {
     std::ifstream ein(datei, std::ios::binary);
-    if (!ein)
-        throw std::runtime_error("Asset fehlt: " + datei.string());
+    if (!ein) throw std::runtime_error("Asset fehlt: " + datei.string());
     const std::string bytes{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-    if (ein.bad())
-        throw std::runtime_error("Asset nicht lesbar: " + datei.string());
+    if (ein.bad()) throw std::runtime_error("Asset nicht lesbar: " + datei.string());
     Json wert;
     try {
         // The parser refuses malformed UTF-8 in texts, and bytes outside texts are no JSON anyway.
@@ -76,17 +68,18 @@ Json ladeJsonObjektDatei(const std::filesystem::path& datei)
     } catch (const Json::exception& e) {
         throw std::runtime_error("Asset ist kein JSON: " + datei.string() + ": " + e.what());
     }
-    if (!wert.is_object())
-        throw std::runtime_error("Asset ist kein JSON-Objekt: " + datei.string());
+    if (!wert.is_object()) throw std::runtime_error("Asset ist kein JSON-Objekt: " + datei.string());
     return wert;
 }
 
-Json ladeAssetJson(std::string_view assetPfad) { return ladeJsonObjektDatei(assetDatei(assetPfad)); }
+Json ladeAssetJson(std::string_view assetPfad)
+{
+    return ladeJsonObjektDatei(assetDatei(assetPfad));
+}
 
 void lokalisiereVorlagenNamen(Json& wert)
 {
-    if (aktuelleSprache() == Sprache::de)
-        return;
+    if (aktuelleSprache() == Sprache::de) return;
     if (wert.is_object()) {
         for (auto& [schluessel, eintrag] : wert.items()) {
             if (schluessel == "name" && eintrag.is_string())
@@ -110,10 +103,8 @@ Json passeVorlageAn(const Json& wert, std::optional<std::string_view> schluessel
     }
     if (wert.is_array()) {
         const std::size_t n = monate > 0 ? static_cast<std::size_t>(monate) : 0;
-        if (schluessel && istMonatsreihe(*schluessel))
-            return Json(std::vector<double>(n, 0.0));
-        if (schluessel && *schluessel == "satz")
-            return Json(std::vector<double>(n, 0.15));
+        if (schluessel && istMonatsreihe(*schluessel)) return Json(std::vector<double>(n, 0.0));
+        if (schluessel && *schluessel == "satz") return Json(std::vector<double>(n, 0.15));
         Json neu = Json::array();
         for (const auto& eintrag : wert)
             neu.push_back(passeVorlageAn(eintrag, std::nullopt, monate));
@@ -126,8 +117,7 @@ Json neuerPlanAusVorlage(const Json& vorlage, const NeuerPlanAngaben& a)
 {
     if (!vorlage.is_object() || !vorlage.contains("privat") || !vorlage["privat"].is_object())
         throw std::invalid_argument("Die Vorlage hat kein Objekt unter privat");
-    if (a.jahre < 1 || a.jahre > 100)
-        throw std::invalid_argument("Ungültige Laufzeit");
+    if (a.jahre < 1 || a.jahre > 100) throw std::invalid_argument("Ungültige Laufzeit");
 
     Json dokument = passeVorlageAn(vorlage, std::nullopt, a.jahre * 12);
     dokument["name"] = a.name;

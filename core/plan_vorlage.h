@@ -50,8 +50,7 @@ Json musterplanDokument();
 // "Musterdaten zum Ausprobieren laden": adds the sample plan to the plan store and returns what its
 // `fuegePlanHinzu` returns; every call adds one more plan under a new id. Throws as
 // `musterplanDokument` or as the store's save.
-template <typename Speicher>
-auto legeMusterplanAn(Speicher& speicher)
+template <typename Speicher> auto legeMusterplanAn(Speicher& speicher)
 {
     return speicher.fuegePlanHinzu(musterplanDokument());
 }

@@ -10,16 +10,17 @@
 
 namespace kwx {
 
-TeilenErgebnis teileDatei(const std::string&, const std::string&) { return TeilenErgebnis::nichtMoeglich; }
+TeilenErgebnis teileDatei(const std::string&, const std::string&)
+{
+    return TeilenErgebnis::nichtMoeglich;
+}
 
 std::optional<std::string> standardSicherungsOrdner()
 {
     const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dokumente.isEmpty())
-        return std::nullopt;
+    if (dokumente.isEmpty()) return std::nullopt;
     const QString ordner = QDir(dokumente).filePath(QStringLiteral("KWX/Zentavo"));
-    if (!QDir(ordner).exists())
-        return std::nullopt;
+    if (!QDir(ordner).exists()) return std::nullopt;
     return QDir::toNativeSeparators(ordner).toStdString();
 }
 
@@ -29,11 +30,10 @@ SpeicherDialogErgebnis zeigeSpeicherDialog(QWidget* eltern, const SpeicherDialog
     const QString start =
         anfrage.startOrdner ? QDir(QString::fromStdString(*anfrage.startOrdner)).filePath(name) : name;
     const QString pfad = QFileDialog::getSaveFileName(eltern, QString::fromStdString(anfrage.titel), start);
-    if (pfad.isEmpty())
-        return SpeicherDialogErgebnis::abgebrochen;
+    if (pfad.isEmpty()) return SpeicherDialogErgebnis::abgebrochen;
     const std::string_view bytes = anfrage.bytes ? std::string_view(*anfrage.bytes) : std::string_view();
     return schreibeAtomar(pfadAusUtf8(pfad.toStdString()), bytes) ? SpeicherDialogErgebnis::gespeichert
-                                                                   : SpeicherDialogErgebnis::fehlgeschlagen;
+                                                                  : SpeicherDialogErgebnis::fehlgeschlagen;
 }
 
 TeilenUmgebung teilenUmgebungFuer(QWidget* element, std::function<void(const std::string&)> zeigeMeldung)

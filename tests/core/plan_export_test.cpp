@@ -36,13 +36,14 @@ TEST(PlanExport, SchreibtKopfUndEinLeerzeichenJeEbeneOhneBom)
 {
     const Json dokument = ladeFixture("plan.json");
     const std::string text = exportText("20270101-101500", dokument);
-    EXPECT_EQ(text.rfind("{\n \"_format\": \"KWX Zentavo\",\n \"_version\": 1,\n \"_id\": \"20270101-101500\",\n"
-                         " \"name\": \"Werkstatt Löffler\",\n",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("{\n \"_format\": \"KWX Zentavo\",\n \"_version\": 1,\n \"_id\": \"20270101-101500\",\n"
+                   " \"name\": \"Werkstatt Löffler\",\n",
+                   0),
+        0u)
         << text.substr(0, 120);
     EXPECT_NE(text.find("\n \"eigenmittel\": [\n  {\n   \"datum\": \"2027-01-01\","), std::string::npos);
-    EXPECT_EQ(text.find("\\u"), std::string::npos);                           // UTF-8, not escaped
+    EXPECT_EQ(text.find("\\u"), std::string::npos); // UTF-8, not escaped
 }
 
 TEST(PlanExport, RundreiseGibtJedesDokumentByteGleichZurueck)
@@ -113,7 +114,13 @@ TEST(PlanExport, AbgelehnteDateienNennenIhrenGrund)
         {"Reihe zu kurz", mit("years", "2"), "unvollständiger Plan"},
         {"ohne kosten", "{\"startDate\": \"2027-01-01\", \"years\": 1}", "unvollständiger Plan"},
         {"Version als Text", mit("_version", "\"2\""), ""},
-        {"ohne Version", [&] { Json d = Json::parse(gut); d.erase("_version"); return d.dump(); }(), ""},
+        {"ohne Version",
+         [&] {
+             Json d = Json::parse(gut);
+             d.erase("_version");
+             return d.dump();
+         }(),
+         ""},
         {"anderes Format", mit("_format", "\"Fremd\""), ""},
     };
     for (const Fall& f : faelle)
@@ -149,8 +156,7 @@ struct Bildschirm
             ++dialoge;
             anfrage = a;
             bytes = *a.bytes;
-            if (dialogWirft)
-                throw std::runtime_error("Dialog kaputt");
+            if (dialogWirft) throw std::runtime_error("Dialog kaputt");
             return dialogErgebnis;
         };
         u.nochAufBildschirm = [this] { return aufBildschirm; };
@@ -208,7 +214,8 @@ TEST(PlanExport, SicherePlanAlsDateiGibtDemDialogDieExportBytes)
     EXPECT_EQ(b.anfrage.startOrdner, b.ordner);
     EXPECT_EQ(b.bytes, exportText(plan.planId(), *dokument));
     EXPECT_EQ(b.meldungen, std::vector<std::string>{"Plan als Datei gesichert."});
-    EXPECT_EQ(exportDateiName(plan), DateiAblage::dateiNameFuerPlan(plan.planId(), "Werkstatt Löffler") + ".json");
+    EXPECT_EQ(exportDateiName(plan),
+              DateiAblage::dateiNameFuerPlan(plan.planId(), "Werkstatt Löffler") + ".json");
 }
 
 TEST(PlanExport, LeseGewaehlteDateiLiestAlleBytesMitGrenze)

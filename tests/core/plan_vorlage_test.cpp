@@ -18,8 +18,8 @@ namespace {
 using Schluessel = std::set<std::string>;
 
 const Schluessel zahlung{"datum", "betrag"};
-const Schluessel erloesZeile{"name", "provisionspflichtig", "ustSatz", "menge", "preis",
-                             "zahlungsziel", "provision", "saison", "steigerung"};
+const Schluessel erloesZeile{"name",         "provisionspflichtig", "ustSatz", "menge",     "preis",
+                             "zahlungsziel", "provision",           "saison",  "steigerung"};
 const Schluessel kostenZeile{"name", "ustSatz", "betrag", "zahlungsziel", "saison", "steigerung"};
 
 // Every key the plan document knows, by object kind; anything else in an asset is a typo.
@@ -30,12 +30,12 @@ void pruefeSchluessel(const Json& objekt, const Schluessel& erlaubt, const std::
         EXPECT_TRUE(erlaubt.count(k)) << pfad << "." << k;
 }
 
-void pruefeListe(const Json& dokument, const std::string& liste, const Schluessel& erlaubt, bool unterpositionen)
+void pruefeListe(const Json& dokument, const std::string& liste, const Schluessel& erlaubt,
+                 bool unterpositionen)
 {
     ASSERT_TRUE(dokument.at(liste).is_array()) << liste;
     Schluessel mitUnter = erlaubt;
-    if (unterpositionen)
-        mitUnter.insert("unterpositionen");
+    if (unterpositionen) mitUnter.insert("unterpositionen");
     for (const Json& zeile : dokument.at(liste)) {
         pruefeSchluessel(zeile, mitUnter, liste);
         if (zeile.contains("unterpositionen"))
@@ -47,25 +47,66 @@ void pruefeListe(const Json& dokument, const std::string& liste, const Schluesse
 void pruefeDokumentSchluessel(const Json& d)
 {
     pruefeSchluessel(d,
-                     {"name", "startDate", "years", "ustPflicht", "istVersteuerung", "kapitalgesellschaft",
-                      "kstSatz", "kstAbsenkung", "kstMonate", "gewstPflicht", "gewstMonate", "gewstMesszahl",
-                      "gewstHebesatz", "gewstFreibetrag", "habenzins", "sollzins", "forderungsverteilung",
-                      "provisionsKennung", "eigenmittel", "gruenderzuschuss", "foerdermittel",
-                      "sonstigeEinzahlungen", "sonstigeAuszahlungen", "ratendarlehen", "annuitaetendarlehen",
-                      "erloese", "sonstigeErtraege", "wareneinkauf", "fremdleistungen", "provision", "kosten",
-                      "personal", "investitionen", "privat", "soliSatz", "ustQuartal", "steuerbescheide", "estSatz",
-                      "privatUebernehmen", "gzUeberschussEinlage", "waehrung", "liquiditaetsreserve",
-                      "erlaeuterung", "szenarien", "szenarioRechner", "plausibilitaetGeprueft", "excelOhneCent"},
+                     {"name",
+                      "startDate",
+                      "years",
+                      "ustPflicht",
+                      "istVersteuerung",
+                      "kapitalgesellschaft",
+                      "kstSatz",
+                      "kstAbsenkung",
+                      "kstMonate",
+                      "gewstPflicht",
+                      "gewstMonate",
+                      "gewstMesszahl",
+                      "gewstHebesatz",
+                      "gewstFreibetrag",
+                      "habenzins",
+                      "sollzins",
+                      "forderungsverteilung",
+                      "provisionsKennung",
+                      "eigenmittel",
+                      "gruenderzuschuss",
+                      "foerdermittel",
+                      "sonstigeEinzahlungen",
+                      "sonstigeAuszahlungen",
+                      "ratendarlehen",
+                      "annuitaetendarlehen",
+                      "erloese",
+                      "sonstigeErtraege",
+                      "wareneinkauf",
+                      "fremdleistungen",
+                      "provision",
+                      "kosten",
+                      "personal",
+                      "investitionen",
+                      "privat",
+                      "soliSatz",
+                      "ustQuartal",
+                      "steuerbescheide",
+                      "estSatz",
+                      "privatUebernehmen",
+                      "gzUeberschussEinlage",
+                      "waehrung",
+                      "liquiditaetsreserve",
+                      "erlaeuterung",
+                      "szenarien",
+                      "szenarioRechner",
+                      "plausibilitaetGeprueft",
+                      "excelOhneCent"},
                      "");
-    for (const char* liste : {"eigenmittel", "gruenderzuschuss", "sonstigeEinzahlungen", "sonstigeAuszahlungen"})
+    for (const char* liste :
+         {"eigenmittel", "gruenderzuschuss", "sonstigeEinzahlungen", "sonstigeAuszahlungen"})
         pruefeListe(d, liste, zahlung, false);
     for (const Json& f : d.at("foerdermittel")) {
         pruefeSchluessel(f, {"name", "zahlungen"}, "foerdermittel");
         for (const Json& z : f.at("zahlungen"))
             pruefeSchluessel(z, zahlung, "foerdermittel.zahlungen");
     }
-    pruefeListe(d, "ratendarlehen",
-                {"auszahlung", "betrag", "zins", "tilgungsbeginn", "monatlich", "laufzeitMonate", "jaehrlich"}, false);
+    pruefeListe(
+        d, "ratendarlehen",
+        {"auszahlung", "betrag", "zins", "tilgungsbeginn", "monatlich", "laufzeitMonate", "jaehrlich"},
+        false);
     pruefeListe(d, "annuitaetendarlehen",
                 {"auszahlung", "betrag", "zins", "beginn", "monatlich", "tilgungssatz", "jaehrlich", "rate",
                  "laufzeitMonate"},
@@ -78,15 +119,15 @@ void pruefeDokumentSchluessel(const Json& d)
     for (const auto& [kategorie, liste] : d.at("kosten").items())
         pruefeListe(d.at("kosten"), kategorie, kostenZeile, true);
     pruefeListe(d, "personal", {"name", "sozialSatz", "anzahl", "gehalt", "saison", "steigerung"}, false);
-    pruefeListe(d, "investitionen", {"name", "datum", "nettopreis", "afaJahre", "ustSatz", "gwg", "zahlungsziel"},
-                false);
+    pruefeListe(d, "investitionen",
+                {"name", "datum", "nettopreis", "afaJahre", "ustSatz", "gwg", "zahlungsziel"}, false);
     pruefeSchluessel(d.at("privat"), {"inflationAbJahr", "positionen", "sonstigeEntnahmen"}, "privat");
-    pruefeListe(d.at("privat"), "positionen", {"name", "monatlich", "inflation", "art", "zeile", "sozial"}, false);
+    pruefeListe(d.at("privat"), "positionen", {"name", "monatlich", "inflation", "art", "zeile", "sozial"},
+                false);
 }
 
 // Calls `f` for every monthly series (a list under a series key) anywhere in the document.
-template <typename F>
-void jedeReihe(const Json& wert, F&& f, const std::string& schluessel = {})
+template <typename F> void jedeReihe(const Json& wert, F&& f, const std::string& schluessel = {})
 {
     static const Schluessel reihen{"menge", "preis", "betrag", "anzahl", "gehalt", "satz", "provision"};
     if (wert.is_object()) {
@@ -162,7 +203,8 @@ TEST(PlanVorlage, IstVersteuerungNurMitUmsatzsteuerpflicht)
     {
         bool ust, ist, erwartet;
     };
-    const Fall faelle[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    const Fall faelle[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     const Json vorlage = ladeAssetJson("assets/vorlage.json");
     for (const Fall& f : faelle) {
         const Json d = neuerPlanAusVorlage(vorlage, angaben(5, Datum{2026, 12, 1}, f.ust, f.ist));
@@ -211,17 +253,20 @@ TEST(PlanVorlage, VorlageHatFesteZeilenInJederListe)
         kategorien.push_back(k);
         EXPECT_GE(v.size(), 2u) << k;
     }
-    EXPECT_EQ(kategorien, (std::vector<std::string>{"raumkosten", "fahrzeugkosten", "kommunikation", "versicherungen",
-                                                   "reparatur", "warenabgabe", "sonstigeKosten"}));
+    EXPECT_EQ(kategorien,
+              (std::vector<std::string>{"raumkosten", "fahrzeugkosten", "kommunikation", "versicherungen",
+                                        "reparatur", "warenabgabe", "sonstigeKosten"}));
     // Free slots and rows: no loan paid out, no investment dated, no erloese line with its own commission
     // series (the migration gives each one a series of the plan's length).
     for (const char* liste : {"ratendarlehen", "annuitaetendarlehen", "investitionen"})
         for (const Json& e : d[liste])
-            EXPECT_TRUE(e.value("auszahlung", Json()).is_null() && e.value("datum", Json()).is_null()) << liste;
+            EXPECT_TRUE(e.value("auszahlung", Json()).is_null() && e.value("datum", Json()).is_null())
+                << liste;
     for (const Json& e : d["erloese"])
         EXPECT_FALSE(e.contains("provision"));
     // Personal items sit in the rows of the personal-costs groups.
-    const std::vector<std::pair<int, int>> gruppen{{10, 19}, {22, 31}, {33, 38}, {41, 42}, {45, 48}, {51, 53}};
+    const std::vector<std::pair<int, int>> gruppen{{10, 19}, {22, 31}, {33, 38},
+                                                   {41, 42}, {45, 48}, {51, 53}};
     for (const Json& p : d["privat"]["positionen"]) {
         const int zeile = p["zeile"].get<int>();
         bool inGruppe = false;
@@ -262,8 +307,9 @@ TEST(PlanVorlage, MusterplanHatVolleReihenUndDenMusterNamen)
     // A sole trader with the start-up grant and personal costs taken over: every area is in use.
     EXPECT_FALSE(d["kapitalgesellschaft"].get<bool>());
     EXPECT_TRUE(d["privatUebernehmen"].get<bool>());
-    for (const char* liste : {"eigenmittel", "gruenderzuschuss", "sonstigeAuszahlungen", "erloese",
-                              "sonstigeErtraege", "wareneinkauf", "fremdleistungen", "personal", "investitionen"})
+    for (const char* liste :
+         {"eigenmittel", "gruenderzuschuss", "sonstigeAuszahlungen", "erloese", "sonstigeErtraege",
+          "wareneinkauf", "fremdleistungen", "personal", "investitionen"})
         EXPECT_FALSE(d[liste].empty()) << liste;
     EXPECT_EQ(musterplanDokument().dump(), d.dump());
 }
