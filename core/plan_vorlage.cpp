@@ -1,5 +1,6 @@
 #include "core/plan_vorlage.h"
 
+#include "core/plan_migration.h"
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
 
@@ -29,20 +30,6 @@ std::filesystem::path assetDatei(std::string_view assetPfad)
         }
     }
     return relativ;
-}
-
-// Translation of a name; a numbered name "Darlehen 2" goes through the key "Darlehen {0}".
-std::string uebersetzeName(const std::string& text)
-{
-    if (text.empty()) return text;
-    if (istUebersetzbar(text)) return uebersetze(text);
-    std::size_t ende = text.size();
-    while (ende > 0 && text[ende - 1] >= '0' && text[ende - 1] <= '9')
-        --ende;
-    if (ende == text.size()) return text;
-    const std::string schluessel = text.substr(0, ende) + "{0}";
-    if (!istUebersetzbar(schluessel)) return text;
-    return uebersetze(schluessel, std::vector<std::string>{text.substr(ende)});
 }
 
 bool istMonatsreihe(std::string_view schluessel)
