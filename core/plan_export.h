@@ -3,6 +3,7 @@
 #include "core/datei_ablage.h"
 #include "core/json.h"
 #include "core/plan.h"
+#include "core/plan_speicher.h"
 
 #include <cstddef>
 #include <functional>
@@ -25,6 +26,16 @@ class PlanFormatFehler : public std::runtime_error
 // (a document key named like one of the three replaces its value in place), one blank of indent per
 // level, UTF-8 without byte order mark.
 std::string exportText(const std::string& planId, const Json& dokument);
+
+// The two helpers over the store and the plan folder are inline, so the reader below does not link
+// them (the fuzz target reads files without either).
+// The export file of a stored plan's current document; throws std::out_of_range for an unknown id.
+inline std::string exportiereAlsJson(PlanSpeicher& speicher, const std::string& planId)
+{
+    const PlanPtr plan = speicher.planMitId(planId);
+    if (!plan) throw std::out_of_range("Unbekannter Plan: " + planId);
+    return exportText(planId, plan->dokument());
+}
 
 // Reads an export file (an optional UTF-8 byte order mark is dropped) and returns the plan document
 // without `_format`, `_version` and `_id`. The document must read as a model and calculate; it is not

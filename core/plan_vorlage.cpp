@@ -1,6 +1,7 @@
 #include "core/plan_vorlage.h"
 
 #include "core/plan_migration.h"
+#include "core/plan_speicher.h"
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
 
@@ -127,6 +128,11 @@ Json musterplanDokument()
     lokalisiereVorlagenNamen(dokument);
     dokument["name"] = std::string(musterFirmenName) + " (" + uebersetze("Muster") + ")";
     return dokument;
+}
+
+PlanPtr legeMusterplanAn(PlanSpeicher& speicher)
+{
+    return speicher.fuegePlanHinzu(musterplanDokument());
 }
 
 } // namespace kwx

@@ -2,6 +2,7 @@
 
 #include "core/datum.h"
 #include "core/json.h"
+#include "core/plan.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 namespace kwx {
+
+class PlanSpeicher;
 
 // Loads a packaged asset such as "assets/vorlage.json" (found beside the program) as a JSON object.
 // Throws std::runtime_error when it is missing, not strict UTF-8, no JSON or no object.
@@ -47,12 +50,9 @@ inline constexpr std::string_view musterFirmenName = "Café Lindenblüte";
 // company with " (Muster)" (translated). Throws as `ladeAssetJson`.
 Json musterplanDokument();
 
-// "Musterdaten zum Ausprobieren laden": adds the sample plan to the plan store and returns what its
-// `fuegePlanHinzu` returns; every call adds one more plan under a new id. Throws as
-// `musterplanDokument` or as the store's save.
-template <typename Speicher> auto legeMusterplanAn(Speicher& speicher)
-{
-    return speicher.fuegePlanHinzu(musterplanDokument());
-}
+// "Musterdaten zum Ausprobieren laden": adds the sample plan to the store and returns the new plan;
+// every call adds one more plan under a new id. Throws as `musterplanDokument` or as the store's
+// `fuegePlanHinzu`.
+PlanPtr legeMusterplanAn(PlanSpeicher& speicher);
 
 } // namespace kwx

@@ -1,6 +1,8 @@
 #include "core/plan_vorlage.h"
 
+#include "core/plan_export.h"
 #include "core/plan_lesen.h"
+#include "core/plan_speicher.h"
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
 
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,25 +317,36 @@ TEST(PlanVorlage, MusterplanHatVolleReihenUndDenMusterNamen)
     EXPECT_EQ(musterplanDokument().dump(), d.dump());
 }
 
-// Records what the home page's action adds, with the store's id rule of one new id per plan.
-struct Ablage
+PlanSpeicher speicherImSpeicher(std::map<std::string, Json>& dateien)
 {
-    std::vector<std::pair<std::string, Json>> plaene;
-    std::string fuegePlanHinzu(Json dokument)
-    {
-        plaene.emplace_back("id-" + std::to_string(plaene.size() + 1), std::move(dokument));
-        return plaene.back().first;
-    }
-};
+    PlanDateiZugriff zugriff;
+    zugriff.speichere = [&dateien](const std::string& id, const Json& d) -> std::optional<std::string> {
+        dateien[id] = d;
+        return std::nullopt;
+    };
+    zugriff.loesche = [&dateien](const std::string& id) -> std::optional<std::string> {
+        dateien.erase(id);
+        return std::nullopt;
+    };
+    zugriff.neuePlanId = [&dateien] { return "20270101-1000" + std::to_string(dateien.size()); };
+    return PlanSpeicher(std::move(zugriff));
+}
 
 TEST(PlanVorlage, MusterZweimalLadenGibtZweiPlaene)
 {
-    Ablage ablage;
-    EXPECT_EQ(legeMusterplanAn(ablage), "id-1");
-    EXPECT_EQ(legeMusterplanAn(ablage), "id-2");
-    ASSERT_EQ(ablage.plaene.size(), 2u);
-    EXPECT_EQ(ablage.plaene[0].second["name"], "Café Lindenblüte (Muster)");
-    EXPECT_EQ(ablage.plaene[1].second.dump(), ablage.plaene[0].second.dump());
+    std::map<std::string, Json> dateien;
+    PlanSpeicher speicher = speicherImSpeicher(dateien);
+    const PlanPtr erster = legeMusterplanAn(speicher);
+    const PlanPtr zweiter = legeMusterplanAn(speicher);
+    ASSERT_TRUE(erster && zweiter);
+    EXPECT_NE(erster->planId(), zweiter->planId());
+    EXPECT_EQ(erster->planName(), "Café Lindenblüte (Muster)");
+    EXPECT_EQ(zweiter->planName(), erster->planName());
+    EXPECT_EQ(dateien.size(), 2u);
+    EXPECT_EQ(speicher.sichtbarePlaene().size(), 2u);
+    // The sample calculates, and its export file reads back unchanged.
+    EXPECT_NO_THROW(erster->ergebnis());
+    EXPECT_EQ(lesePlanDatei(exportiereAlsJson(speicher, erster->planId())).dump(), erster->dokument().dump());
 }
 
 TEST(PlanVorlage, LokalisierenUnterDeutschAendertNichts)
