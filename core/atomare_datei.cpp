@@ -1,0 +1,212 @@
+#include "core/atomare_datei.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace kwx {
+
+namespace {
+
+SchreibHaken& haken()
+{
+    static SchreibHaken h;
+    return h;
+}
+
+std::optional<std::string> hakenMeldet(SchreibSchritt schritt, const std::filesystem::path& tmp)
+{
+    if (!haken()) return std::nullopt;
+    return haken()(schritt, tmp);
+}
+
+std::string systemFehler(const std::string& was, const std::filesystem::path& pfad, int nummer)
+{
+    return was + " " + utf8AusPfad(pfad) + ": " + std::strerror(nummer);
+}
+
+#ifdef _WIN32
+using Handle = std::FILE*;
+Handle oeffne(const std::filesystem::path& p)
+{
+    return _wfopen(p.c_str(), L"wb");
+}
+bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
+{
+    return laenge == 0 || std::fwrite(daten, 1, laenge, h) == laenge;
+}
+bool synchronisiere(Handle h)
+{
+    return std::fflush(h) == 0 && _commit(_fileno(h)) == 0;
+}
+bool schliesse(Handle h)
+{
+    return std::fclose(h) == 0;
+}
+constexpr Handle keinHandle = nullptr;
+void synchronisiereOrdner(const std::filesystem::path&) {}
+#else
+using Handle = int;
+Handle oeffne(const std::filesystem::path& p)
+{
+    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
+{
+    while (laenge > 0) {
+        const ssize_t n = ::write(h, daten, laenge);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        daten += n;
+        laenge -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+bool synchronisiere(Handle h)
+{
+    return ::fsync(h) == 0;
+}
+bool schliesse(Handle h)
+{
+    return ::close(h) == 0;
+}
+constexpr Handle keinHandle = -1;
+// The rename itself only survives a power cut once the folder's entry is on disk; best effort.
+void synchronisiereOrdner(const std::filesystem::path& ordner)
+{
+    const int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
+// Replaces the target by the temporary file in one step; the failure as text.
+std::optional<std::string> ersetze(const std::filesystem::path& tmp, const std::filesystem::path& ziel)
+{
+#ifdef _WIN32
+    if (MoveFileExW(tmp.c_str(), ziel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return std::nullopt;
+    const std::string grund = std::system_category().message(static_cast<int>(GetLastError()));
+#else
+    std::error_code ec;
+    std::filesystem::rename(tmp, ziel, ec);
+    if (!ec) {
+        synchronisiereOrdner(ziel.parent_path());
+        return std::nullopt;
+    }
+    const std::string grund = ec.message();
+#endif
+    return "Datei kann nicht umbenannt werden: " + utf8AusPfad(tmp) + " -> " + utf8AusPfad(ziel) + ": " +
+           grund;
+}
+
+} // namespace
+
+void setzeSchreibHaken(SchreibHaken neu)
+{
+    haken() = std::move(neu);
+}
+
+std::filesystem::path pfadAusUtf8(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8AusPfad(const std::filesystem::path& pfad)
+{
+    const std::u8string text = pfad.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes)
+{
+    std::filesystem::path tmp = ziel;
+    tmp += ".tmp";
+
+    // Removes the half-written temporary file; the target was never touched.
+    auto scheitern = [&](std::string text) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return DateiErgebnis::fehlschlag(std::move(text));
+    };
+
+    if (auto f = hakenMeldet(SchreibSchritt::oeffnen, tmp)) return scheitern(*f);
+    Handle h = oeffne(tmp);
+    if (h == keinHandle) return scheitern(systemFehler("Datei kann nicht angelegt werden:", tmp, errno));
+
+    const std::size_t haelfte = bytes.size() / 2;
+    bool gut = schreibeAlles(h, bytes.data(), haelfte);
+    std::optional<std::string> fehler;
+    if (!gut) fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
+    if (!fehler) fehler = hakenMeldet(SchreibSchritt::schreiben, tmp);
+    if (!fehler && !schreibeAlles(h, bytes.data() + haelfte, bytes.size() - haelfte))
+        fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
+    if (!fehler) fehler = hakenMeldet(SchreibSchritt::synchronisieren, tmp);
+    if (!fehler && !synchronisiere(h))
+        fehler = systemFehler("Datei kann nicht auf die Platte geschrieben werden:", tmp, errno);
+    const int schliessFehler = schliesse(h) ? 0 : errno;
+    if (fehler) return scheitern(*fehler);
+    if (schliessFehler != 0)
+        return scheitern(systemFehler("Datei kann nicht geschlossen werden:", tmp, schliessFehler));
+
+    if (auto f = hakenMeldet(SchreibSchritt::umbenennen, tmp)) return scheitern(*f);
+    if (auto f = ersetze(tmp, ziel)) return scheitern(*f);
+    return DateiErgebnis::erfolg();
+}
+
+std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std::size_t hoechstBytes,
+                                         std::string* fehler)
+{
+    auto melde = [&](std::string text) -> std::optional<std::string> {
+        if (fehler) *fehler = std::move(text);
+        return std::nullopt;
+    };
+#ifdef _WIN32
+    std::FILE* f = _wfopen(datei.c_str(), L"rb");
+#else
+    std::FILE* f = std::fopen(datei.c_str(), "rb");
+#endif
+    if (!f) return melde(systemFehler("Datei kann nicht geöffnet werden:", datei, errno));
+    std::string inhalt;
+    char puffer[65536];
+    bool zuGross = false;
+    for (;;) {
+        const std::size_t n = std::fread(puffer, 1, sizeof puffer, f);
+        if (n > 0) {
+            // Checked while reading: the size a file claims is not trusted.
+            if (inhalt.size() + n > hoechstBytes) {
+                zuGross = true;
+                break;
+            }
+            inhalt.append(puffer, n);
+        }
+        if (n < sizeof puffer) break;
+    }
+    const bool lesefehler = std::ferror(f) != 0;
+    std::fclose(f);
+    if (zuGross) return melde("Datei ist zu groß: " + utf8AusPfad(datei));
+    if (lesefehler) return melde("Datei kann nicht gelesen werden: " + utf8AusPfad(datei));
+    return inhalt;
+}
+
+} // namespace kwx

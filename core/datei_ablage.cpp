@@ -1,0 +1,485 @@
+#include "core/datei_ablage.h"
+
+#include "core/diagnose.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace kwx {
+
+namespace {
+
+constexpr std::size_t hoechsteNamensLaenge = 80;
+constexpr int hoechsterZaehler = 100000;
+
+// ---- UTF-8 as code points, so cutting to 80 characters never splits one ----
+
+std::u32string dekodiere(std::string_view text)
+{
+    std::u32string aus;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int laenge = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            laenge = 1;
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            laenge = 2;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            laenge = 3;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            laenge = 4;
+            cp = b & 0x07;
+        }
+        bool gut = laenge > 0 && i + static_cast<std::size_t>(laenge) <= text.size();
+        for (int k = 1; gut && k < laenge; ++k) {
+            const auto f = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((f & 0xC0) != 0x80)
+                gut = false;
+            else
+                cp = (cp << 6) | (f & 0x3F);
+        }
+        if (!gut) {
+            aus.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        aus.push_back(cp);
+        i += static_cast<std::size_t>(laenge);
+    }
+    return aus;
+}
+
+std::string kodiere(const std::u32string& text)
+{
+    std::string aus;
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            aus.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return aus;
+}
+
+// White space as Unicode counts it, so a no-break space between words also collapses.
+bool istLeerraum(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
+}
+
+// Characters no file name may hold on Windows; the path separators among them keep every plan
+// file inside the plan folder.
+bool istVerboten(char32_t c)
+{
+    return c < 0x20 || c == U'<' || c == U'>' || c == U':' || c == U'"' || c == U'/' || c == U'\\' ||
+           c == U'|' || c == U'?' || c == U'*';
+}
+
+std::u32string ersetzeVerbotene(std::u32string text)
+{
+    for (char32_t& c : text)
+        if (istVerboten(c)) c = U' ';
+    return text;
+}
+
+std::u32string trimme(const std::u32string& text)
+{
+    std::size_t a = 0;
+    std::size_t e = text.size();
+    while (a < e && istLeerraum(text[a]))
+        ++a;
+    while (e > a && istLeerraum(text[e - 1]))
+        --e;
+    return text.substr(a, e - a);
+}
+
+std::u32string fasseLeerraumZusammen(const std::u32string& text)
+{
+    std::u32string aus;
+    bool imLeerraum = false;
+    for (char32_t c : text) {
+        if (istLeerraum(c)) {
+            if (!imLeerraum) aus.push_back(U' ');
+            imLeerraum = true;
+        } else {
+            aus.push_back(c);
+            imLeerraum = false;
+        }
+    }
+    return trimme(aus);
+}
+
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, also with an extension after them.
+bool istReservierterWindowsName(const std::string& dateiName)
+{
+    std::string stamm = dateiName.substr(0, dateiName.find('.'));
+    while (!stamm.empty() && stamm.back() == ' ')
+        stamm.pop_back();
+    for (char& c : stamm)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL") return true;
+    return stamm.size() == 4 && (stamm.starts_with("COM") || stamm.starts_with("LPT")) && stamm[3] >= '0' &&
+           stamm[3] <= '9';
+}
+
+std::string entschaerfeGeraetenamen(std::string dateiName)
+{
+    return istReservierterWindowsName(dateiName) ? "_" + dateiName : dateiName;
+}
+
+std::string zweiStellen(int wert)
+{
+    char puffer[16];
+    std::snprintf(puffer, sizeof puffer, "%02d", wert);
+    return puffer;
+}
+
+std::string endungEntfernt(std::string name)
+{
+    static constexpr std::string_view endung = ".json";
+    for (std::size_t pos = name.find(endung); pos != std::string::npos; pos = name.find(endung, pos))
+        name.erase(pos, endung.size());
+    return name;
+}
+
+} // namespace
+
+Uhr systemUhr()
+{
+    return [] { return std::chrono::system_clock::now(); };
+}
+
+std::optional<LokaleZeit> lokaleZeit(std::chrono::system_clock::time_point zeit)
+{
+    const auto sekunden = std::chrono::floor<std::chrono::seconds>(zeit.time_since_epoch()).count();
+    if (sekunden < std::numeric_limits<std::time_t>::min() ||
+        sekunden > std::numeric_limits<std::time_t>::max())
+        return std::nullopt;
+    const auto t = static_cast<std::time_t>(sekunden);
+    std::tm tm{};
+#ifdef _WIN32
+    if (localtime_s(&tm, &t) != 0) return std::nullopt;
+#else
+    if (!localtime_r(&t, &tm)) return std::nullopt;
+#endif
+    return LokaleZeit{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal)
+{
+    std::tm tm{};
+    tm.tm_year = lokal.jahr - 1900;
+    tm.tm_mon = lokal.monat - 1;
+    tm.tm_mday = lokal.tag;
+    tm.tm_hour = lokal.stunde;
+    tm.tm_min = lokal.minute;
+    tm.tm_sec = lokal.sekunde;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+std::optional<LokaleZeit> zeitAusPlanId(std::string_view planId)
+{
+    if (planId.empty()) return std::nullopt;
+    std::uint64_t wert = 0;
+    for (char c : planId) {
+        unsigned ziffer = 0;
+        if (c >= '0' && c <= '9')
+            ziffer = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'z')
+            ziffer = static_cast<unsigned>(c - 'a') + 10;
+        else if (c >= 'A' && c <= 'Z')
+            ziffer = static_cast<unsigned>(c - 'A') + 10;
+        else
+            return std::nullopt;
+        if (wert > (std::numeric_limits<std::uint64_t>::max() - ziffer) / 36) return std::nullopt;
+        wert = wert * 36 + ziffer;
+    }
+    // Microseconds beyond the clock's range cannot be a creation time.
+    if (wert > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 1000))
+        return std::nullopt;
+    const auto zeit =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::microseconds(static_cast<std::int64_t>(wert))));
+    auto lokal = lokaleZeit(zeit);
+    if (!lokal || lokal->jahr < 2020 || lokal->jahr > 2200) return std::nullopt;
+    return lokal;
+}
+
+DateiAblage::DateiAblage(std::filesystem::path anwendungsOrdner, Uhr uhr)
+    : anwendungsOrdner_(std::move(anwendungsOrdner)), uhr_(uhr ? std::move(uhr) : systemUhr())
+{
+}
+
+std::filesystem::path DateiAblage::planOrdner()
+{
+    std::filesystem::path ordner;
+    planOrdnerBereit(ordner);
+    return ordner;
+}
+
+DateiErgebnis DateiAblage::planOrdnerBereit(std::filesystem::path& ordner)
+{
+    if (planOrdnerCache_) {
+        ordner = *planOrdnerCache_;
+        return DateiErgebnis::erfolg();
+    }
+    ordner = anwendungsOrdner_ / "plaene";
+    std::error_code ec;
+    std::filesystem::create_directories(ordner, ec);
+    if (ec)
+        return DateiErgebnis::fehlschlag("Planordner kann nicht angelegt werden: " + utf8AusPfad(ordner) +
+                                         ": " + ec.message());
+    planOrdnerCache_ = ordner;
+    return DateiErgebnis::erfolg();
+}
+
+std::filesystem::path DateiAblage::einstellungsDatei()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(anwendungsOrdner_, ec);
+    return anwendungsOrdner_ / "einstellungen.json";
+}
+
+std::string DateiAblage::neuePlanId()
+{
+    const auto jetzt =
+        std::chrono::duration_cast<std::chrono::microseconds>(uhr_().time_since_epoch()).count();
+    std::uint64_t mikros = jetzt > 0 ? static_cast<std::uint64_t>(jetzt) : 0;
+    if (mikros <= letzteIdMikros_) mikros = letzteIdMikros_ + 1;
+    letzteIdMikros_ = mikros;
+    static constexpr char ziffern[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string id;
+    do {
+        id.insert(id.begin(), ziffern[mikros % 36]);
+        mikros /= 36;
+    } while (mikros > 0);
+    return id;
+}
+
+std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name)
+{
+    std::u32string text = fasseLeerraumZusammen(ersetzeVerbotene(dekodiere(name.value_or(""))));
+    if (text.size() > hoechsteNamensLaenge) text = trimme(text.substr(0, hoechsteNamensLaenge));
+    while (!text.empty() && (text.back() == U'.' || text.back() == U' '))
+        text.pop_back();
+    std::string basis = text.empty() ? std::string("Plan") : kodiere(text);
+
+    if (auto zeit = zeitAusPlanId(planId)) {
+        basis += " - " + std::to_string(zeit->jahr) + "-" + zweiStellen(zeit->monat) + "-" +
+                 zweiStellen(zeit->tag) + "-" + zweiStellen(zeit->stunde) + zweiStellen(zeit->minute);
+    } else {
+        // Ids of old files are arbitrary text and must not steer the path either.
+        basis += " - " + kodiere(ersetzeVerbotene(dekodiere(planId)));
+    }
+    return entschaerfeGeraetenamen(basis);
+}
+
+DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
+                                           const std::optional<std::string>& name,
+                                           std::filesystem::path& pfad) const
+{
+    const std::string basis = dateiNameFuerPlan(planId, name);
+    for (int n = 1; n <= hoechsterZaehler; ++n) {
+        const std::string dateiName = n == 1 ? basis + ".json" : basis + " (" + std::to_string(n) + ").json";
+        const std::filesystem::path kandidat = ordner / pfadAusUtf8(dateiName);
+        bool vergeben = false;
+        bool eigener = false;
+        for (const auto& [id, datei] : dateiNachId_) {
+            if (datei.native() != kandidat.native()) continue;
+            if (id == planId)
+                eigener = true;
+            else
+                vergeben = true;
+        }
+        if (eigener) {
+            pfad = kandidat;
+            return DateiErgebnis::erfolg();
+        }
+        if (vergeben) continue;
+        std::error_code ec;
+        const bool existiert = std::filesystem::exists(kandidat, ec);
+        if (ec) return DateiErgebnis::fehlschlag("Cannot check existence of file " + utf8AusPfad(kandidat));
+        if (!existiert) {
+            pfad = kandidat;
+            return DateiErgebnis::erfolg();
+        }
+    }
+    return DateiErgebnis::fehlschlag("Kein freier Dateiname für " + basis);
+}
+
+std::optional<std::filesystem::path> DateiAblage::dateiVon(std::string_view planId) const
+{
+    for (const auto& [id, datei] : dateiNachId_)
+        if (id == planId) return datei;
+    return std::nullopt;
+}
+
+void DateiAblage::merkeDatei(const std::string& planId, const std::filesystem::path& pfad)
+{
+    for (auto& [id, datei] : dateiNachId_) {
+        if (id == planId) {
+            datei = pfad;
+            return;
+        }
+    }
+    dateiNachId_.emplace_back(planId, pfad);
+}
+
+DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const Json& dokument)
+{
+    if (!dokument.is_object()) return DateiErgebnis::fehlschlag("Plandokument ist kein JSON-Objekt");
+    std::filesystem::path ordner;
+    if (auto e = planOrdnerBereit(ordner); !e) return e;
+    const auto vorher = dateiVon(planId);
+
+    std::optional<std::string> name;
+    if (auto it = dokument.find("name"); it != dokument.end() && it->is_string())
+        name = it->get<std::string>();
+    std::filesystem::path pfad;
+    if (auto e = freierDateiPfad(ordner, planId, name, pfad); !e) return e;
+
+    Json datei = Json::object();
+    datei["_id"] = planId;
+    for (const auto& [schluessel, wert] : dokument.items())
+        if (schluessel != "_id") // the id of the store wins over a stray copy in the document
+            datei[schluessel] = wert;
+    std::string text;
+    try {
+        text = datei.dump();
+    } catch (const Json::exception& e) {
+        return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
+                                         e.what());
+    }
+    if (auto e = schreibeAtomar(pfad, text); !e) return e;
+    merkeDatei(planId, pfad);
+
+    if (vorher && vorher->native() != pfad.native()) {
+        std::error_code ec;
+        std::filesystem::remove(*vorher, ec);
+        // The plan itself is saved; a left-over old file only costs a duplicate that the next start folds.
+        if (ec)
+            protokolliere("Alte Plandatei konnte nicht gelöscht werden",
+                          utf8AusPfad(*vorher) + ": " + ec.message());
+    }
+    return DateiErgebnis::erfolg();
+}
+
+DateiErgebnis DateiAblage::loeschePlanDatei(const std::string& planId)
+{
+    std::filesystem::path datei;
+    auto it = std::find_if(dateiNachId_.begin(), dateiNachId_.end(),
+                           [&](const auto& eintrag) { return eintrag.first == planId; });
+    if (it != dateiNachId_.end()) {
+        datei = it->second;
+    } else {
+        std::filesystem::path ordner;
+        if (auto e = planOrdnerBereit(ordner); !e) return e;
+        datei = ordner /
+                pfadAusUtf8(entschaerfeGeraetenamen(kodiere(ersetzeVerbotene(dekodiere(planId))) + ".json"));
+    }
+    std::error_code ec;
+    std::filesystem::remove(datei, ec);
+    if (ec)
+        return DateiErgebnis::fehlschlag("Plandatei kann nicht gelöscht werden: " + utf8AusPfad(datei) +
+                                         ": " + ec.message());
+    // Forgotten only once the file is gone, so a failed delete can be repeated.
+    if (it != dateiNachId_.end()) dateiNachId_.erase(it);
+    return DateiErgebnis::erfolg();
+}
+
+PlanDokumente DateiAblage::ladePlanDateien()
+{
+    PlanDokumente plaene;
+    std::filesystem::path ordner;
+    if (auto e = planOrdnerBereit(ordner); !e) {
+        protokolliere("Planordner nicht lesbar", e.fehler);
+        return plaene;
+    }
+    dateiNachId_.clear();
+
+    std::vector<std::filesystem::path> dateien;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        std::error_code typFehler;
+        if (!it->is_regular_file(typFehler) || typFehler) continue;
+        if (!utf8AusPfad(it->path().filename()).ends_with(".json")) continue;
+        dateien.push_back(it->path());
+    }
+    if (ec) protokolliere("Planordner nicht vollständig lesbar", ec.message());
+    // The directory order is arbitrary; a fixed order decides which of two files with one id wins.
+    std::sort(dateien.begin(), dateien.end());
+
+    auto ueberspringe = [](const std::filesystem::path& datei, const std::string& grund) {
+        protokolliere("Plandatei übersprungen", utf8AusPfad(datei.filename()) + ": " + grund);
+    };
+    std::vector<std::pair<std::string, std::filesystem::path>> neuZuSchreiben;
+    for (const auto& datei : dateien) {
+        std::string fehler;
+        auto text = leseDateiText(datei, hoechsteDateiGroesse, &fehler);
+        if (!text) {
+            ueberspringe(datei, fehler);
+            continue;
+        }
+        Json dokument = Json::parse(*text, nullptr, false);
+        if (dokument.is_discarded()) {
+            ueberspringe(datei, "kein gültiges JSON");
+            continue;
+        }
+        if (!dokument.is_object()) {
+            ueberspringe(datei, "kein JSON-Objekt");
+            continue;
+        }
+        std::string planId;
+        auto idIt = dokument.find("_id");
+        if (idIt != dokument.end() && idIt->is_string()) {
+            planId = idIt->get<std::string>();
+        } else {
+            planId = endungEntfernt(utf8AusPfad(datei.filename()));
+            neuZuSchreiben.emplace_back(planId, datei);
+        }
+        if (idIt != dokument.end()) dokument.erase(idIt);
+
+        auto vorhanden =
+            std::find_if(plaene.begin(), plaene.end(), [&](const auto& p) { return p.first == planId; });
+        if (vorhanden != plaene.end())
+            vorhanden->second = std::move(dokument);
+        else
+            plaene.emplace_back(planId, std::move(dokument));
+        merkeDatei(planId, datei);
+    }
+
+    for (const auto& [planId, datei] : neuZuSchreiben) {
+        // A file that lost to a later one with the same id is not the plan's file any more.
+        const auto aktuell = dateiVon(planId);
+        if (!aktuell || aktuell->native() != datei.native()) continue;
+        auto p = std::find_if(plaene.begin(), plaene.end(), [&](const auto& e) { return e.first == planId; });
+        if (auto e = speicherePlanDatei(planId, p->second); !e)
+            protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);
+    }
+    return plaene;
+}
+
+} // namespace kwx

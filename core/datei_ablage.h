@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/atomare_datei.h"
+#include "core/json.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kwx {
+
+// Source of the current time; tests hand in a fixed one.
+using Uhr = std::function<std::chrono::system_clock::time_point()>;
+Uhr systemUhr();
+
+// A point in time in the machine's local time zone.
+struct LokaleZeit
+{
+    int jahr = 1970;
+    int monat = 1;
+    int tag = 1;
+    int stunde = 0;
+    int minute = 0;
+    int sekunde = 0;
+    auto operator<=>(const LokaleZeit&) const = default;
+};
+// Local time of a time point; none when the platform cannot represent it.
+std::optional<LokaleZeit> lokaleZeit(std::chrono::system_clock::time_point zeit);
+// The time point of a local time (as the platform resolves it around clock changes).
+std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal);
+
+// The loaded plan files: plan id -> plan document (without `_id`), in the order they were read.
+using PlanDokumente = std::vector<std::pair<std::string, Json>>;
+
+// Largest plan or settings file that is read; anything bigger is treated as unreadable.
+inline constexpr std::size_t hoechsteDateiGroesse = 64u * 1024u * 1024u;
+
+// The file storage: the only writer of the plan files (folder "plaene") and of the settings file
+// "einstellungen.json" inside the application-data folder that the caller hands in. All access is
+// synchronous; every write is whole and atomic (see `schreibeAtomar`).
+class DateiAblage
+{
+  public:
+    explicit DateiAblage(std::filesystem::path anwendungsOrdner, Uhr uhr = systemUhr());
+    // One storage per run: a copy would keep its own, diverging map of plan files.
+    DateiAblage(const DateiAblage&) = delete;
+    DateiAblage& operator=(const DateiAblage&) = delete;
+
+    const std::filesystem::path& anwendungsOrdner() const { return anwendungsOrdner_; }
+    // The plan folder; created with all missing parents on first use and cached once that worked.
+    std::filesystem::path planOrdner();
+    // Path of "einstellungen.json"; creates the application-data folder when missing.
+    std::filesystem::path einstellungsDatei();
+
+    // A new plan id: microseconds since 1970 UTC in base 36. Strictly increasing within this storage,
+    // so two plans created in the same microsecond still get different ids.
+    std::string neuePlanId();
+
+    // Base file name (without ".json"): the cleaned name (at most 80 characters, "Plan" when empty),
+    // " - " and the creation time from the id as "YYYY-MM-DD-HHMM", or the cleaned id when it holds
+    // no time. Never contains a path separator, control character or reserved Windows device name.
+    static std::string dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name);
+    // A free path for the plan in `ordner`: base + ".json", else base + " (n).json" from n = 2, skipping
+    // paths that belong to another plan or exist on disk.
+    DateiErgebnis freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
+                                  const std::optional<std::string>& name, std::filesystem::path& pfad) const;
+
+    // Writes the plan file (`_id` first, then the document's keys, compact JSON). A plan keeps its file
+    // until its `name` changes; then the new file is written and the old one deleted (a rename).
+    DateiErgebnis speicherePlanDatei(const std::string& planId, const Json& dokument);
+    // Deletes the plan's file; a file that is already gone counts as deleted.
+    DateiErgebnis loeschePlanDatei(const std::string& planId);
+    // Reads every "*.json" file of the plan folder. Files that cannot be read, are no valid JSON or hold
+    // no object are skipped (and logged in check mode). Files without a text `_id` load under their
+    // file name and are rewritten under their regular name. Plans come in file-name order; of two files
+    // with one id the later wins. A plan folder that cannot be created gives no plans (logged).
+    PlanDokumente ladePlanDateien();
+
+    // The plan's current file, when known.
+    std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;
+
+  private:
+    std::filesystem::path anwendungsOrdner_;
+    Uhr uhr_;
+    std::optional<std::filesystem::path> planOrdnerCache_;
+    std::vector<std::pair<std::string, std::filesystem::path>> dateiNachId_;
+    std::uint64_t letzteIdMikros_ = 0;
+
+    DateiErgebnis planOrdnerBereit(std::filesystem::path& ordner);
+    void merkeDatei(const std::string& planId, const std::filesystem::path& pfad);
+};
+
+// Creation time encoded in a plan id (base 36, either letter case); none when the id is no such number
+// or its local year lies outside 2020..2200.
+std::optional<LokaleZeit> zeitAusPlanId(std::string_view planId);
+
+} // namespace kwx

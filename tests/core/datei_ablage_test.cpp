@@ -1,0 +1,327 @@
+#include "core/datei_ablage.h"
+
+#include "core/diagnose.h"
+#include "test_ordner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kwx {
+namespace {
+
+using test::dateiNamen;
+using test::festeUhr;
+using test::leseAlles;
+using test::schreibe;
+using test::TestOrdner;
+
+const LokaleZeit lindnerZeit{2026, 3, 3, 14, 5, 0};
+
+std::string idZur(const LokaleZeit& zeit)
+{
+    DateiAblage ablage("/gibt/es/nicht", festeUhr(zeit));
+    return ablage.neuePlanId();
+}
+
+Json plan(const std::string& name)
+{
+    return Json{{"name", name}, {"startDate", "2026-03-01"}, {"years", 5}};
+}
+
+TEST(DateiNameFuerPlan, BereinigtKuerztUndHaengtErstellzeitAn)
+{
+    const std::string id = idZur(lindnerZeit);
+    const std::string hundert(100, 'a');
+    std::string umlaute;
+    for (int i = 0; i < 100; ++i)
+        umlaute += "ä";
+    std::string achtzigUmlaute;
+    for (int i = 0; i < 80; ++i)
+        achtzigUmlaute += "ä";
+
+    struct Fall
+    {
+        std::optional<std::string> name;
+        std::string erwartet;
+    };
+    const Fall faelle[] = {
+        {"Café Lindner", "Café Lindner - 2026-03-03-1405"},
+        {"Bio/Laden:Mitte*Nord", "Bio Laden Mitte Nord - 2026-03-03-1405"},
+        {"  a <> b\t\n|c?\"d\\e  ", "a b c d e - 2026-03-03-1405"},
+        {"no\u00A0break\u3000space", "no break space - 2026-03-03-1405"},
+        {hundert, std::string(80, 'a') + " - 2026-03-03-1405"},
+        {std::string(79, 'b') + " xyz", std::string(79, 'b') + " - 2026-03-03-1405"},
+        {umlaute, achtzigUmlaute + " - 2026-03-03-1405"},
+        {". . . ", "Plan - 2026-03-03-1405"},
+        {"Ende...", "Ende - 2026-03-03-1405"},
+        {"", "Plan - 2026-03-03-1405"},
+        {std::nullopt, "Plan - 2026-03-03-1405"},
+        {"con.fig", "_con.fig - 2026-03-03-1405"},
+        {"..", "Plan - 2026-03-03-1405"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(DateiAblage::dateiNameFuerPlan(id, f.name), f.erwartet) << f.name.value_or("<none>");
+}
+
+TEST(DateiNameFuerPlan, IdOhneZeitWirdBereinigtAngehaengt)
+{
+    struct Fall
+    {
+        std::string id;
+        std::string erwartet;
+    };
+    const Fall faelle[] = {
+        {"Altplan", "X - Altplan"},
+        {"../../etc/passwd", "X - .. .. etc passwd"},
+        {"a\\b\x01"
+         "c",
+         "X - a b c"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(DateiAblage::dateiNameFuerPlan(f.id, "X"), f.erwartet) << f.id;
+    EXPECT_EQ(DateiAblage::dateiNameFuerPlan("NUL", std::nullopt), "Plan - NUL");
+}
+
+TEST(PlanId, TraegtDieErstellzeit)
+{
+    DateiAblage ablage("/gibt/es/nicht", festeUhr({2026, 3, 3, 14, 5, 9}));
+    const std::string id = ablage.neuePlanId();
+    EXPECT_EQ(id.size(), 10u);
+    EXPECT_TRUE(std::all_of(id.begin(), id.end(),
+                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }));
+    EXPECT_EQ(zeitAusPlanId(id), (LokaleZeit{2026, 3, 3, 14, 5, 9}));
+    std::string gross = id;
+    std::transform(gross.begin(), gross.end(), gross.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_EQ(zeitAusPlanId(gross), zeitAusPlanId(id));
+
+    // The clock stands still, yet every id is new and later than the one before.
+    const std::string zweite = ablage.neuePlanId();
+    EXPECT_NE(zweite, id);
+    EXPECT_TRUE(zweite.size() > id.size() || zweite > id);
+}
+
+TEST(PlanId, OhneGueltigeZeitKeine)
+{
+    const std::string ids[] = {
+        "",
+        "abc-def",
+        "abc def",
+        "ä",
+        idZur({2019, 12, 31, 12, 0, 0}),
+        idZur({2201, 1, 1, 12, 0, 0}),
+        "zzzzzzzzzzzzzzzzzzzzzzzzzzzz",
+        "1",
+    };
+    for (const auto& id : ids)
+        EXPECT_FALSE(zeitAusPlanId(id).has_value()) << id;
+    EXPECT_TRUE(zeitAusPlanId(idZur({2020, 1, 1, 12, 0, 0})).has_value());
+    EXPECT_TRUE(zeitAusPlanId(idZur({2200, 12, 31, 12, 0, 0})).has_value());
+}
+
+class AblageTest : public ::testing::Test
+{
+  protected:
+    TestOrdner ordner;
+    DateiAblage ablage{ordner.pfad(), festeUhr(lindnerZeit)};
+
+    std::filesystem::path plaene() { return ordner.pfad() / "plaene"; }
+    void TearDown() override
+    {
+        setzeSchreibHaken({});
+        setzeDiagnoseZurueck();
+    }
+};
+
+TEST_F(AblageTest, PlanDateiKompaktMitIdZuerst)
+{
+    const std::string id = ablage.neuePlanId();
+    const Json dokument =
+        Json::parse(R"({"name":"Café Lindner","years":5,"zins":1.0,"_id":"fremd","liste":[1,2]})");
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, dokument));
+
+    const auto datei = plaene() / pfadAusUtf8("Café Lindner - 2026-03-03-1405.json");
+    EXPECT_EQ(ablage.dateiVon(id), datei);
+    EXPECT_EQ(leseAlles(datei),
+              R"({"_id":")" + id + R"(","name":"Café Lindner","years":5,"zins":1.0,"liste":[1,2]})");
+}
+
+TEST_F(AblageTest, GleicherNameInDerselbenMinuteBekommtZaehler)
+{
+    const std::string a = ablage.neuePlanId();
+    const std::string b = ablage.neuePlanId();
+    const std::string c = ablage.neuePlanId();
+    for (const auto& id : {a, b, c})
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Café Lindner")));
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Café Lindner - 2026-03-03-1405.json",
+                                                           "Café Lindner - 2026-03-03-1405 (2).json",
+                                                           "Café Lindner - 2026-03-03-1405 (3).json"}));
+
+    // Saving again keeps each plan on its own file.
+    Json geaendert = plan("Café Lindner");
+    geaendert["years"] = 7;
+    ASSERT_TRUE(ablage.speicherePlanDatei(b, geaendert));
+    EXPECT_EQ(dateiNamen(plaene()).size(), 3u);
+    EXPECT_EQ(
+        Json::parse(leseAlles(plaene() / pfadAusUtf8("Café Lindner - 2026-03-03-1405 (2).json")))["years"],
+        7);
+}
+
+TEST_F(AblageTest, FremdeDateiMitGleichemNamenWirdNichtUeberschrieben)
+{
+    std::filesystem::create_directories(plaene());
+    schreibe(plaene() / "Laden - 2026-03-03-1405.json", "fremd");
+    const std::string id = ablage.neuePlanId();
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Laden")));
+    EXPECT_EQ(leseAlles(plaene() / "Laden - 2026-03-03-1405.json"), "fremd");
+    EXPECT_EQ(ablage.dateiVon(id), plaene() / "Laden - 2026-03-03-1405 (2).json");
+}
+
+TEST_F(AblageTest, UmbenennenSchreibtNeuUndLoeschtAlt)
+{
+    const std::string id = ablage.neuePlanId();
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Alt")));
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Neu")));
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Neu - 2026-03-03-1405.json"}));
+    EXPECT_EQ(ablage.dateiVon(id), plaene() / "Neu - 2026-03-03-1405.json");
+}
+
+TEST_F(AblageTest, LoeschenAuchWennDateiSchonFehlt)
+{
+    const std::string id = ablage.neuePlanId();
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Weg")));
+    ASSERT_TRUE(ablage.loeschePlanDatei(id));
+    EXPECT_TRUE(dateiNamen(plaene()).empty());
+    EXPECT_FALSE(ablage.dateiVon(id).has_value());
+    EXPECT_TRUE(ablage.loeschePlanDatei(id));
+
+    // Without a known file the id's own file name is deleted.
+    schreibe(plaene() / "Altplan.json", "{}");
+    EXPECT_TRUE(ablage.loeschePlanDatei("Altplan"));
+    EXPECT_TRUE(dateiNamen(plaene()).empty());
+}
+
+TEST_F(AblageTest, BoeseIdsUndNamenBleibenImPlanordner)
+{
+    const std::string ids[] = {"../../ausbruch", "..", "/etc/passwd", "a\\..\\..\\b", "CON"};
+    for (const auto& id : ids) {
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("../../" + id))) << id;
+        EXPECT_EQ(ablage.dateiVon(id)->parent_path(), plaene()) << id;
+    }
+    EXPECT_EQ(dateiNamen(ordner.pfad()), (std::set<std::string>{"plaene"}));
+    for (const auto& id : ids)
+        EXPECT_TRUE(ablage.loeschePlanDatei(id));
+    EXPECT_TRUE(dateiNamen(plaene()).empty());
+    // The fallback name of an unknown id is cleaned as well.
+    std::filesystem::create_directories(ordner.pfad() / "x");
+    schreibe(ordner.pfad() / "x" / "opfer.json", "{}");
+    EXPECT_TRUE(ablage.loeschePlanDatei("../x/opfer"));
+    EXPECT_TRUE(std::filesystem::exists(ordner.pfad() / "x" / "opfer.json"));
+}
+
+TEST_F(AblageTest, FehlerMittenImSpeichernLaesstAlteDateiHeil)
+{
+    const std::string id = ablage.neuePlanId();
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Laden")));
+    const auto datei = *ablage.dateiVon(id);
+    const std::string vorher = leseAlles(datei);
+
+    const SchreibSchritt schritte[] = {SchreibSchritt::oeffnen, SchreibSchritt::schreiben,
+                                       SchreibSchritt::synchronisieren, SchreibSchritt::umbenennen};
+    for (const auto schritt : schritte) {
+        setzeSchreibHaken(
+            [schritt](SchreibSchritt s, const std::filesystem::path&) -> std::optional<std::string> {
+                if (s == schritt) return "Platte voll";
+                return std::nullopt;
+            });
+        Json neu = plan("Laden");
+        neu["years"] = 9;
+        const auto ergebnis = ablage.speicherePlanDatei(id, neu);
+        EXPECT_FALSE(ergebnis.ok());
+        EXPECT_EQ(ergebnis.fehler, "Platte voll");
+        // A failed rename to a new name keeps the old file too.
+        EXPECT_FALSE(ablage.speicherePlanDatei(id, plan("Umbenannt")).ok());
+        EXPECT_EQ(leseAlles(datei), vorher);
+        EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Laden - 2026-03-03-1405.json"}));
+        EXPECT_EQ(ablage.dateiVon(id), datei);
+    }
+    setzeSchreibHaken({});
+    EXPECT_TRUE(ablage.speicherePlanDatei(id, plan("Umbenannt")));
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Umbenannt - 2026-03-03-1405.json"}));
+}
+
+TEST_F(AblageTest, SpeichernMeldetFehlerDesDateisystems)
+{
+    // The plan folder cannot be created where a file is in the way.
+    schreibe(plaene(), "im Weg");
+    const auto ergebnis = ablage.speicherePlanDatei(ablage.neuePlanId(), plan("Laden"));
+    EXPECT_FALSE(ergebnis.ok());
+    EXPECT_NE(ergebnis.fehler.find("plaene"), std::string::npos);
+    EXPECT_FALSE(ablage.speicherePlanDatei("x", Json::array()).ok());
+    // Invalid UTF-8 cannot become JSON text.
+    EXPECT_FALSE(DateiAblage(ordner.pfad() / "b").speicherePlanDatei("x", Json{{"name", "\xff"}}).ok());
+}
+
+TEST_F(AblageTest, LadenNimmtNurGutePlaeneUndRichtetAlteDateienEin)
+{
+    std::filesystem::copy(KWX_TEST_DATEN "/core/daten/ablage/gemischt", plaene(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(plaene() / "ordner.json");
+    setzePruefmodusAn(true);
+
+    const PlanDokumente geladen = ablage.ladePlanDateien();
+
+    ASSERT_EQ(geladen.size(), 3u);
+    EXPECT_EQ(geladen[0].first, "Altplan");
+    EXPECT_EQ(geladen[0].second, Json::parse(R"({"name":"Alter Plan","years":3})"));
+    EXPECT_EQ(geladen[1].first, "mg8v3k2p1a");
+    EXPECT_EQ(geladen[1].second.dump(),
+              R"({"name":"Café Lindner","startDate":"2026-03-01","years":5,"zins":1.0})");
+    EXPECT_EQ(geladen[2].first, "Zahl-Id");
+    EXPECT_FALSE(geladen[2].second.contains("_id"));
+
+    // Files without a text id now carry it and their regular name; broken and foreign files stay untouched.
+    EXPECT_EQ(dateiNamen(plaene()),
+              (std::set<std::string>{"Alter Plan - Altplan.json", "Lindner - 2026-03-03-1405.json",
+                                     "Zahl-Id - Zahl-Id.json", "kaputt.json", "leer.json", "liste.json",
+                                     "text.json", "Rest - 2026.json.tmp", "notiz.txt", "GROSS.JSON",
+                                     "ordner.json"}));
+    EXPECT_EQ(leseAlles(plaene() / "Alter Plan - Altplan.json"),
+              R"({"_id":"Altplan","name":"Alter Plan","years":3})");
+    EXPECT_EQ(ablage.dateiVon("Altplan"), plaene() / "Alter Plan - Altplan.json");
+    EXPECT_EQ(ablage.dateiVon("mg8v3k2p1a"), plaene() / "Lindner - 2026-03-03-1405.json");
+
+    std::vector<std::string> uebersprungen;
+    for (const auto& zeile : diagnoseZeilen())
+        if (zeile.find("Plandatei übersprungen") != std::string::npos)
+            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    EXPECT_EQ(uebersprungen,
+              (std::vector<std::string>{"kaputt.json: kein gültiges JSON", "leer.json: kein gültiges JSON",
+                                        "liste.json: kein JSON-Objekt", "text.json: kein JSON-Objekt"}));
+
+    // A second start finds the same plans and rewrites nothing.
+    DateiAblage zweite(ordner.pfad());
+    EXPECT_EQ(zweite.ladePlanDateien(), geladen);
+}
+
+TEST_F(AblageTest, LadenSpaetereDateiMitGleicherIdGewinnt)
+{
+    std::filesystem::create_directories(plaene());
+    schreibe(plaene() / "a.json", R"({"_id":"p1","name":"Erst"})");
+    schreibe(plaene() / "b.json", R"({"_id":"p1","name":"Dann"})");
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 1u);
+    EXPECT_EQ(geladen[0].second["name"], "Dann");
+    EXPECT_EQ(ablage.dateiVon("p1"), plaene() / "b.json");
+}
+
+TEST_F(AblageTest, LadenLeererOderFehlenderOrdner)
+{
+    EXPECT_TRUE(ablage.ladePlanDateien().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(plaene()));
+}
+
+} // namespace
+} // namespace kwx
