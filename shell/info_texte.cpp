@@ -135,12 +135,14 @@ void leseZustimmung(DateiAblage& ablage)
         zustimmungsDatum() = leseIsoZeit(leseEinstellung(ablage, einstellung::bedingungenDatum).value_or(""));
 }
 
-void speichereZustimmung(DateiAblage& ablage, const LokaleZeit& jetzt)
+void speichereZustimmung(DateiAblage* ablage, const LokaleZeit& jetzt)
 {
     bedingungenAkzeptiert() = true;
     zustimmungsDatum() = jetzt;
-    if (setzeEinstellung(ablage, einstellung::bedingungen, std::string(bedingungenVersion)))
-        setzeEinstellung(ablage, einstellung::bedingungenDatum, isoZeitText(jetzt));
+    if (!ablage)
+        return;
+    if (setzeEinstellung(*ablage, einstellung::bedingungen, std::string(bedingungenVersion)))
+        (void)setzeEinstellung(*ablage, einstellung::bedingungenDatum, isoZeitText(jetzt));
 }
 
 } // namespace kwx

@@ -45,8 +45,9 @@ std::string zustimmungsZeile();
 
 // Startup: consent state from the settings `bedingungen` and `bedingungen_datum`.
 void leseZustimmung(DateiAblage& ablage);
-// Records the consent now; storing failures are not shown (the consent holds for this run).
-void speichereZustimmung(DateiAblage& ablage, const LokaleZeit& jetzt);
+// Records the consent given at `jetzt`: for this run, and as `bedingungen` and `bedingungen_datum`
+// when a storage is given. Storing failures are not shown; the consent holds for this run anyway.
+void speichereZustimmung(DateiAblage* ablage, const LokaleZeit& jetzt);
 
 // Text of a local time as ISO 8601 without zone: "2027-03-05T09:07:00".
 std::string isoZeitText(const LokaleZeit& zeit);

@@ -12,6 +12,7 @@ struct TippZaehler
     int tippZahl = 0;
     std::chrono::system_clock::time_point letzterTipp; // long before any real tap
     bool hatLetztenTipp = false;
+    Uhr uhr;
 };
 
 TippZaehler& zaehler()
@@ -38,17 +39,31 @@ bool zaehleVersionsTipp(std::chrono::system_clock::time_point jetzt)
     return true;
 }
 
-void setzeVersionsTippsZurueck() { zaehler() = TippZaehler{}; }
+bool zaehleVersionsTipp()
+{
+    const auto& uhr = zaehler().uhr;
+    return zaehleVersionsTipp(uhr ? uhr() : std::chrono::system_clock::now());
+}
+
+void setzeTippUhr(Uhr uhr) { zaehler().uhr = std::move(uhr); }
+
+void setzeVersionsTippsZurueck()
+{
+    Uhr uhr = std::move(zaehler().uhr);
+    zaehler() = TippZaehler{};
+    zaehler().uhr = std::move(uhr);
+}
 
 bool schaltePruefmodus()
 {
     const bool an = !pruefmodusAn();
     setzePruefmodusAn(an);
     if (DateiAblage* ablage = pruefmodusAblage()) {
+        // A failed store is not shown: the mode holds for this run, the next start reads the old state.
         if (an)
-            setzeEinstellung(*ablage, einstellung::pruefmodus, "1");
+            (void)setzeEinstellung(*ablage, einstellung::pruefmodus, "1");
         else
-            entferneEinstellung(*ablage, einstellung::pruefmodus);
+            (void)entferneEinstellung(*ablage, einstellung::pruefmodus);
     }
     return an;
 }
