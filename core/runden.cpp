@@ -6,18 +6,27 @@
 
 namespace kwx {
 
-double rundeKaufmaennisch(double wert, int stellen)
+double rundeKaufmaennischSkaliert(double wert, int stellen)
 {
-    if (!std::isfinite(wert))
-        return wert;
-    const double faktor = std::pow(10.0, stellen);
-    const double skaliert = wert * faktor;
-    if (!std::isfinite(skaliert))
-        return wert;
+    if (!std::isfinite(wert)) return wert;
+    const double skaliert = wert * std::pow(10.0, stellen);
+    if (!std::isfinite(skaliert)) return skaliert;
     char puffer[64];
     std::snprintf(puffer, sizeof puffer, "%.14e", skaliert);
-    const double bereinigt = std::strtod(puffer, nullptr);
-    return std::round(bereinigt) / faktor;
+    return std::round(std::strtod(puffer, nullptr));
+}
+
+double rundeGanzzahlig(double wert)
+{
+    return std::round(wert);
+}
+
+double rundeKaufmaennisch(double wert, int stellen)
+{
+    if (!std::isfinite(wert)) return wert;
+    const double skaliert = rundeKaufmaennischSkaliert(wert, stellen);
+    if (!std::isfinite(skaliert)) return wert;
+    return skaliert / std::pow(10.0, stellen);
 }
 
 } // namespace kwx

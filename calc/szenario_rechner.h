@@ -1,0 +1,34 @@
+#pragma once
+
+#include "calc/szenario_abweichungen.h"
+#include "core/json.h"
+
+#include <string>
+
+namespace kwx {
+
+// The what-if settings of a plan (document key `szenarioRechner`); changes in percent.
+struct SzenarioRechnerEinstellung
+{
+    bool aktiv = false;
+    double umsatz = 0;   // revenue
+    double material = 0; // goods and purchased services
+    double personal = 0; // staff costs
+    double kosten = 0;   // every operating-cost category
+    int verzug = 0;      // months by which customers pay later
+
+    bool operator==(const SzenarioRechnerEinstellung&) const = default;
+};
+
+// Reads `szenarioRechner` of a plan document; missing, null or mistyped values read as off / 0,
+// `verzug` drops its fraction.
+SzenarioRechnerEinstellung szenarioRechnerAusPlan(const Json& dokument);
+// {"aktiv", "umsatz", "material", "personal", "kosten", "verzug"} in this order.
+Json szenarioRechnerAlsJson(const SzenarioRechnerEinstellung& e);
+// The deviation set of the what-if variant: percentages as fractions; other income never varies
+// and only the seven standard cost categories get an entry.
+SzenarioAbweichungen abweichungenAusSzenarioRechner(const SzenarioRechnerEinstellung& e);
+// One translated line naming every changed setting, empty when nothing is changed. Ignores `aktiv`.
+std::string szenarioRechnerText(const SzenarioRechnerEinstellung& e);
+
+} // namespace kwx
