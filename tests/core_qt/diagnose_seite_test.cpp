@@ -130,8 +130,9 @@ TEST_F(DiagnoseSeiteTest, LoeschenLeertSeiteUndEinstellung)
     EXPECT_TRUE(seite.findChild<QLabel*>("diagnose_text")->text().endsWith("(noch keine Einträge)"));
     EXPECT_EQ(leseEinstellung(ablage_, einstellung::diagnoseLog), std::nullopt);
 
-    // The next start (check mode off, so it logs nothing itself) finds no log.
+    // After a normal end, the next start (check mode off, so it logs nothing itself) finds no log.
     ASSERT_TRUE(entferneEinstellung(ablage_, einstellung::pruefmodus));
+    beendeDiagnose();
     setzeDiagnoseZurueck();
     lesePruefmodus(ablage_);
     starteDiagnose(ablage_);

@@ -13,6 +13,24 @@
 namespace kwx {
 namespace {
 
+// The screen element classes carry no meta object, so findChild cannot tell them apart.
+template <typename T>
+QList<T*> alle(QWidget* wurzel)
+{
+    QList<T*> gefunden;
+    for (QWidget* w : wurzel->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w))
+            gefunden << t;
+    return gefunden;
+}
+
+template <typename T>
+T* eines(QWidget* wurzel)
+{
+    const auto gefunden = alle<T>(wurzel);
+    return gefunden.size() == 1 ? gefunden.front() : nullptr;
+}
+
 class InfoSeiteTest : public ::testing::Test
 {
   protected:
@@ -31,13 +49,6 @@ class InfoSeiteTest : public ::testing::Test
         setzeAktuelleSprache(Sprache::de);
     }
 
-    static QStringList texte(QWidget* seite)
-    {
-        QStringList ergebnis;
-        for (auto* text : seite->findChildren<LinkText*>())
-            ergebnis << text->objectName() + ":" + text->text();
-        return ergebnis;
-    }
 };
 
 TEST_F(InfoSeiteTest, AnleitungZeigtDieBloeckeMitTitel)
@@ -45,28 +56,29 @@ TEST_F(InfoSeiteTest, AnleitungZeigtDieBloeckeMitTitel)
     setzeAktuelleSprache(Sprache::en);
     InfoSeite seite(Kontext{}, InfoTeil::anleitung);
     EXPECT_EQ(seite.findChild<QLabel*>("seite_titel")->text(), "Anleitung");
-    const auto bloecke = seite.findChildren<LinkText*>();
+    const auto bloecke = alle<LinkText>(&seite);
     ASSERT_EQ(bloecke.size(), 2);
     EXPECT_EQ(bloecke[0]->objectName(), "info_ueberschrift");
     EXPECT_EQ(bloecke[1]->objectName(), "info_absatz");
     // The English paragraph is empty, so the German one shows, with its address as a link.
     ASSERT_EQ(bloecke[1]->links().size(), 1u);
     EXPECT_EQ(bloecke[1]->links()[0].second, QUrl("https://www.orvanta.example/hilfe"));
-    EXPECT_EQ(seite.findChild<HinweisBox*>(), nullptr);
+    EXPECT_EQ(eines<HinweisBox>(&seite), nullptr);
 }
 
 TEST_F(InfoSeiteTest, ZustimmungsZeileNurAufDenBedingungenNachDerZustimmung)
 {
     {
         InfoSeite seite(Kontext{}, InfoTeil::bedingungen);
-        EXPECT_EQ(seite.findChild<HinweisBox*>("zustimmung_datum"), nullptr);
+        EXPECT_EQ(eines<HinweisBox>(&seite), nullptr);
     }
     bedingungenAkzeptiert() = true;
     zustimmungsDatum() = LokaleZeit{2027, 3, 5, 9, 7, 0};
     {
         InfoSeite seite(Kontext{}, InfoTeil::bedingungen);
-        auto* box = seite.findChild<HinweisBox*>("zustimmung_datum");
+        auto* box = eines<HinweisBox>(&seite);
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), "zustimmung_datum");
         EXPECT_FALSE(box->istWarnung());
         bool gefunden = false;
         for (auto* label : box->findChildren<QLabel*>())
@@ -76,12 +88,12 @@ TEST_F(InfoSeiteTest, ZustimmungsZeileNurAufDenBedingungenNachDerZustimmung)
     }
     {
         InfoSeite seite(Kontext{}, InfoTeil::anleitung);
-        EXPECT_EQ(seite.findChild<HinweisBox*>(), nullptr);
+        EXPECT_EQ(eines<HinweisBox>(&seite), nullptr);
     }
     zustimmungsDatum().reset();
     {
         InfoSeite seite(Kontext{}, InfoTeil::bedingungen);
-        auto* box = seite.findChild<HinweisBox*>("zustimmung_datum");
+        auto* box = eines<HinweisBox>(&seite);
         ASSERT_NE(box, nullptr);
         bool gefunden = false;
         for (auto* label : box->findChildren<QLabel*>())
@@ -94,7 +106,7 @@ TEST_F(InfoSeiteTest, OhneAssetIstDieSeiteLeer)
 {
     infoTexte().reset();
     InfoSeite seite(Kontext{}, InfoTeil::anleitung);
-    EXPECT_TRUE(seite.findChildren<LinkText*>().isEmpty());
+    EXPECT_TRUE(alle<LinkText>(&seite).isEmpty());
 }
 
 TEST_F(InfoSeiteTest, ZurueckSchliesstDieSeiteUndMeldetEs)
