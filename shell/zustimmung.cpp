@@ -1,5 +1,8 @@
 #include "shell/zustimmung.h"
 
+#include "core/qt/bereiche.h"
+#include "core/qt/bildschirm_dienste.h"
+#include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -261,6 +264,12 @@ void pruefeNutzungsbedingungen(const Kontext& kontext, QWidget* startSeite, Date
         const auto jetzt = uhr ? uhr() : std::chrono::system_clock::now();
         speichereZustimmung(ablage, lokaleZeit(jetzt).value_or(LokaleZeit{}));
     });
+}
+
+void pruefeNutzungsbedingungen(const Kontext& kontext, QWidget* startSeite)
+{
+    DateiAblage* ablage = kontext.sprachBereich ? &sprachZustandVon(kontext).ablage() : nullptr;
+    pruefeNutzungsbedingungen(kontext, startSeite, ablage);
 }
 
 } // namespace kwx

@@ -70,5 +70,7 @@ void fordereZustimmung(const Kontext& kontext, QWidget* bildschirm, std::functio
 // `uhr`.
 void pruefeNutzungsbedingungen(const Kontext& kontext, QWidget* startSeite, DateiAblage* ablage,
                                Uhr uhr = systemUhr());
+// The same with the file storage of the context's language state (none without that scope).
+void pruefeNutzungsbedingungen(const Kontext& kontext, QWidget* startSeite);
 
 } // namespace kwx

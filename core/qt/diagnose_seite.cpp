@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -100,6 +102,21 @@ private:
     std::vector<QLayoutItem*> items_;
 };
 
+// The back arrow of the title bar, white on the dark bar.
+QIcon zurueckPfeil()
+{
+    QPixmap bild(44, 44);
+    bild.setDevicePixelRatio(2.0);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    maler.drawLine(QPointF(4, 11), QPointF(18, 11));
+    maler.drawLine(QPointF(4, 11), QPointF(10, 5));
+    maler.drawLine(QPointF(4, 11), QPointF(10, 17));
+    return QIcon(bild);
+}
+
 QPushButton* knopf(const QString& text, const char* schluessel, QStyle::StandardPixmap symbol, bool gefuellt)
 {
     auto* k = new QPushButton(QApplication::style()->standardIcon(symbol), text);
@@ -155,8 +172,12 @@ DiagnoseSeite::DiagnoseSeite(const Kontext& kontext, QWidget* eltern) : QWidget(
     kopf->setSpacing(8);
     auto* zurueck = new QToolButton;
     zurueck->setObjectName(QStringLiteral("seite_zurueck"));
-    zurueck->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    zurueck->setIcon(zurueckPfeil());
+    zurueck->setIconSize(QSize(22, 22));
     zurueck->setAutoRaise(true);
+    zurueck->setCursor(Qt::PointingHandCursor);
+    zurueck->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                                          "QToolButton:hover { background: rgba(255,255,255,36); }"));
     zurueck->setFixedSize(40, 40);
     zurueck->setToolTip(QStringLiteral("Zurück"));
     connect(zurueck, &QToolButton::clicked, this, [this] { close(); });

@@ -1,6 +1,8 @@
 #include "shell/zustimmung.h"
 
 #include "core/einstellungen.h"
+#include "core/qt/bereiche.h"
+#include "core/sprach_zustand.h"
 #include "shell/info_seite.h"
 #include "shell/info_texte.h"
 #include "tests/core/test_ordner.h"
@@ -229,6 +231,17 @@ TEST_F(ZustimmungTest, LesenOeffnetDieBedingungenUndDanachWiederDenDialog)
     ASSERT_NE(wieder, nullptr);
     knopf(wieder, "zustimmung_ok")->click();
     EXPECT_TRUE(bedingungenAkzeptiert());
+}
+
+TEST_F(ZustimmungTest, DieAblageKommtAusDemSprachZustand)
+{
+    SprachZustand sprache(ablage_, Sprache::de);
+    SprachBereich bereich(sprache);
+    kontext_.sprachBereich = &bereich;
+    pruefeNutzungsbedingungen(kontext_, startSeite_);
+    knopf(offen<NutzungsbedingungenDialog>(), "zustimmung_ok")->click();
+    EXPECT_EQ(leseEinstellung(ablage_, einstellung::bedingungen), "2026-11");
+    EXPECT_TRUE(leseEinstellung(ablage_, einstellung::bedingungenDatum));
 }
 
 TEST_F(ZustimmungTest, OhneStartSeiteBleibtAllesStill)
