@@ -22,20 +22,23 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& t) { return QString::fromStdString(t); }
+QString q(const std::string& t)
+{
+    return QString::fromStdString(t);
+}
 
 // Glyphs of the menu that the shell's symbol set lacks, on the same 24 x 24 grid.
 enum class MenueGlyphe { symbol, pdf, hammer, extern_ };
 
 class MenueSymbol : public QWidget
 {
-public:
+  public:
     MenueSymbol(MenueGlyphe glyphe, Symbol symbol, int groesse) : glyphe_(glyphe), symbol_(symbol)
     {
         setFixedSize(groesse, groesse);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter m(this);
@@ -95,7 +98,7 @@ protected:
         }
     }
 
-private:
+  private:
     MenueGlyphe glyphe_;
     Symbol symbol_;
 };
@@ -103,7 +106,7 @@ private:
 // One tappable row of the menu.
 class MenueEintrag : public QWidget
 {
-public:
+  public:
     MenueEintrag(QWidget* symbol, const std::string& label, const std::string& zweiteZeile, bool extern_,
                  std::function<void()> beiTippen)
         : beiTippen_(std::move(beiTippen))
@@ -137,27 +140,25 @@ public:
 
     void tippe()
     {
-        if (beiTippen_)
-            beiTippen_();
+        if (beiTippen_) beiTippen_();
     }
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* ereignis) override
     {
-        if (ereignis->button() == Qt::LeftButton && rect().contains(ereignis->position().toPoint()))
-            tippe();
+        if (ereignis->button() == Qt::LeftButton && rect().contains(ereignis->position().toPoint())) tippe();
     }
     void keyPressEvent(QKeyEvent* ereignis) override
     {
-        if (ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter || ereignis->key() == Qt::Key_Space)
+        if (ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter ||
+            ereignis->key() == Qt::Key_Space)
             tippe();
         else
             QWidget::keyPressEvent(ereignis);
     }
     void paintEvent(QPaintEvent*) override
     {
-        if (!underMouse() && !hasFocus())
-            return;
+        if (!underMouse() && !hasFocus()) return;
         QPainter m(this);
         m.setRenderHint(QPainter::Antialiasing);
         m.setPen(Qt::NoPen);
@@ -165,7 +166,7 @@ protected:
         m.drawRoundedRect(QRectF(rect()), 10, 10);
     }
 
-private:
+  private:
     std::function<void()> beiTippen_;
 };
 
@@ -186,20 +187,41 @@ HilfeMenue::HilfeMenue(QWidget* fenster) : UntenBlatt(fenster, 0.85, 16)
         HilfeMenueErgebnis ergebnis;
     };
     const Eintrag eintraege[] = {
-        {MenueGlyphe::symbol, Symbol::buch, uebersetze("Anleitung"), {}, false, "info_anleitung", InfoTeil::anleitung},
-        {MenueGlyphe::pdf, Symbol::info, uebersetze("Handbuch (PDF)"), {}, true, "info_handbuch",
+        {MenueGlyphe::symbol,
+         Symbol::buch,
+         uebersetze("Anleitung"),
+         {},
+         false,
+         "info_anleitung",
+         InfoTeil::anleitung},
+        {MenueGlyphe::pdf,
+         Symbol::info,
+         uebersetze("Handbuch (PDF)"),
+         {},
+         true,
+         "info_handbuch",
          std::string("handbuch")},
-        {MenueGlyphe::symbol, Symbol::schule, uebersetze("Tutorial (PDF)"), {}, true, "info_tutorial",
+        {MenueGlyphe::symbol,
+         Symbol::schule,
+         uebersetze("Tutorial (PDF)"),
+         {},
+         true,
+         "info_tutorial",
          std::string("tutorial")},
-        {MenueGlyphe::hammer, Symbol::info, uebersetze("Nutzungsbedingungen und Haftungsausschluss"), {}, false,
-         "info_bedingungen", InfoTeil::bedingungen},
+        {MenueGlyphe::hammer,
+         Symbol::info,
+         uebersetze("Nutzungsbedingungen und Haftungsausschluss"),
+         {},
+         false,
+         "info_bedingungen",
+         InfoTeil::bedingungen},
         {MenueGlyphe::symbol, Symbol::info, uebersetze("Über diese App"),
          uebersetze("Version, Herausgeber, Open-Source-Lizenzen"), false, "info_ueber", std::string("ueber")},
     };
     for (const Eintrag& e : eintraege) {
         const HilfeMenueErgebnis ergebnis = e.ergebnis;
-        auto* zeile = new MenueEintrag(new MenueSymbol(e.glyphe, e.symbol, 24), e.label, e.zweiteZeile, e.extern_,
-                                       [this, ergebnis] { waehle(ergebnis); });
+        auto* zeile = new MenueEintrag(new MenueSymbol(e.glyphe, e.symbol, 24), e.label, e.zweiteZeile,
+                                       e.extern_, [this, ergebnis] { waehle(ergebnis); });
         zeile->setObjectName(QString::fromLatin1(e.schluessel));
         spalte->addWidget(zeile);
     }
@@ -221,8 +243,7 @@ void HilfeMenue::waehle(HilfeMenueErgebnis ergebnis)
 void fuehreHilfeEintragAus(const Kontext& kontext, QWidget* bildschirm,
                            const std::optional<HilfeMenueErgebnis>& ergebnis)
 {
-    if (!ergebnis || !bildschirm)
-        return;
+    if (!ergebnis || !bildschirm) return;
     if (const InfoTeil* teil = std::get_if<InfoTeil>(&*ergebnis)) {
         oeffneInfoSeite(kontext, *teil);
         return;
@@ -238,12 +259,12 @@ void fuehreHilfeEintragAus(const Kontext& kontext, QWidget* bildschirm,
 
 HilfeMenue* oeffneHilfeMenue(const Kontext& kontext, QWidget* bildschirm)
 {
-    QWidget* fenster = kontext.fenster ? kontext.fenster.data() : (bildschirm ? bildschirm->window() : nullptr);
+    QWidget* fenster =
+        kontext.fenster ? kontext.fenster.data() : (bildschirm ? bildschirm->window() : nullptr);
     auto* menue = new HilfeMenue(fenster);
     QPointer<QWidget> wache(bildschirm);
-    QObject::connect(menue, &QDialog::finished, menue, [kontext, wache, menue] {
-        fuehreHilfeEintragAus(kontext, wache, menue->ergebnis());
-    });
+    QObject::connect(menue, &QDialog::finished, menue,
+                     [kontext, wache, menue] { fuehreHilfeEintragAus(kontext, wache, menue->ergebnis()); });
     menue->open();
     return menue;
 }

@@ -19,13 +19,13 @@ using HilfeMenueErgebnis = std::variant<std::string, InfoTeil>;
 // on an entry closes it with that entry's result; closing it otherwise gives none.
 class HilfeMenue : public UntenBlatt
 {
-public:
+  public:
     explicit HilfeMenue(QWidget* fenster);
 
     const std::optional<HilfeMenueErgebnis>& ergebnis() const { return ergebnis_; }
     void waehle(HilfeMenueErgebnis ergebnis);
 
-private:
+  private:
     std::optional<HilfeMenueErgebnis> ergebnis_;
 };
 

@@ -19,7 +19,10 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& t) { return QString::fromStdString(t); }
+QString q(const std::string& t)
+{
+    return QString::fromStdString(t);
+}
 
 } // namespace
 
@@ -46,8 +49,9 @@ void setzeSeitenRahmen(QWidget* seite, const std::string& titel, QWidget* inhalt
     zurueck->setAutoRaise(true);
     zurueck->setCursor(Qt::PointingHandCursor);
     zurueck->setToolTip(q(uebersetze("Zurück")));
-    zurueck->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                          "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    zurueck->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
     QObject::connect(zurueck, &QToolButton::clicked, seite, [seite] { seite->close(); });
     kopf->addWidget(zurueck);
     auto* titelText = new QLabel(q(titel));
@@ -63,7 +67,8 @@ void oeffneSeitenRoute(const Kontext& kontext, QWidget* seite, const std::string
 {
     seite->setAttribute(Qt::WA_DeleteOnClose);
     if (geschlossen)
-        QObject::connect(seite, &QObject::destroyed, [geschlossen = std::move(geschlossen)] { geschlossen(); });
+        QObject::connect(seite, &QObject::destroyed,
+                         [geschlossen = std::move(geschlossen)] { geschlossen(); });
     if (kontext.zeigeSeite) {
         kontext.zeigeSeite(seite);
     } else {
@@ -90,7 +95,8 @@ InfoSeite::InfoSeite(const Kontext& kontext, InfoTeil teil, QWidget* eltern) : Q
             stil = TextStil{.groesse = 15, .zeilenHoehe = 1.45};
         }
         auto* text = new LinkText(block.text, stil);
-        text->setObjectName(block.istUeberschrift ? QStringLiteral("info_ueberschrift") : QStringLiteral("info_absatz"));
+        text->setObjectName(block.istUeberschrift ? QStringLiteral("info_ueberschrift")
+                                                  : QStringLiteral("info_absatz"));
         kinder.push_back(text);
     }
     setzeSeitenRahmen(this, infoTeilLabel(teil), new SeitenInhalt(kinder));

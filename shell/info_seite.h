@@ -23,16 +23,17 @@ void oeffneSeitenRoute(const Kontext& kontext, QWidget* seite, const std::string
 // once the user agreed, when that was (key "zustimmung_datum").
 class InfoSeite : public QWidget
 {
-public:
+  public:
     InfoSeite(const Kontext& kontext, InfoTeil teil, QWidget* eltern = nullptr);
 
     InfoTeil teil() const { return teil_; }
 
-private:
+  private:
     InfoTeil teil_;
 };
 
 // Opens the page of `teil` as a new page route; `geschlossen` runs when it is gone.
-InfoSeite* oeffneInfoSeite(const Kontext& kontext, InfoTeil teil, std::function<void()> geschlossen = nullptr);
+InfoSeite* oeffneInfoSeite(const Kontext& kontext, InfoTeil teil,
+                           std::function<void()> geschlossen = nullptr);
 
 } // namespace kwx

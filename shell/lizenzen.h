@@ -37,6 +37,7 @@ struct LizenzEintrag
 // The registry behind the licence list. It starts with the licences of the libraries linked into
 // the program; the start-up adds the font licence.
 const std::vector<LizenzEintrag>& registrierteLizenzen();
+// Adds the package, or gives a package registered before the new text.
 void registriereLizenz(std::string paket, std::function<std::string()> text);
 
 // Registers "Liberation Sans" with the text of fonts/LICENSE-LiberationSans.txt in the asset
@@ -54,13 +55,13 @@ std::filesystem::path programmAsset(std::string_view assetPfad);
 // packages; choosing a package shows its licence text. The back button closes the page.
 class LizenzSeite : public QWidget
 {
-public:
+  public:
     explicit LizenzSeite(const Kontext& kontext, QWidget* eltern = nullptr);
 
     // Shows the text of entry `index` of the registry.
     void zeigeText(int index);
 
-private:
+  private:
     QListWidget* liste_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
 };

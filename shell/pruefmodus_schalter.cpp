@@ -27,14 +27,14 @@ bool zaehleVersionsTipp(std::chrono::system_clock::time_point jetzt)
 {
     auto& z = zaehler();
     const auto abstand = jetzt - z.letzterTipp;
-    if (z.hatLetztenTipp && abstand >= std::chrono::microseconds(0) && abstand <= std::chrono::microseconds(1999999))
+    if (z.hatLetztenTipp && abstand >= std::chrono::microseconds(0) &&
+        abstand <= std::chrono::microseconds(1999999))
         ++z.tippZahl;
     else
         z.tippZahl = 1;
     z.letzterTipp = jetzt;
     z.hatLetztenTipp = true;
-    if (z.tippZahl < 7)
-        return false;
+    if (z.tippZahl < 7) return false;
     z.tippZahl = 0;
     return true;
 }
@@ -45,7 +45,10 @@ bool zaehleVersionsTipp()
     return zaehleVersionsTipp(uhr ? uhr() : std::chrono::system_clock::now());
 }
 
-void setzeTippUhr(Uhr uhr) { zaehler().uhr = std::move(uhr); }
+void setzeTippUhr(Uhr uhr)
+{
+    zaehler().uhr = std::move(uhr);
+}
 
 void setzeVersionsTippsZurueck()
 {

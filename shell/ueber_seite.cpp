@@ -28,7 +28,10 @@ namespace kwx {
 
 namespace {
 
-QString q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+QString q(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht = QFont::Normal,
              const QColor& farbe = QColor())
@@ -37,8 +40,7 @@ QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht = QFo
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(themaSchrift(groesse, gewicht));
-    if (farbe.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(farbe.name()));
+    if (farbe.isValid()) label->setStyleSheet(QStringLiteral("color: %1;").arg(farbe.name()));
     return label;
 }
 
@@ -62,8 +64,7 @@ QWidget* kopfKarte(const Kontext& kontext, QWidget* seite)
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("ueber_logo"));
     const QPixmap bild(q(utf8AusPfad(programmAsset("assets/logo.png"))));
-    if (!bild.isNull())
-        logo->setPixmap(bild.scaledToHeight(44, Qt::SmoothTransformation));
+    if (!bild.isNull()) logo->setPixmap(bild.scaledToHeight(44, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("KWX Orvanta"));
     logo->setToolTip(QStringLiteral("KWX Orvanta"));
     layout->addWidget(logo, 0, Qt::AlignVCenter);
@@ -91,7 +92,8 @@ QWidget* herausgeberKarte()
     zeilen.push_back(herausgeberZeile(uebersetze("Telefon"), std::string(herausgeber::telefon)));
     zeilen.push_back(herausgeberZeile(uebersetze("E-Mail"), std::string(herausgeber::email)));
     zeilen.push_back(herausgeberZeile(uebersetze("Web"), std::string(herstellerAdresse)));
-    zeilen.push_back(herausgeberZeile(uebersetze("Geschäftsführung"), std::string(herausgeber::geschaeftsfuehrung)));
+    zeilen.push_back(
+        herausgeberZeile(uebersetze("Geschäftsführung"), std::string(herausgeber::geschaeftsfuehrung)));
     zeilen.push_back(herausgeberZeile(uebersetze("USt-IdNr."), std::string(herausgeber::ustIdNr)));
     auto* rechte = text(rechteZeile(), 12, QFont::Normal, farbe::grau);
     rechte->setObjectName(QStringLiteral("ueber_rechte"));
@@ -131,12 +133,10 @@ QLabel* herausgeberZeile(const std::string& label, const std::string& wert)
 
 void schaltePruefmodusPerTipp(const Kontext& kontext, QWidget* seite)
 {
-    if (!zaehleVersionsTipp())
-        return;
+    if (!zaehleVersionsTipp()) return;
     QPointer<QWidget> wache(seite);
     const bool an = schaltePruefmodus();
-    if (wache)
-        zeigeMeldung(kontext, pruefmodusMeldung(an), MeldungsOptionen{.dauer = meldungsDauer});
+    if (wache) zeigeMeldung(kontext, pruefmodusMeldung(an), MeldungsOptionen{.dauer = meldungsDauer});
 }
 
 VersionsZeile::VersionsZeile(const QString& text, std::function<void()> beiTippen, QWidget* eltern)
@@ -158,9 +158,10 @@ void VersionsZeile::mousePressEvent(QMouseEvent* ereignis)
 UeberSeite::UeberSeite(const Kontext& kontext, QWidget* eltern) : QWidget(eltern)
 {
     setObjectName(QStringLiteral("ueber_seite"));
-    auto* hinweis = text(uebersetze("Diese App verwendet Open-Source-Software. Die Lizenzen erlauben die Nutzung in "
-                                    "dieser App. Die vollständigen Lizenztexte aller Bestandteile liegen der App bei."),
-                         13, QFont::Normal, farbe::grau);
+    auto* hinweis =
+        text(uebersetze("Diese App verwendet Open-Source-Software. Die Lizenzen erlauben die Nutzung in "
+                        "dieser App. Die vollständigen Lizenztexte aller Bestandteile liegen der App bei."),
+             13, QFont::Normal, farbe::grau);
     auto* lizenzen = gefuellterKnopf(q(uebersetze("Alle Lizenztexte anzeigen")));
     lizenzen->setObjectName(QStringLiteral("ueber_lizenzen"));
     lizenzen->setIcon(style()->standardIcon(QStyle::SP_FileIcon));

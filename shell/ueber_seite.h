@@ -32,13 +32,13 @@ void schaltePruefmodusPerTipp(const Kontext& kontext, QWidget* seite);
 // The version line of the about page (key "ueber_version"): a plain text that reports taps.
 class VersionsZeile : public QLabel
 {
-public:
+  public:
     VersionsZeile(const QString& text, std::function<void()> beiTippen, QWidget* eltern = nullptr);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
 
-private:
+  private:
     std::function<void()> beiTippen_;
 };
 
@@ -46,7 +46,7 @@ private:
 // button to the full licence texts (key "ueber_lizenzen").
 class UeberSeite : public QWidget
 {
-public:
+  public:
     explicit UeberSeite(const Kontext& kontext, QWidget* eltern = nullptr);
 };
 

@@ -24,12 +24,14 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& t) { return QString::fromStdString(t); }
+QString q(const std::string& t)
+{
+    return QString::fromStdString(t);
+}
 
 QWidget* dialogEltern(const Kontext& kontext, QWidget* bildschirm)
 {
-    if (kontext.fenster)
-        return kontext.fenster->window();
+    if (kontext.fenster) return kontext.fenster->window();
     return bildschirm ? bildschirm->window() : nullptr;
 }
 
@@ -68,7 +70,7 @@ void richteDialogEin(QDialog* dialog, const std::string& titel)
 // otherwise it removes itself when the loop ends.
 class ZustimmungsAblauf : public QObject
 {
-public:
+  public:
     ZustimmungsAblauf(const Kontext& kontext, QWidget* bildschirm, std::function<void(bool)> fertig)
         : QObject(bildschirm), kontext_(kontext), bildschirm_(bildschirm), fertig_(std::move(fertig))
     {
@@ -76,39 +78,34 @@ public:
 
     void frage()
     {
-        if (!bildschirm_)
-            return beende(false);
+        if (!bildschirm_) return beende(false);
         auto* dialog = new NutzungsbedingungenDialog(dialogEltern(kontext_, bildschirm_));
         connect(dialog, &QDialog::finished, this, [this, dialog] { antwort(dialog->ergebnis()); });
         dialog->open();
     }
 
-private:
+  private:
     void beende(bool zugestimmt)
     {
         auto fertig = std::move(fertig_);
         deleteLater();
-        if (fertig)
-            fertig(zugestimmt);
+        if (fertig) fertig(zugestimmt);
     }
 
     void antwort(const std::string& ergebnis)
     {
-        if (ergebnis == "ok")
-            return beende(true);
+        if (ergebnis == "ok") return beende(true);
         if (ergebnis == "nein") {
             const BeendenFunktion beenden = beendenFunktion();
             const bool endet = beenden ? beenden() : beendeApp();
-            if (endet || !bildschirm_)
-                return beende(false);
+            if (endet || !bildschirm_) return beende(false);
             auto* hinweis = new AblehnungsDialog(dialogEltern(kontext_, bildschirm_));
             connect(hinweis, &QDialog::finished, this, [this] { frage(); });
             hinweis->open();
             return;
         }
         if (ergebnis == "lesen") {
-            if (!bildschirm_)
-                return beende(false);
+            if (!bildschirm_) return beende(false);
             auto* seite = oeffneInfoSeite(kontext_, InfoTeil::bedingungen);
             connect(seite, &QObject::destroyed, this, [this] { frage(); });
             return;
@@ -131,21 +128,24 @@ BeendenFunktion& beendenFunktion()
 
 bool beendeApp()
 {
-    if (!QCoreApplication::instance())
-        std::exit(0);
+    if (!QCoreApplication::instance()) std::exit(0);
     // Leaves every running event loop; the program's main then returns 0. Nothing needs saving.
     QCoreApplication::exit(0);
     return true;
 }
 
-EinzeiligerKnopf::EinzeiligerKnopf(const QString& text, bool gefuellt, QWidget* eltern) : QPushButton(text, eltern)
+EinzeiligerKnopf::EinzeiligerKnopf(const QString& text, bool gefuellt, QWidget* eltern)
+    : QPushButton(text, eltern)
 {
     setProperty("kwxRolle", gefuellt ? QStringLiteral("gefuellt") : QStringLiteral("umrandet"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize EinzeiligerKnopf::minimumSizeHint() const { return {40, QPushButton::minimumSizeHint().height()}; }
+QSize EinzeiligerKnopf::minimumSizeHint() const
+{
+    return {40, QPushButton::minimumSizeHint().height()};
+}
 
 void EinzeiligerKnopf::paintEvent(QPaintEvent*)
 {
@@ -206,8 +206,7 @@ NutzungsbedingungenDialog::NutzungsbedingungenDialog(QWidget* eltern) : QDialog(
         const std::string ergebnis = k.ergebnis;
         connect(knopf, &QPushButton::clicked, this, [this, ergebnis] { schliesseMit(ergebnis); });
         reihe->addWidget(knopf, 1);
-        if (!ablehnen)
-            ablehnen = knopf;
+        if (!ablehnen) ablehnen = knopf;
     }
     spalte->addLayout(reihe);
     // Enter right after the dialog opens declines.
@@ -231,15 +230,17 @@ AblehnungsDialog::AblehnungsDialog(QWidget* eltern) : QDialog(eltern)
     spalte->setContentsMargins(24, 24, 24, 20);
     spalte->setSpacing(16);
     spalte->addWidget(dialogTitel(titel));
-    spalte->addWidget(dialogText(uebersetze(
-        "Ohne Zustimmung zu den Nutzungsbedingungen lässt sich die App nicht nutzen. Deine Ablehnung wird nicht "
-        "gespeichert; beim nächsten Öffnen wirst du erneut gefragt. Du kannst dieses Fenster jetzt schließen.")));
+    spalte->addWidget(dialogText(uebersetze("Ohne Zustimmung zu den Nutzungsbedingungen lässt sich die App "
+                                            "nicht nutzen. Deine Ablehnung wird nicht "
+                                            "gespeichert; beim nächsten Öffnen wirst du erneut gefragt. Du "
+                                            "kannst dieses Fenster jetzt schließen.")));
     auto* zurueck = new QPushButton(q(uebersetze("Zurück zur Zustimmung")));
     zurueck->setObjectName(QStringLiteral("zustimmung_zurueck"));
     zurueck->setFlat(true);
     zurueck->setCursor(Qt::PointingHandCursor);
-    zurueck->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; padding: 8px; }")
-                               .arg(farbe::blau.name()));
+    zurueck->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; padding: 8px; }")
+            .arg(farbe::blau.name()));
     connect(zurueck, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     spalte->addWidget(zurueck, 0, Qt::AlignRight);
 }
@@ -247,8 +248,7 @@ AblehnungsDialog::AblehnungsDialog(QWidget* eltern) : QDialog(eltern)
 void fordereZustimmung(const Kontext& kontext, QWidget* bildschirm, std::function<void(bool)> fertig)
 {
     if (!bildschirm) {
-        if (fertig)
-            fertig(false);
+        if (fertig) fertig(false);
         return;
     }
     (new ZustimmungsAblauf(kontext, bildschirm, std::move(fertig)))->frage();
@@ -256,11 +256,9 @@ void fordereZustimmung(const Kontext& kontext, QWidget* bildschirm, std::functio
 
 void pruefeNutzungsbedingungen(const Kontext& kontext, QWidget* startSeite, DateiAblage* ablage, Uhr uhr)
 {
-    if (!startSeite)
-        return;
+    if (!startSeite) return;
     fordereZustimmung(kontext, startSeite, [ablage, uhr = std::move(uhr)](bool zugestimmt) {
-        if (!zugestimmt)
-            return;
+        if (!zugestimmt) return;
         const auto jetzt = uhr ? uhr() : std::chrono::system_clock::now();
         speichereZustimmung(ablage, lokaleZeit(jetzt).value_or(LokaleZeit{}));
     });

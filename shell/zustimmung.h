@@ -24,11 +24,11 @@ bool beendeApp();
 // A button whose label stays on one line and is scaled down to fit its width.
 class EinzeiligerKnopf : public QPushButton
 {
-public:
+  public:
     EinzeiligerKnopf(const QString& text, bool gefuellt, QWidget* eltern = nullptr);
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 };
 
@@ -37,7 +37,7 @@ protected:
 // "ok". Neither Escape nor the window's close request closes it.
 class NutzungsbedingungenDialog : public QDialog
 {
-public:
+  public:
     explicit NutzungsbedingungenDialog(QWidget* eltern = nullptr);
 
     // The text the dialog closed with; empty while open.
@@ -46,7 +46,7 @@ public:
 
     void reject() override {}
 
-private:
+  private:
     std::string ergebnis_;
 };
 
@@ -54,7 +54,7 @@ private:
 // and "Zurück zur Zustimmung". Neither Escape nor the close request closes it.
 class AblehnungsDialog : public QDialog
 {
-public:
+  public:
     explicit AblehnungsDialog(QWidget* eltern = nullptr);
     void reject() override {}
 };

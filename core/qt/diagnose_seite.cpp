@@ -26,12 +26,15 @@ namespace kwx {
 
 namespace {
 
-QString q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+QString q(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 // Buttons side by side, 8 apart, moving to a new row when the width runs out.
 class UmbruchLayout : public QLayout
 {
-public:
+  public:
     explicit UmbruchLayout(QWidget* eltern) : QLayout(eltern) { setContentsMargins(0, 0, 0, 0); }
     ~UmbruchLayout() override
     {
@@ -47,8 +50,7 @@ public:
     }
     QLayoutItem* takeAt(int i) override
     {
-        if (i < 0 || i >= count())
-            return nullptr;
+        if (i < 0 || i >= count()) return nullptr;
         QLayoutItem* item = items_[static_cast<std::size_t>(i)];
         items_.erase(items_.begin() + i);
         return item;
@@ -78,7 +80,7 @@ public:
         ordneAn(feld, true);
     }
 
-private:
+  private:
     static constexpr int abstand = 8;
 
     int ordneAn(const QRect& feld, bool setzen) const
@@ -91,8 +93,7 @@ private:
                 y += zeilenHoehe + abstand;
                 zeilenHoehe = 0;
             }
-            if (setzen)
-                item->setGeometry(QRect(QPoint(x, y), g));
+            if (setzen) item->setGeometry(QRect(QPoint(x, y), g));
             x += g.width() + abstand;
             zeilenHoehe = std::max(zeilenHoehe, g.height());
         }
@@ -133,8 +134,7 @@ std::string diagnoseText()
     std::string text = "KWX Zentavo \u2013 Diagnose\nVersion " + std::string(programmName) + " " +
                        std::string(programmVersion) + "\nnative App\n";
     const auto& zeilen = diagnoseZeilen();
-    if (zeilen.empty())
-        text += "\n(noch keine Eintr\u00e4ge)";
+    if (zeilen.empty()) text += "\n(noch keine Eintr\u00e4ge)";
     for (const std::string& zeile : zeilen)
         text += "\n" + zeile;
     return text;
@@ -144,8 +144,7 @@ void kopiereDiagnose(const Kontext& kontext, QWidget* seite)
 {
     QPointer<QWidget> wache(seite);
     QGuiApplication::clipboard()->setText(q(diagnoseText()));
-    if (wache)
-        zeigeMeldung(kontext, "Diagnose in die Zwischenablage kopiert.");
+    if (wache) zeigeMeldung(kontext, "Diagnose in die Zwischenablage kopiert.");
 }
 
 void teileDiagnose(const Kontext& kontext, QWidget* seite)
@@ -176,8 +175,9 @@ DiagnoseSeite::DiagnoseSeite(const Kontext& kontext, QWidget* eltern) : QWidget(
     zurueck->setIconSize(QSize(22, 22));
     zurueck->setAutoRaise(true);
     zurueck->setCursor(Qt::PointingHandCursor);
-    zurueck->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                          "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    zurueck->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
     zurueck->setFixedSize(40, 40);
     zurueck->setToolTip(QStringLiteral("Zurück"));
     connect(zurueck, &QToolButton::clicked, this, [this] { close(); });
@@ -215,9 +215,10 @@ void DiagnoseSeite::baueInhalt()
     spalte->setSpacing(12);
 
     if (unerwartetBeendet()) {
-        auto* box = new QLabel(q("Die Seite wurde beim letzten Mal unerwartet beendet (Absturz des Tabs oder vom "
-                                 "Browser im Hintergrund geschlossen). Letzter Stand: " +
-                                 letzterStand().value_or("")));
+        auto* box =
+            new QLabel(q("Die Seite wurde beim letzten Mal unerwartet beendet (Absturz des Tabs oder vom "
+                         "Browser im Hintergrund geschlossen). Letzter Stand: " +
+                         letzterStand().value_or("")));
         box->setObjectName(QStringLiteral("diagnose_absturz"));
         box->setWordWrap(true);
         box->setStyleSheet(QStringLiteral("QLabel { background: #FFF1DB; color: #7A4A00; border-radius: 10px;"
@@ -225,9 +226,10 @@ void DiagnoseSeite::baueInhalt()
         spalte->addWidget(box);
     }
 
-    auto* hinweis = new QLabel(QStringLiteral(
-        "Das Protokoll bleibt auf diesem Gerät. Es enthält nur technische Werte (Zeiten, Speicher, Browser), keine "
-        "Zahlen aus deinem Plan. Es wird nichts automatisch gesendet."));
+    auto* hinweis =
+        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Gerät. Es enthält nur technische Werte "
+                                  "(Zeiten, Speicher, Browser), keine "
+                                  "Zahlen aus deinem Plan. Es wird nichts automatisch gesendet."));
     hinweis->setObjectName(QStringLiteral("diagnose_hinweis"));
     hinweis->setWordWrap(true);
     QFont klein = hinweis->font();
@@ -238,8 +240,10 @@ void DiagnoseSeite::baueInhalt()
 
     auto* knoepfe = new QWidget;
     auto* reihe = new UmbruchLayout(knoepfe);
-    auto* teilen = knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", QStyle::SP_DialogSaveButton, true);
-    auto* kopieren = knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", QStyle::SP_FileDialogContentsView, false);
+    auto* teilen =
+        knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", QStyle::SP_DialogSaveButton, true);
+    auto* kopieren =
+        knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", QStyle::SP_FileDialogContentsView, false);
     auto* loeschen = knopf(QStringLiteral("Löschen"), "diagnose_loeschen", QStyle::SP_TrashIcon, false);
     reihe->addWidget(teilen);
     reihe->addWidget(kopieren);

@@ -26,13 +26,13 @@ void teileDiagnose(const Kontext& kontext, QWidget* seite);
 // The back button closes the page.
 class DiagnoseSeite : public QWidget
 {
-public:
+  public:
     explicit DiagnoseSeite(const Kontext& kontext, QWidget* eltern = nullptr);
 
     // Builds the body anew from the current log (after "Löschen").
     void baueInhalt();
 
-private:
+  private:
     Kontext kontext_;
     QVBoxLayout* koerper_ = nullptr;
     QWidget* inhalt_ = nullptr;

@@ -41,7 +41,8 @@ class DiagnoseSeiteTest : public ::testing::Test
     void starteNachAbsturz()
     {
         ASSERT_TRUE(setzeEinstellung(ablage_, einstellung::pruefmodus, "1"));
-        ASSERT_TRUE(setzeEinstellung(ablage_, einstellung::diagnoseLog, R"(["09:00:00  Start · native App"])"));
+        ASSERT_TRUE(
+            setzeEinstellung(ablage_, einstellung::diagnoseLog, R"(["09:00:00  Start · native App"])"));
         ASSERT_TRUE(setzeEinstellung(ablage_, einstellung::diagnoseLaeuft, "Plan geöffnet (09:01:02)"));
         lesePruefmodus(ablage_);
         starteDiagnose(ablage_);
@@ -92,7 +93,8 @@ TEST_F(DiagnoseSeiteTest, SeiteZeigtAbsturzHinweisUndText)
     auto* text = seite.findChild<QLabel*>("diagnose_text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().toStdString(), diagnoseText());
-    EXPECT_TRUE(text->text().contains("UNERWARTETES ENDE der vorigen Sitzung. Letzter Stand: Plan geöffnet (09:01:02)"));
+    EXPECT_TRUE(text->text().contains(
+        "UNERWARTETES ENDE der vorigen Sitzung. Letzter Stand: Plan geöffnet (09:01:02)"));
     EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
     for (const char* knopf : {"diagnose_teilen", "diagnose_kopieren", "diagnose_loeschen"})
         EXPECT_TRUE(seite.findChild<QPushButton*>(knopf) && seite.findChild<QPushButton*>(knopf)->isEnabled())

@@ -60,7 +60,8 @@ TEST_F(HilfeMenueTest, EintraegeInDerReihenfolgeUndVersionZuletzt)
         labels << label->text();
     EXPECT_EQ(labels, QStringList({"Anleitung", "Handbuch (PDF)", "Tutorial (PDF)",
                                    "Nutzungsbedingungen und Haftungsausschluss", "Über diese App"}));
-    EXPECT_EQ(menue.findChild<QLabel*>("eintrag_unterzeile")->text(), "Version, Herausgeber, Open-Source-Lizenzen");
+    EXPECT_EQ(menue.findChild<QLabel*>("eintrag_unterzeile")->text(),
+              "Version, Herausgeber, Open-Source-Lizenzen");
     EXPECT_EQ(menue.findChild<QLabel*>("info_version")->text(), "KWX Zentavo 1.7.2.286");
     for (const char* schluessel : {"info_handbuch", "info_tutorial", "info_ueber"})
         EXPECT_NE(menue.findChild<QWidget*>(QString::fromLatin1(schluessel)), nullptr) << schluessel;
@@ -74,10 +75,8 @@ TEST_F(HilfeMenueTest, JederEintragHatSeinErgebnis)
         HilfeMenueErgebnis ergebnis;
     };
     const Fall faelle[] = {
-        {"info_anleitung", InfoTeil::anleitung},
-        {"info_handbuch", std::string("handbuch")},
-        {"info_tutorial", std::string("tutorial")},
-        {"info_bedingungen", InfoTeil::bedingungen},
+        {"info_anleitung", InfoTeil::anleitung},    {"info_handbuch", std::string("handbuch")},
+        {"info_tutorial", std::string("tutorial")}, {"info_bedingungen", InfoTeil::bedingungen},
         {"info_ueber", std::string("ueber")},
     };
     for (const Fall& f : faelle) {

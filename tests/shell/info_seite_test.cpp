@@ -14,18 +14,15 @@ namespace kwx {
 namespace {
 
 // The screen element classes carry no meta object, so findChild cannot tell them apart.
-template <typename T>
-QList<T*> alle(QWidget* wurzel)
+template <typename T> QList<T*> alle(QWidget* wurzel)
 {
     QList<T*> gefunden;
     for (QWidget* w : wurzel->findChildren<QWidget*>())
-        if (auto* t = dynamic_cast<T*>(w))
-            gefunden << t;
+        if (auto* t = dynamic_cast<T*>(w)) gefunden << t;
     return gefunden;
 }
 
-template <typename T>
-T* eines(QWidget* wurzel)
+template <typename T> T* eines(QWidget* wurzel)
 {
     const auto gefunden = alle<T>(wurzel);
     return gefunden.size() == 1 ? gefunden.front() : nullptr;
@@ -48,7 +45,6 @@ class InfoSeiteTest : public ::testing::Test
         zustimmungsDatum().reset();
         setzeAktuelleSprache(Sprache::de);
     }
-
 };
 
 TEST_F(InfoSeiteTest, AnleitungZeigtDieBloeckeMitTitel)

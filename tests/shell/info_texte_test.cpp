@@ -74,8 +74,9 @@ TEST_F(InfoTexteTest, ZustimmungsZeileMitUndOhneDatum)
     EXPECT_EQ(zustimmungsZeile(),
               "Du hast diesen Nutzungsbedingungen am 05.03.2027 um 09:07 Uhr zugestimmt (Fassung 2026-11).");
     zustimmungsDatum().reset();
-    EXPECT_EQ(zustimmungsZeile(), "Du hast diesen Nutzungsbedingungen zugestimmt (Fassung 2026-11). Das Datum der "
-                                  "Zustimmung wurde in älteren App-Versionen noch nicht gespeichert.");
+    EXPECT_EQ(zustimmungsZeile(),
+              "Du hast diesen Nutzungsbedingungen zugestimmt (Fassung 2026-11). Das Datum der "
+              "Zustimmung wurde in älteren App-Versionen noch nicht gespeichert.");
 }
 
 TEST_F(InfoTexteTest, IsoZeitHinUndZurueck)
@@ -103,7 +104,8 @@ TEST_F(InfoTexteTest, LeseZustimmungAusDenEinstellungen)
     };
     const Fall faelle[] = {
         {"nichts gespeichert", std::nullopt, std::nullopt, false, std::nullopt},
-        {"aktuelle Fassung mit Datum", "2026-11", "2027-03-05T09:07:00", true, LokaleZeit{2027, 3, 5, 9, 7, 0}},
+        {"aktuelle Fassung mit Datum", "2026-11", "2027-03-05T09:07:00", true,
+         LokaleZeit{2027, 3, 5, 9, 7, 0}},
         {"aktuelle Fassung ohne Datum", "2026-11", std::nullopt, true, std::nullopt},
         {"aktuelle Fassung, Datum unlesbar", "2026-11", "irgendwann", true, std::nullopt},
         {"ältere Fassung", "2025-01", "2025-02-01T10:00:00", false, std::nullopt},

@@ -15,8 +15,10 @@ const LizenzEintrag* eintrag(const std::string& paket)
 {
     const LizenzEintrag* gefunden = nullptr;
     for (const auto& e : registrierteLizenzen())
-        if (e.paket == paket)
-            gefunden = &e; // the last registration counts
+        if (e.paket == paket) {
+            EXPECT_EQ(gefunden, nullptr) << "registered twice: " << paket;
+            gefunden = &e;
+        }
     return gefunden;
 }
 

@@ -51,7 +51,8 @@ TEST_F(PruefmodusSchalterTest, SiebenSchnelleTippsSchalten)
         {"Pause nach sechs, dann sieben",
          {0us, 1s, 1s, 1s, 1s, 1s, 3s, 1s, 1s, 1s, 1s, 1s, 1s},
          "0000000000001"},
-        {"nach dem Schalten zählt es neu", {0us, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s},
+        {"nach dem Schalten zählt es neu",
+         {0us, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s, 1s},
          "00000010000001"},
         {"Uhr läuft zurück", {0us, 1s, 1s, -1s, 1s, 1s, 1s, 1s, 1s}, "000000000"},
     };

@@ -68,8 +68,7 @@ class UeberSeiteTest : public ::testing::Test
     QString meldung() const
     {
         QWidget* leiste = aktuelleMeldung(fenster_.get());
-        if (!leiste || !leiste->isVisible())
-            return {};
+        if (!leiste || !leiste->isVisible()) return {};
         return leiste->findChild<QLabel*>("meldung_text")->text();
     }
 
@@ -98,8 +97,9 @@ TEST_F(UeberSeiteTest, ZeigtNameVersionHerausgeberUndKomponenten)
 
     // The rights line carries the year of today's date.
     const auto heute = lokaleZeit(std::chrono::system_clock::now()).value();
-    EXPECT_TRUE(seite->findChild<QLabel*>("ueber_rechte")->text().startsWith(
-        QStringLiteral("© %1 ").arg(heute.jahr)));
+    EXPECT_TRUE(seite->findChild<QLabel*>("ueber_rechte")
+                    ->text()
+                    .startsWith(QStringLiteral("© %1 ").arg(heute.jahr)));
 
     QStringList komponenten;
     for (auto* name : seite->findChildren<QLabel*>("komponente_name"))

@@ -60,8 +60,7 @@ class ZustimmungTest : public ::testing::Test
     }
 
     // The one visible dialog of that type, or null.
-    template <typename T>
-    T* offen()
+    template <typename T> T* offen()
     {
         raeume();
         T* gefunden = nullptr;
