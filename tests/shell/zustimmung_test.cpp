@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,24 @@ TEST_F(ZustimmungTest, DerStandardBeendetDieApp)
     auto* ziel = beendenFunktion().target<bool (*)()>();
     ASSERT_NE(ziel, nullptr);
     EXPECT_EQ(*ziel, &beendeApp);
+}
+
+// The real end: Enter on the focused "Ablehnen" leaves the event loop, and the program with 0.
+TEST_F(ZustimmungTest, EnterBeendetDasProgrammMitNull)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            beendenFunktion() = beendeApp;
+            starte();
+            QTimer::singleShot(0, [this] {
+                QTest::keyClick(offen<NutzungsbedingungenDialog>()->focusWidget(), Qt::Key_Return);
+            });
+            const int code = QApplication::exec();
+            std::_Exit(code == 0 && leseEinstellung(ablage_, einstellung::bedingungen) == std::nullopt ? 0
+                                                                                                       : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ZustimmungTest, DialogZeigtTextUndDreiGleichBreiteKnoepfe)
