@@ -7,25 +7,16 @@
 #include "core/einstellungen.h"
 #include "core/plan_laden.h"
 #include "core/plan_speicher.h"
+#include "core/plan_vorlage.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/anwendung.h"
 #include "shell/app_thema.h"
 #include "shell/hilfe.h"
-#include "shell/start_aufgaben.h"
-
-#if __has_include("shell/info_texte.h")
 #include "shell/info_texte.h"
 #include "shell/lizenzen.h"
-#define KWX_MIT_INFO 1
-#endif
-#if __has_include("core/plan_vorlage.h")
-#include "core/plan_vorlage.h"
-#define KWX_MIT_VORLAGE 1
-#else
-#include <fstream>
-#include <iterator>
-#endif
+#include "shell/start_aufgaben.h"
+
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,7 +26,6 @@
 #include <QStandardPaths>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace kwx {
@@ -53,15 +43,7 @@ Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_vie
     constexpr std::string_view vorsilbe = "assets/";
     if (asset.substr(0, vorsilbe.size()) == vorsilbe) asset.remove_prefix(vorsilbe.size());
     const std::filesystem::path datei = assetOrdner / pfadAusUtf8(asset);
-#ifdef KWX_MIT_VORLAGE
     return ladeJsonObjektDatei(datei);
-#else
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) throw std::runtime_error("Asset fehlt");
-    Json wert = Json::parse(std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()));
-    if (!wert.is_object()) throw std::runtime_error("Asset ist kein Objekt");
-    return wert;
-#endif
 }
 
 // Window size: 1280 x 720 device-independent pixels scaled by the screen's DPI / 96.
@@ -88,19 +70,15 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
     verdrahteDienste();
     setzeStartAufgabenZurueck();
 
-#ifdef KWX_MIT_INFO
     registriereSchriftlizenz(orte_.assetOrdner);
-#endif
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) wendeAppThemaAn(*app, assets);
 
     ablage_ = std::make_unique<DateiAblage>(orte_.datenOrdner);
 
     ladeUebersetzungenAusOrdner(orte_.assetOrdner);
     ladeHilfetexteAusOrdner(orte_.assetOrdner);
-#ifdef KWX_MIT_INFO
     infoTexte() = ladeInfo(orte_.assetOrdner / "info.json");
     leseZustimmung(*ablage_);
-#endif
 
     // The check mode comes before the log, which is written only in check mode, and both before the
     // language, so the start of a run is logged whatever happens after.

@@ -26,13 +26,15 @@ int starteAnwendung(int argc, char** argv)
     {
         AnwendungsStart start(standardOrte());
         start.zeige();
-        // For the automatic start test: KWX_NACH_ERSTEM_BILD_SCHLIESSEN=1 reports the time to the first
-        // frame on stderr and closes the window right after it.
+        // For the automatic start test only: KWX_NACH_ERSTEM_BILD_SCHLIESSEN=1 reports the window title
+        // and the time to the first frame on stderr and closes the window once the tasks after that
+        // frame (plan load, start tasks) have run.
         if (qEnvironmentVariableIntValue("KWX_NACH_ERSTEM_BILD_SCHLIESSEN") == 1) {
             QMainWindow* fenster = &start.fenster();
             nachErstemBild(fenster, [fenster, uhr] {
-                std::fprintf(stderr, "Erstes Bild nach %lld ms\n", static_cast<long long>(uhr.elapsed()));
-                fenster->close();
+                std::fprintf(stderr, "%s: erstes Bild nach %lld ms\n", qPrintable(fenster->windowTitle()),
+                             static_cast<long long>(uhr.elapsed()));
+                QTimer::singleShot(0, fenster, [fenster] { fenster->close(); });
             });
         }
         ergebnis = QApplication::exec();

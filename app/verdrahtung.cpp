@@ -7,6 +7,10 @@
 #include "core/uebersetzung.h"
 #include "shell/start_aufgaben.h"
 
+#if __has_include("shell/plan_ansicht.h")
+#include "shell/plan_ansicht.h"
+#define KWX_MIT_PLAN_ANSICHT 1
+#endif
 #if __has_include("shell/plan_oeffnen.h")
 #include "shell/plan_oeffnen.h"
 #define KWX_MIT_PLAN_OEFFNER 1
@@ -23,6 +27,17 @@ namespace kwx {
 
 namespace {
 
+#ifdef KWX_MIT_PLAN_ANSICHT
+bool istPlanSeite(std::string_view name)
+{
+    return planSeiteAusName(name).has_value();
+}
+
+void oeffnePlan(const Kontext& kontext, const std::string& planId, const std::optional<std::string>& seite)
+{
+    oeffnePlanAnsicht(kontext, planId, seite ? planSeiteAusName(*seite) : std::nullopt);
+}
+#else
 QString q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -63,30 +78,30 @@ constexpr std::array<std::string_view, 16> planSeitenNamen = {
     "ueberblick", "eingaben",      "unternehmen", "erloese", "wareneinsatz", "kosten", "personal", "investitionen",
     "finanzierung", "privat", "auswertung", "guv", "liquiditaet", "szenarien", "plausibilitaet", "export"};
 
-void oeffnePlanAnsicht(const Kontext& kontext, const PlanPtr& plan, const std::optional<std::string>& seite)
+bool istPlanSeite(std::string_view name)
 {
-    (void)seite;
-    if (!plan) return;
-    zeigeAufStapel(kontext, platzhalterSeite(plan->planName(), "plan_ansicht"));
+    for (std::string_view s : planSeitenNamen)
+        if (s == name) return true;
+    return false;
 }
+
+void oeffnePlan(const Kontext& kontext, const std::string& planId, const std::optional<std::string>&)
+{
+    if (!kontext.planSpeicherBereich) return;
+    const PlanPtr plan = kontext.planSpeicherBereich->speicher().planMitId(planId);
+    zeigeAufStapel(kontext, platzhalterSeite(plan ? plan->planName() : planId, "plan_ansicht"));
+}
+#endif
 
 } // namespace
 
 void verdrahteDienste()
 {
-    PlanAnsichtOeffnung oeffnung;
-    oeffnung.istSeite = [](std::string_view name) {
-        for (std::string_view s : planSeitenNamen)
-            if (s == name) return true;
-        return false;
-    };
-    oeffnung.oeffne = [](const Kontext& kontext, const std::string& planId, const std::optional<std::string>& seite) {
-        if (!kontext.planSpeicherBereich) return;
-        oeffnePlanAnsicht(kontext, kontext.planSpeicherBereich->speicher().planMitId(planId), seite);
-    };
-    setzePlanAnsichtOeffnung(std::move(oeffnung));
+    setzePlanAnsichtOeffnung({istPlanSeite, oeffnePlan});
 #ifdef KWX_MIT_PLAN_OEFFNER
-    setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) { oeffnePlanAnsicht(kontext, plan, std::nullopt); });
+    setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
+        if (plan) oeffnePlan(kontext, plan->planId(), std::nullopt);
+    });
 #endif
 }
 

@@ -6,15 +6,11 @@
 #include "core/qt/bereiche.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/bildschirm_element.h"
-#include "core/qt/meldung.h"
-#include "core/sprach_zustand.h"
-
-#if __has_include("shell/zustimmung.h")
 #include "core/qt/diagnose_seite.h"
+#include "core/sprach_zustand.h"
 #include "shell/info_texte.h"
 #include "shell/zustimmung.h"
-#define KWX_MIT_ZUSTIMMUNG 1
-#endif
+
 
 #include <QEvent>
 #include <QPointer>
@@ -118,34 +114,6 @@ class Wiederherstellung : public QObject
     bool fertig_ = false;
 };
 
-void zeigeAbsturzMeldung(const Kontext& kontext)
-{
-#ifdef KWX_MIT_ZUSTIMMUNG
-    zeigeAbsturzHinweis(kontext);
-#else
-    zeigeMeldung(kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.",
-                 {.aktion = std::nullopt, .dauer = absturzMeldungsDauer, .schluessel = "absturz_hinweis"});
-#endif
-}
-
-void bitteUmZustimmung(BildschirmElement* startSeite)
-{
-#ifdef KWX_MIT_ZUSTIMMUNG
-    pruefeNutzungsbedingungen(startSeite->kontext(), startSeite);
-#else
-    (void)startSeite;
-#endif
-}
-
-bool zugestimmt()
-{
-#ifdef KWX_MIT_ZUSTIMMUNG
-    return bedingungenAkzeptiert();
-#else
-    return true;
-#endif
-}
-
 } // namespace
 
 void setzePlanAnsichtOeffnung(PlanAnsichtOeffnung oeffnung)
@@ -198,8 +166,9 @@ void planeStartAufgaben(BildschirmElement* startSeite)
         aufgaben.emplace_back([](BildschirmElement* seite) { stelleLetztenPlanWiederHer(seite); });
     }
     if (pruefmodusAn() && unerwartetBeendet())
-        aufgaben.emplace_back([](BildschirmElement* seite) { zeigeAbsturzMeldung(seite->kontext()); });
-    if (!zugestimmt()) aufgaben.emplace_back(bitteUmZustimmung);
+        aufgaben.emplace_back([](BildschirmElement* seite) { zeigeAbsturzHinweis(seite->kontext()); });
+    if (!bedingungenAkzeptiert())
+        aufgaben.emplace_back([](BildschirmElement* seite) { pruefeNutzungsbedingungen(seite->kontext(), seite); });
     if (aufgaben.empty()) return;
     QPointer<BildschirmElement> seite(startSeite);
     // Each task runs up to its first wait (the restore for the store, the consent for the dialog),

@@ -1,0 +1,167 @@
+#include "app_test_hilfen.h"
+
+#include "core/plan_vorlage.h"
+#include "core/qt/meldung.h"
+#include "core/sprach_zustand.h"
+
+#if __has_include("shell/plan_ansicht.h")
+#include "shell/plan_ansicht.h"
+#define KWX_MIT_PLAN_ANSICHT 1
+#endif
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace kwx {
+namespace {
+
+using test::AppTest;
+
+using AnwendungsStartTest = AppTest;
+
+TEST_F(AnwendungsStartTest, ErsterStartFragtNachZustimmungUeberDerStartseite)
+{
+    starte();
+    ASSERT_NE(wurzel().startSeite(), nullptr);
+    EXPECT_EQ(wurzel().obersteSeite(), wurzel().startSeite());
+    EXPECT_EQ(lauf->fenster().windowTitle(), "KWX Zentavo");
+    EXPECT_EQ(lauf->fenster().pos(), QPoint(10, 10));
+
+    NutzungsbedingungenDialog* dialog = zustimmungsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>(QStringLiteral("zustimmung_ok"))->click();
+    raeume();
+    EXPECT_EQ(zustimmungsDialog(), nullptr);
+    EXPECT_EQ(lese(einstellung::bedingungen), "2026-11");
+    EXPECT_TRUE(lese(einstellung::bedingungenDatum).has_value());
+    EXPECT_EQ(beendenAufrufe, 0);
+
+    neustart();
+    EXPECT_EQ(zustimmungsDialog(), nullptr);
+}
+
+TEST_F(AnwendungsStartTest, AeltereFassungDerBedingungenGiltNicht)
+{
+    setze(einstellung::bedingungen, "2025-01");
+    starte();
+    EXPECT_NE(zustimmungsDialog(), nullptr);
+}
+
+TEST_F(AnwendungsStartTest, PlanUndSeiteOeffnenSichNachDemNeustartWieder)
+{
+#ifndef KWX_MIT_PLAN_ANSICHT
+    GTEST_SKIP() << "plan view not in the tree";
+#else
+    setze(einstellung::bedingungen, "2026-11");
+    starte();
+    const PlanPtr muster = legeMusterplanAn(lauf->speicher());
+    oeffnePlanAnsicht(wurzel().startSeite()->kontext(), muster->planId());
+    raeume();
+    auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    ASSERT_NE(ansicht, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lese(einstellung::zuletztGeoeffnet).has_value(); }, 5000));
+    ansicht->geheZuSeite(PlanSeite::liquiditaet);
+    raeume();
+    EXPECT_EQ(lese(einstellung::zuletztGeoeffnet), muster->planId() + "|liquiditaet");
+
+    neustart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite()); }, 5000));
+    ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    EXPECT_EQ(ansicht->planId(), muster->planId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ansicht->aktuelleSeite() == PlanSeite::liquiditaet; }, 5000));
+    EXPECT_EQ(wurzel().anzahlSeiten(), 2);
+
+    // Leaving the plan view shows the home page and removes the mark.
+    ansicht->schliesse();
+    raeume();
+    EXPECT_EQ(wurzel().obersteSeite(), wurzel().startSeite());
+    EXPECT_FALSE(lese(einstellung::zuletztGeoeffnet).has_value());
+#endif
+}
+
+TEST_F(AnwendungsStartTest, SprachwechselZeigtDieStartseiteNeuOhneDenPlanWiederZuOeffnen)
+{
+    setze(einstellung::bedingungen, "2026-11");
+    setze(einstellung::sprache, "de");
+    starte();
+    const PlanPtr plan = legeMusterplanAn(lauf->speicher());
+    setze(einstellung::zuletztGeoeffnet, plan->planId());
+    wurzel().zeigeSeite(new QWidget);
+    raeume();
+    ASSERT_EQ(wurzel().anzahlSeiten(), 2);
+    auto* dialog = new QDialog(&lauf->fenster());
+    dialog->show();
+    QPointer<QDialog> offen(dialog);
+    QPointer<BildschirmElement> alteStart(wurzel().startSeite());
+
+    ASSERT_EQ(wurzel().rahmenSprache(), Sprache::de);
+    lauf->sprachZustand().setzeSprache(Sprache::it);
+    raeume();
+
+    EXPECT_EQ(wurzel().rahmenSprache(), Sprache::it);
+    EXPECT_TRUE(alteStart.isNull());
+    EXPECT_TRUE(offen.isNull());
+    ASSERT_NE(wurzel().startSeite(), nullptr);
+    EXPECT_EQ(wurzel().anzahlSeiten(), 1);
+    EXPECT_EQ(wurzel().obersteSeite(), wurzel().startSeite());
+    EXPECT_EQ(QLocale().name(), "it_IT");
+    EXPECT_EQ(lese(einstellung::sprache), "it");
+    // The restore ran once in this run; the new home page does not open the plan again.
+    QTest::qWait(50);
+    raeume();
+    EXPECT_EQ(wurzel().anzahlSeiten(), 1);
+
+    lauf->sprachZustand().setzeSprache(Sprache::ptBR);
+    raeume();
+    EXPECT_EQ(wurzel().rahmenSprache(), Sprache::ptBR);
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+}
+
+TEST_F(AnwendungsStartTest, GespeicherteSpracheGiltAbDemStart)
+{
+    setze(einstellung::bedingungen, "2026-11");
+    setze(einstellung::sprache, "fr");
+    starte();
+    EXPECT_EQ(aktuelleSprache(), Sprache::fr);
+    EXPECT_EQ(wurzel().rahmenSprache(), Sprache::fr);
+}
+
+TEST_F(AnwendungsStartTest, PruefmodusProtokolliertDasLadenUndMeldetDenAbsturz)
+{
+    setze(einstellung::bedingungen, "2026-11");
+    setze(einstellung::pruefmodus, "1");
+    setze(einstellung::diagnoseLaeuft, "Plan geöffnet (10:00:00)");
+    for (const char* id : {"p1", "p2", "p3"})
+        ASSERT_TRUE(vorab.speicherePlanDatei(id, ladeAssetJson("assets/musterdaten.json")));
+    starte();
+
+    EXPECT_EQ(lauf->speicher().sichtbarePlaene().size(), 3u);
+    ASSERT_EQ(lauf->speicher().vorlagen().size(), 2u);
+    bool geladenZeile = false;
+    for (const std::string& zeile : diagnoseZeilen())
+        if (zeile.find("  Pläne geladen ") != std::string::npos && zeile.find(" ms · 3 Pläne, ") != std::string::npos &&
+            zeile.ends_with(" KB"))
+            geladenZeile = true;
+    EXPECT_TRUE(geladenZeile);
+    QWidget* meldung = aktuelleMeldung(&lauf->fenster());
+    ASSERT_NE(meldung, nullptr);
+    EXPECT_EQ(meldung->findChild<QLabel*>(QStringLiteral("meldung_text"))->text(),
+              QString::fromUtf8("Die Seite wurde beim letzten Mal unerwartet beendet."));
+
+    // A normal end leaves no state mark, so the next start reports nothing.
+    neustart();
+    EXPECT_FALSE(unerwartetBeendet());
+    EXPECT_EQ(aktuelleMeldung(&lauf->fenster()), nullptr);
+}
+
+TEST_F(AnwendungsStartTest, OhnePruefmodusKeinAbsturzHinweis)
+{
+    setze(einstellung::bedingungen, "2026-11");
+    setze(einstellung::diagnoseLaeuft, "Planliste (10:00:00)");
+    starte();
+    EXPECT_EQ(aktuelleMeldung(&lauf->fenster()), nullptr);
+    EXPECT_TRUE(diagnoseZeilen().size() <= 1u);
+}
+
+} // namespace
+} // namespace kwx
