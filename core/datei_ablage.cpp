@@ -424,7 +424,7 @@ PlanDokumente DateiAblage::ladePlanDateien()
         // A file that lost to a later one with the same id is not the plan's file any more.
         const auto aktuell = dateiVon(planId);
         if (!aktuell || aktuell->native() != datei.native()) continue;
-        auto p = std::find_if(plaene.begin(), plaene.end(), [&](const auto& e) { return e.first == planId; });
+        auto p = std::find_if(plaene.begin(), plaene.end(), [&id = planId](const auto& e) { return e.first == id; });
         if (auto e = speicherePlanDatei(planId, p->second); !e)
             protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);
     }
