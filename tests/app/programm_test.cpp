@@ -30,6 +30,8 @@ TEST(Programm, ZeigtSeinFensterUndEndetSauberWennEsSichSchliesst)
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM"})
         umgebung.remove(QString::fromLatin1(name));
     umgebung.insert(QStringLiteral("KWX_NACH_ERSTEM_BILD_SCHLIESSEN"), QStringLiteral("1"));
+    // libxkbcommon's keymap reading trips strict string checks inside the X11 platform plugin.
+    umgebung.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1:abort_on_error=1"));
     umgebung.insert(QStringLiteral("LSAN_OPTIONS"),
                     QStringLiteral("suppressions=" KWX_QUELLEN "/tests/lsan.supp:print_suppressions=0"));
     QProcess prozess;
