@@ -33,7 +33,7 @@ bool istPlanSeite(std::string_view name)
     return planSeiteAusName(name).has_value();
 }
 
-void oeffnePlan(const Kontext& kontext, const std::string& planId, const std::optional<std::string>& seite)
+void oeffneAnsicht(const Kontext& kontext, const std::string& planId, const std::optional<std::string>& seite)
 {
     oeffnePlanAnsicht(kontext, planId, seite ? planSeiteAusName(*seite) : std::nullopt);
 }
@@ -85,7 +85,7 @@ bool istPlanSeite(std::string_view name)
     return false;
 }
 
-void oeffnePlan(const Kontext& kontext, const std::string& planId, const std::optional<std::string>&)
+void oeffneAnsicht(const Kontext& kontext, const std::string& planId, const std::optional<std::string>&)
 {
     if (!kontext.planSpeicherBereich) return;
     const PlanPtr plan = kontext.planSpeicherBereich->speicher().planMitId(planId);
@@ -97,10 +97,10 @@ void oeffnePlan(const Kontext& kontext, const std::string& planId, const std::op
 
 void verdrahteDienste()
 {
-    setzePlanAnsichtOeffnung({istPlanSeite, oeffnePlan});
+    setzePlanAnsichtOeffnung({istPlanSeite, oeffneAnsicht});
 #ifdef KWX_MIT_PLAN_OEFFNER
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
-        if (plan) oeffnePlan(kontext, plan->planId(), std::nullopt);
+        if (plan) oeffneAnsicht(kontext, plan->planId(), std::nullopt);
     });
 #endif
 }

@@ -67,13 +67,16 @@ TEST_F(StartAufgabenTest, WiederherstellungOeffnetNurGespeichertePlaene)
     };
     for (const Fall& fall : faelle) {
         setze(einstellung::zuletztGeoeffnet, fall.marke);
+        ASSERT_TRUE(entferneEinstellung(vorab, einstellung::diagnoseLog));
         starte();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !diagnoseZeilen().empty() &&
-                                                 diagnoseZeilen().back().find("Wiederherstellung") != std::string::npos; },
-                                    5000))
-            << fall.marke;
+        const auto gefunden = [&] {
+            for (const std::string& zeile : diagnoseZeilen())
+                if (zeile.find("  Wiederherstellung: ") != std::string::npos) return zeile;
+            return std::string();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gefunden().empty(); }, 5000)) << fall.marke;
         raeume();
-        EXPECT_TRUE(diagnoseZeilen().back().ends_with(fall.protokoll)) << diagnoseZeilen().back();
+        EXPECT_TRUE(gefunden().ends_with(fall.protokoll)) << gefunden();
         EXPECT_EQ(wurzel().anzahlSeiten(), fall.oeffnet ? 2 : 1) << fall.marke;
         if (fall.oeffnet) {
             EXPECT_EQ(wurzel().obersteSeite()->objectName(), "plan_ansicht");
