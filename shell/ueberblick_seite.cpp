@@ -3,6 +3,8 @@
 #include "calc/kontostand.h"
 #include "calc/plausibilitaet.h"
 #include "core/formatierung.h"
+#include "core/plan_export.h"
+#include "core/qt/teilen_dialog.h"
 #include "core/qt/meldung.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
@@ -30,12 +32,6 @@ namespace {
 QString q(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-PlanSicherung& planSicherung()
-{
-    static PlanSicherung sicherung;
-    return sicherung;
 }
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
@@ -262,12 +258,10 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
                                         " border-radius: 12px; padding: 8px 14px; min-height: 0px; }"
                                         "QPushButton:hover { background: #F0F6FB; }")
                              .arg(farbe::dunkelblau.name(), farbe::kartenRand.name()));
-    QObject::connect(knopf, &QPushButton::clicked, knopf, [kontext, plan] {
-        const PlanSicherung sicherung = planSicherung();
-        if (sicherung)
-            sicherung(kontext, plan);
-        else
-            zeigeMeldung(kontext, uebersetze("Noch nicht verfügbar"));
+    QObject::connect(knopf, &QPushButton::clicked, knopf, [kontext, plan, knopf] {
+        if (!plan) return;
+        sicherePlanAlsDatei(teilenUmgebungFuer(knopf, [kontext](const std::string& meldung) { zeigeMeldung(kontext, meldung); }),
+                            *plan, exportDateiName(*plan));
     });
     auto* hilfe = new HilfeKnopf(kontext, uebersetze("Als Datei sichern"), {"info.71"});
     std::vector<QWidget*> teile{links, knopf};
@@ -316,11 +310,6 @@ UeberblickZahlen berechneUeberblick(const Plan& plan)
 std::string tiefsterStandText(const Plan& plan, const UeberblickZahlen& z)
 {
     return formatiereBetrag(z.tiefsterStand) + " (" + monatKurzMitJahr(plan, z.tiefsterMonat) + ")";
-}
-
-void setzePlanSicherung(PlanSicherung sicherung)
-{
-    planSicherung() = std::move(sicherung);
 }
 
 KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern)

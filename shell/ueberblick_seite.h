@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +36,6 @@ UeberblickZahlen berechneUeberblick(const Plan& plan);
 
 // Formatted lowest balance with its month: "−1.234 € (Mär. 2026)".
 std::string tiefsterStandText(const Plan& plan, const UeberblickZahlen& zahlen);
-
-// "Als Datei sichern" of the save card. The export file action lives in the plan core's file
-// actions; the composition root connects it here. Empty: the stand-in ("Noch nicht verfügbar").
-using PlanSicherung = std::function<void(const Kontext& kontext, const PlanPtr& plan)>;
-void setzePlanSicherung(PlanSicherung sicherung);
 
 // A grid of tiles: 2 columns from 700 wide, else 1; tiles 10 apart both ways.
 class KachelGruppe : public QWidget

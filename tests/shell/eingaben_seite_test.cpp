@@ -65,9 +65,9 @@ TEST_F(EingabenSeiteTest, ZaehltNurPositionenMitWerten)
 
 TEST_F(EingabenSeiteTest, ZeigtErsteJahresSummenDerMaschine)
 {
-    for (const char* name : {"einzelunternehmen", "kapitalgesellschaft", "gruender"}) {
+    for (auto& [name, dokument] : test::vergleichsPlaene()) {
         SCOPED_TRACE(name);
-        const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan(name));
+        const PlanPtr plan = u.speicher.fuegePlanHinzu(std::move(dokument));
         auto s = seite(plan);
         struct Fall
         {

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kwx::test {
 
@@ -15,6 +17,22 @@ inline Json ladeGoldenPlan(const std::string& name)
 {
     std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/golden_" + name + ".json");
     return Json::parse(datei);
+}
+
+// The sample plan that new users can add (assets/musterdaten.json).
+inline Json ladeMusterPlan()
+{
+    std::ifstream datei(std::string(KWX_ASSETS_QUELLE) + "/musterdaten.json");
+    return Json::parse(datei);
+}
+
+// The sample plan and the golden cases of the calculation.
+inline std::vector<std::pair<std::string, Json>> vergleichsPlaene()
+{
+    return {{"musterdaten", ladeMusterPlan()},
+            {"einzelunternehmen", ladeGoldenPlan("einzelunternehmen")},
+            {"kapitalgesellschaft", ladeGoldenPlan("kapitalgesellschaft")},
+            {"gruender", ladeGoldenPlan("gruender")}};
 }
 
 inline Json ladeShellPlan(const std::string& name)

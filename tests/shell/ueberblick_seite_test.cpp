@@ -49,9 +49,9 @@ class UeberblickSeiteTest : public test::ThemaTest
 
 TEST_F(UeberblickSeiteTest, ZahlenFolgenDerMaschine)
 {
-    for (const char* name : {"einzelunternehmen", "kapitalgesellschaft", "gruender"}) {
+    for (auto& [name, dokument] : test::vergleichsPlaene()) {
         SCOPED_TRACE(name);
-        const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan(name));
+        const PlanPtr plan = u.speicher.fuegePlanHinzu(std::move(dokument));
         const int y = plan->planStartJahr();
         const int n = plan->planJahre();
         auto s = seite(plan);
