@@ -3,6 +3,8 @@
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
+#include "calc/kontostand.h"
+#include "core/formatierung.h"
 #include "core/plan_speicher.h"
 #include "core/qt/meldung.h"
 #include "core/waehrung.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -308,6 +312,12 @@ TEST_F(PlanAnsichtTest, WasWaereWennLeisteAufDenRechnendenSeiten)
     auto* text = finde<QLabel>("szenario_hinweis_text");
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->text().isEmpty());
+    const PlanPtr variante = u.speicher.planMitId(id)->planMitWasWaereWenn();
+    ASSERT_TRUE(variante->istWasWaereWenn);
+    auto* umsatz = finde("kopf_kennzahl_0")->findChild<QLabel*>(QStringLiteral("kennzahl_wert"));
+    EXPECT_EQ(umsatz->text().toStdString(), formatiereBetrag(summeImPlanjahr(*variante, "summeErtraege", 0)));
+    EXPECT_NE(umsatz->text().toStdString(),
+              formatiereBetrag(summeImPlanjahr(*u.speicher.planMitId(id), "summeErtraege", 0)));
 
     finde<QPushButton>("szenario_ausschalten")->click();
     test::warteAufbau();
@@ -323,6 +333,22 @@ TEST_F(PlanAnsichtTest, SeitenSpaetererSchichtenAlsPlatzhalter)
     EXPECT_EQ(text->text(), QStringLiteral("Noch nicht verfügbar"));
     EXPECT_EQ(finde<QLabel>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
     EXPECT_EQ(finde<QLabel>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
+}
+
+TEST_F(PlanAnsichtTest, RollstandBleibtBeiNeuaufbauDerselbenSeite)
+{
+    oeffne(1000);
+    ansicht->resize(1000, 300);
+    test::warteAufbau();
+    auto rolle = [this] { return finde("seiten_bereich")->findChild<QScrollArea*>()->verticalScrollBar(); };
+    ASSERT_GT(rolle()->maximum(), 100);
+    rolle()->setValue(100);
+    benenne("Neu");
+    EXPECT_EQ(rolle()->value(), 100);
+    ansicht->geheZuSeite(PlanSeite::eingaben);
+    ansicht->geheZuSeite(PlanSeite::ueberblick);
+    test::warteAufbau();
+    EXPECT_EQ(rolle()->value(), 0);
 }
 
 TEST(PlanSeiteTest, NamenUndGruppen)
