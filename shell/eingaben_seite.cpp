@@ -25,7 +25,8 @@ template <class Liste, class Pruefung> bool irgendein(const Liste& werte, Pruefu
     return std::any_of(werte.begin(), werte.end(), pruefe);
 }
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe, const char* schluessel)
+QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
+             const char* schluessel)
 {
     auto* l = new QLabel(QString::fromStdString(inhalt));
     l->setObjectName(QString::fromLatin1(schluessel));
@@ -123,14 +124,15 @@ EingabenUebersicht::EingabenUebersicht(const Kontext& kontext, PlanPtr plan, Oef
 
     const std::vector<Eintrag> eintraege = {
         {uebersetze("Unternehmen und Steuern"),
-         m.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft") : uebersetze("Einzelunternehmen/Personengesellschaft"),
+         m.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
+                               : uebersetze("Einzelunternehmen/Personengesellschaft"),
          std::string(isoCode(waehrungDesPlans(pl))), farbe::dunkelblau, PlanSeite::unternehmen},
         {uebersetze("Erlöse"), uebersetze("{0} Positionen", {z.erloese}), jahr1("summeErtraege"), farbe::blau,
          PlanSeite::erloese},
-        {uebersetze("Wareneinsatz und Fremdleistungen"), uebersetze("inkl. Provision"), jahr1("summeWareneinsatz"),
-         farbe::cyan, PlanSeite::wareneinsatz},
-        {uebersetze("Betriebliche Kosten"), uebersetze("{0} Positionen", {z.kosten}), jahr1("betrieblicheKosten"),
-         farbe::bernstein, PlanSeite::kosten},
+        {uebersetze("Wareneinsatz und Fremdleistungen"), uebersetze("inkl. Provision"),
+         jahr1("summeWareneinsatz"), farbe::cyan, PlanSeite::wareneinsatz},
+        {uebersetze("Betriebliche Kosten"), uebersetze("{0} Positionen", {z.kosten}),
+         jahr1("betrieblicheKosten"), farbe::bernstein, PlanSeite::kosten},
         {uebersetze("Personal"),
          z.personal > 0 ? uebersetze("{0} Stellen", {z.personal}) : uebersetze("noch keine Stellen"),
          jahr1("personalkosten"), farbe::tuerkis, PlanSeite::personal},
@@ -141,7 +143,8 @@ EingabenUebersicht::EingabenUebersicht(const Kontext& kontext, PlanPtr plan, Oef
          z.darlehen > 0 ? uebersetze("Eigenmittel und {0} Darlehen", {z.darlehen})
                         : uebersetze("Eigenmittel, keine Darlehen"),
          formatiereBetrag(z.eigenmittel), farbe::grau, PlanSeite::finanzierung},
-        {uebersetze("Persönliche Kosten"), privatStatus, jahr1("privatBedarf"), farbe::blau, PlanSeite::privat},
+        {uebersetze("Persönliche Kosten"), privatStatus, jahr1("privatBedarf"), farbe::blau,
+         PlanSeite::privat},
     };
 
     std::vector<QWidget*> kinder;

@@ -66,8 +66,9 @@ bool istTextFeld(const QWidget* w)
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
     // A viewport of a text edit can hold the focus as well.
-    return w->parentWidget() && (qobject_cast<const QTextEdit*>(w->parentWidget()) ||
-                                 qobject_cast<const QPlainTextEdit*>(w->parentWidget())) &&
+    return w->parentWidget() &&
+           (qobject_cast<const QTextEdit*>(w->parentWidget()) ||
+            qobject_cast<const QPlainTextEdit*>(w->parentWidget())) &&
            istTextFeld(w->parentWidget());
 }
 
@@ -87,7 +88,8 @@ QPixmap logoBild()
 class NavigationsEintrag : public QWidget
 {
   public:
-    NavigationsEintrag(PlanSeite seite, const std::string& label, bool ausgewaehlt, std::function<void()> beiTippen)
+    NavigationsEintrag(PlanSeite seite, const std::string& label, bool ausgewaehlt,
+                       std::function<void()> beiTippen)
         : ausgewaehlt_(ausgewaehlt), beiTippen_(std::move(beiTippen))
     {
         setObjectName(seitenSchluessel("nav_", seite));
@@ -177,7 +179,8 @@ QWidget* baueSeitenNavigation(const Kontext& kontext, PlanSeite aktuelle, const 
     plattenZeile->addWidget(new LogoLink(logoBild(), QStringLiteral("KWX Orvanta"), 36));
     auto* name = new QLabel(QStringLiteral("Zentavo"));
     name->setFont(themaSchrift(14, QFont::Bold));
-    name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(navigationsHintergrund.name()));
+    name->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(navigationsHintergrund.name()));
     name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     plattenZeile->addWidget(name, 1);
@@ -191,26 +194,30 @@ QWidget* baueSeitenNavigation(const Kontext& kontext, PlanSeite aktuelle, const 
     alle->setIconSize(QSize(18, 18));
     alle->setText(q(uebersetze("Alle Pläne")));
     alle->setCursor(Qt::PointingHandCursor);
-    alle->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none;"
-                                       " padding: 8px 12px; font-size: 14px; }"
-                                       "QToolButton:hover { background: rgba(255,255,255,20); border-radius: 8px; }"));
+    alle->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: transparent; border: none;"
+                       " padding: 8px 12px; font-size: 14px; }"
+                       "QToolButton:hover { background: rgba(255,255,255,20); border-radius: 8px; }"));
     QObject::connect(alle, &QToolButton::clicked, alle, [allePlaene] { allePlaene(); });
     spalte->addWidget(alle, 0, Qt::AlignLeft);
     spalte->addSpacing(6);
 
     auto eintrag = [&](PlanSeite seite, std::optional<std::string> label = std::nullopt) {
-        spalte->addWidget(new NavigationsEintrag(seite, label ? *label : planSeitenLabel(seite), seite == aktuelle,
+        spalte->addWidget(new NavigationsEintrag(seite, label ? *label : planSeitenLabel(seite),
+                                                 seite == aktuelle,
                                                  [oeffneSeite, seite] { oeffneSeite(seite); }));
     };
     eintrag(PlanSeite::ueberblick);
     spalte->addWidget(navigationsUeberschrift(uebersetze("Eingaben")));
     eintrag(PlanSeite::eingaben, uebersetze("Übersicht"));
-    for (PlanSeite s : {PlanSeite::unternehmen, PlanSeite::erloese, PlanSeite::wareneinsatz, PlanSeite::kosten,
-                        PlanSeite::personal, PlanSeite::investitionen, PlanSeite::finanzierung, PlanSeite::privat})
+    for (PlanSeite s :
+         {PlanSeite::unternehmen, PlanSeite::erloese, PlanSeite::wareneinsatz, PlanSeite::kosten,
+          PlanSeite::personal, PlanSeite::investitionen, PlanSeite::finanzierung, PlanSeite::privat})
         eintrag(s);
     spalte->addWidget(navigationsUeberschrift(uebersetze("Auswertung")));
     eintrag(PlanSeite::auswertung, uebersetze("Übersicht"));
-    for (PlanSeite s : {PlanSeite::guv, PlanSeite::liquiditaet, PlanSeite::szenarien, PlanSeite::plausibilitaet})
+    for (PlanSeite s :
+         {PlanSeite::guv, PlanSeite::liquiditaet, PlanSeite::szenarien, PlanSeite::plausibilitaet})
         eintrag(s);
     spalte->addWidget(navigationsUeberschrift(uebersetze("Export")));
     eintrag(PlanSeite::export_, uebersetze("PDF erstellen"));
@@ -231,7 +238,8 @@ QWidget* baueUntereLeiste(PlanSeite aktuelle, const OeffneSeite& oeffneSeite)
     zeile->setContentsMargins(4, 4, 4, 4);
     zeile->setSpacing(0);
     const PlanSeite gruppe = bereichDerSeite(aktuelle);
-    for (PlanSeite ziel : {PlanSeite::ueberblick, PlanSeite::eingaben, PlanSeite::auswertung, PlanSeite::export_}) {
+    for (PlanSeite ziel :
+         {PlanSeite::ueberblick, PlanSeite::eingaben, PlanSeite::auswertung, PlanSeite::export_}) {
         auto* k = new QToolButton;
         k->setObjectName(seitenSchluessel("ziel_", ziel));
         k->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -262,8 +270,9 @@ QToolButton* titelKnopf(const char* schluessel, const QIcon& icon, const std::st
     k->setToolTip(q(tipp));
     k->setAutoRaise(true);
     k->setCursor(Qt::PointingHandCursor);
-    k->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; padding: 8px; }"
-                                    "QToolButton:hover { background: rgba(255,255,255,30); border-radius: 20px; }"));
+    k->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none; padding: 8px; }"
+                       "QToolButton:hover { background: rgba(255,255,255,30); border-radius: 20px; }"));
     return k;
 }
 
@@ -422,7 +431,8 @@ void PlanAnsicht::rueckgaengigOderWiederherstellen(bool rueckgaengig)
                                              bereich->speicher().rueckgaengig(id);
                                      }};
     zeigeMeldung(meldungsKontext,
-                 rueckgaengig ? uebersetze("Letzte Änderung rückgängig gemacht") : uebersetze("Änderung wiederhergestellt"),
+                 rueckgaengig ? uebersetze("Letzte Änderung rückgängig gemacht")
+                              : uebersetze("Änderung wiederhergestellt"),
                  std::move(optionen));
 }
 
@@ -431,15 +441,17 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     auto* leiste = new QWidget;
     leiste->setObjectName(QStringLiteral("titel_leiste"));
     leiste->setAttribute(Qt::WA_StyledBackground);
-    leiste->setStyleSheet(QStringLiteral("#titel_leiste { background: %1; }").arg(navigationsHintergrund.name()));
+    leiste->setStyleSheet(
+        QStringLiteral("#titel_leiste { background: %1; }").arg(navigationsHintergrund.name()));
     leiste->setFixedHeight(64);
     auto* zeile = new QHBoxLayout(leiste);
     zeile->setContentsMargins(8, 0, 8, 0);
     zeile->setSpacing(4);
     if (!breit) {
         const bool inGruppe = liegtInGruppe(aktuelleSeite_);
-        auto* zurueckKnopf = titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
-                                        ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white), uebersetze("Zurück"));
+        auto* zurueckKnopf =
+            titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
+                       ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white), uebersetze("Zurück"));
         const PlanSeite gruppe = bereichDerSeite(aktuelleSeite_);
         connect(zurueckKnopf, &QToolButton::clicked, this, [this, inGruppe, gruppe] {
             if (inGruppe)
@@ -478,7 +490,8 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
                               uebersetze("Wiederherstellen"));
     wieder->setEnabled(speicher.kannWiederherstellen(planId_));
     connect(wieder, &QToolButton::clicked, this, [this] { rueckgaengigOderWiederherstellen(false); });
-    auto* hilfe = titelKnopf("verlauf_hilfe", symbolIcon(Symbol::info, Qt::white, 20), uebersetze("Hilfe"), 20);
+    auto* hilfe =
+        titelKnopf("verlauf_hilfe", symbolIcon(Symbol::info, Qt::white, 20), uebersetze("Hilfe"), 20);
     connect(hilfe, &QToolButton::clicked, this, [this] {
         zeigeHilfe(kontext(), uebersetze("Rückgängig") + " / " + uebersetze("Wiederherstellen"), {"info.75"},
                    new DokumentLinks(kontext()));
@@ -503,7 +516,8 @@ QWidget* PlanAnsicht::baueSeitenBereich(const PlanPtr& plan)
     QWidget* seite = nullptr;
     try {
         const PlanPtr seitenPlan = nutztWasWaereWenn(aktuelleSeite_) ? plan->planMitWasWaereWenn() : plan;
-        if (seitenPlan && seitenPlan->istWasWaereWenn) spalte->addWidget(new SzenarioHinweisLeiste(kontext(), plan));
+        if (seitenPlan && seitenPlan->istWasWaereWenn)
+            spalte->addWidget(new SzenarioHinweisLeiste(kontext(), plan));
         seite = baueSeite(aktuelleSeite_, kontext(), seitenPlan, oeffne);
     } catch (const std::exception& fehler) {
         // A plan the calculation cannot take must not end the program; its pages stay reachable.
@@ -529,7 +543,8 @@ QWidget* PlanAnsicht::baue()
     if (gebauteSeite_ == aktuelleSeite_)
         for (auto* alt : findChildren<QWidget*>(QStringLiteral("seiten_bereich")))
             if (!alt->isHidden())
-                if (auto* rolle = alt->findChild<QScrollArea*>()) rollStand = rolle->verticalScrollBar()->value();
+                if (auto* rolle = alt->findChild<QScrollArea*>())
+                    rollStand = rolle->verticalScrollBar()->value();
 
     const PlanPtr plan = speicher.planMitId(planId_);
     if (!plan) {
@@ -562,7 +577,8 @@ QWidget* PlanAnsicht::baue()
     auto* ganz = new QWidget;
     ganz->setObjectName(breit ? QStringLiteral("plan_ansicht_breit") : QStringLiteral("plan_ansicht_schmal"));
     ganz->setAttribute(Qt::WA_StyledBackground);
-    ganz->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(ganz->objectName(), farbe::seitenHintergrund.name()));
+    ganz->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; }").arg(ganz->objectName(), farbe::seitenHintergrund.name()));
     QPointer<PlanAnsicht> selbst(this);
     const OeffneSeite oeffne = [selbst](PlanSeite s) {
         if (selbst) selbst->geheZuSeite(s);
@@ -590,8 +606,8 @@ QWidget* PlanAnsicht::baue()
     return ganz;
 }
 
-PlanAnsicht* oeffnePlanAnsicht(const Kontext& kontext, const std::string& planId, std::optional<PlanSeite> startSeite,
-                               std::function<void()> geschlossen)
+PlanAnsicht* oeffnePlanAnsicht(const Kontext& kontext, const std::string& planId,
+                               std::optional<PlanSeite> startSeite, std::function<void()> geschlossen)
 {
     auto* ansicht = new PlanAnsicht(kontext, planId, startSeite);
     ansicht->setAttribute(Qt::WA_DeleteOnClose);

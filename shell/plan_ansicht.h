@@ -22,8 +22,8 @@ class DateiAblage;
 class PlanAnsicht : public BildschirmElement
 {
   public:
-    PlanAnsicht(const Kontext& kontext, std::string planId, std::optional<PlanSeite> startSeite = std::nullopt,
-                QWidget* eltern = nullptr);
+    PlanAnsicht(const Kontext& kontext, std::string planId,
+                std::optional<PlanSeite> startSeite = std::nullopt, QWidget* eltern = nullptr);
     ~PlanAnsicht() override;
 
     static constexpr int breitSchwelle = 900;
@@ -43,7 +43,10 @@ class PlanAnsicht : public BildschirmElement
     // Leaves the plan view: removes the mark, runs the close callback and closes the page.
     void schliesse();
     // Runs once when the view is left through schliesse (the home page shows again).
-    void setzeBeimSchliessen(std::function<void()> beimSchliessen) { beimSchliessen_ = std::move(beimSchliessen); }
+    void setzeBeimSchliessen(std::function<void()> beimSchliessen)
+    {
+        beimSchliessen_ = std::move(beimSchliessen);
+    }
 
   protected:
     QWidget* baue() override;

@@ -240,22 +240,38 @@ std::optional<PlanSeite> planSeiteAusName(std::string_view name)
 std::string planSeitenLabel(PlanSeite seite)
 {
     switch (seite) {
-    case PlanSeite::ueberblick: return uebersetze("Überblick");
-    case PlanSeite::eingaben: return uebersetze("Eingaben");
-    case PlanSeite::unternehmen: return uebersetze("Unternehmen und Steuern");
-    case PlanSeite::erloese: return uebersetze("Erlöse");
-    case PlanSeite::wareneinsatz: return uebersetze("Wareneinsatz");
-    case PlanSeite::kosten: return uebersetze("Betriebliche Kosten");
-    case PlanSeite::personal: return uebersetze("Personal");
-    case PlanSeite::investitionen: return uebersetze("Investitionen");
-    case PlanSeite::finanzierung: return uebersetze("Finanzierung");
-    case PlanSeite::privat: return uebersetze("Persönliche Kosten");
-    case PlanSeite::auswertung: return uebersetze("Auswertung");
-    case PlanSeite::guv: return uebersetze("Gewinn- und Verlustrechnung");
-    case PlanSeite::liquiditaet: return uebersetze("Liquiditätsplan");
-    case PlanSeite::szenarien: return uebersetze("Planungsszenarien");
-    case PlanSeite::plausibilitaet: return uebersetze("Plausibilitätsprüfung");
-    case PlanSeite::export_: return uebersetze("Export");
+    case PlanSeite::ueberblick:
+        return uebersetze("Überblick");
+    case PlanSeite::eingaben:
+        return uebersetze("Eingaben");
+    case PlanSeite::unternehmen:
+        return uebersetze("Unternehmen und Steuern");
+    case PlanSeite::erloese:
+        return uebersetze("Erlöse");
+    case PlanSeite::wareneinsatz:
+        return uebersetze("Wareneinsatz");
+    case PlanSeite::kosten:
+        return uebersetze("Betriebliche Kosten");
+    case PlanSeite::personal:
+        return uebersetze("Personal");
+    case PlanSeite::investitionen:
+        return uebersetze("Investitionen");
+    case PlanSeite::finanzierung:
+        return uebersetze("Finanzierung");
+    case PlanSeite::privat:
+        return uebersetze("Persönliche Kosten");
+    case PlanSeite::auswertung:
+        return uebersetze("Auswertung");
+    case PlanSeite::guv:
+        return uebersetze("Gewinn- und Verlustrechnung");
+    case PlanSeite::liquiditaet:
+        return uebersetze("Liquiditätsplan");
+    case PlanSeite::szenarien:
+        return uebersetze("Planungsszenarien");
+    case PlanSeite::plausibilitaet:
+        return uebersetze("Plausibilitätsprüfung");
+    case PlanSeite::export_:
+        return uebersetze("Export");
     }
     return {};
 }
@@ -272,8 +288,10 @@ bool nutztWasWaereWenn(PlanSeite seite)
     case PlanSeite::auswertung:
     case PlanSeite::guv:
     case PlanSeite::liquiditaet:
-    case PlanSeite::export_: return true;
-    default: return false;
+    case PlanSeite::export_:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -32,10 +32,10 @@ enum class PlanSeite {
 };
 
 inline constexpr std::array<PlanSeite, 16> allePlanSeiten = {
-    PlanSeite::ueberblick,  PlanSeite::eingaben,      PlanSeite::unternehmen,   PlanSeite::erloese,
-    PlanSeite::wareneinsatz, PlanSeite::kosten,       PlanSeite::personal,      PlanSeite::investitionen,
-    PlanSeite::finanzierung, PlanSeite::privat,       PlanSeite::auswertung,    PlanSeite::guv,
-    PlanSeite::liquiditaet, PlanSeite::szenarien,     PlanSeite::plausibilitaet, PlanSeite::export_};
+    PlanSeite::ueberblick,   PlanSeite::eingaben,  PlanSeite::unternehmen,    PlanSeite::erloese,
+    PlanSeite::wareneinsatz, PlanSeite::kosten,    PlanSeite::personal,       PlanSeite::investitionen,
+    PlanSeite::finanzierung, PlanSeite::privat,    PlanSeite::auswertung,     PlanSeite::guv,
+    PlanSeite::liquiditaet,  PlanSeite::szenarien, PlanSeite::plausibilitaet, PlanSeite::export_};
 
 // The member name as the setting "zuletzt_geoeffnet" stores it ("export" for `export_`).
 std::string_view planSeitenName(PlanSeite seite);
@@ -50,7 +50,10 @@ std::string planSeitenLabel(PlanSeite seite);
 // The group of a page: `eingaben` for the eight input pages, `auswertung` for the four result
 // pages, the page itself for the four groups.
 PlanSeite bereichDerSeite(PlanSeite seite);
-inline bool liegtInGruppe(PlanSeite seite) { return bereichDerSeite(seite) != seite; }
+inline bool liegtInGruppe(PlanSeite seite)
+{
+    return bereichDerSeite(seite) != seite;
+}
 
 // Whether the page computes with the active what-if settings (the plan's what-if variant).
 bool nutztWasWaereWenn(PlanSeite seite);

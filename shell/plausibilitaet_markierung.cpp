@@ -7,7 +7,8 @@
 
 namespace kwx {
 
-void setzePlausibilitaetGeprueft(const Kontext& kontext, const Plan& plan, const Hinweis& hinweis, bool geprueft)
+void setzePlausibilitaetGeprueft(const Kontext& kontext, const Plan& plan, const Hinweis& hinweis,
+                                 bool geprueft)
 {
     std::set<std::string> aktuelle;
     for (const Hinweis& h : pruefePlan(plan))

@@ -21,12 +21,16 @@ std::array<SeitenBauer, allePlanSeiten.size()>& bauer()
     return tabelle;
 }
 
-QWidget* eigeneSeite(PlanSeite seite, const Kontext& kontext, const PlanPtr& plan, const OeffneSeite& oeffneSeite)
+QWidget* eigeneSeite(PlanSeite seite, const Kontext& kontext, const PlanPtr& plan,
+                     const OeffneSeite& oeffneSeite)
 {
     switch (seite) {
-    case PlanSeite::ueberblick: return new UeberblickSeite(kontext, plan, oeffneSeite);
-    case PlanSeite::eingaben: return new EingabenUebersicht(kontext, plan, oeffneSeite);
-    default: return platzhalterSeite(seite);
+    case PlanSeite::ueberblick:
+        return new UeberblickSeite(kontext, plan, oeffneSeite);
+    case PlanSeite::eingaben:
+        return new EingabenUebersicht(kontext, plan, oeffneSeite);
+    default:
+        return platzhalterSeite(seite);
     }
 }
 
@@ -37,7 +41,8 @@ void setzeSeitenBauer(PlanSeite seite, SeitenBauer neu)
     bauer()[static_cast<std::size_t>(seite)] = std::move(neu);
 }
 
-QWidget* baueSeite(PlanSeite seite, const Kontext& kontext, const PlanPtr& plan, const OeffneSeite& oeffneSeite)
+QWidget* baueSeite(PlanSeite seite, const Kontext& kontext, const PlanPtr& plan,
+                   const OeffneSeite& oeffneSeite)
 {
     // A copy: a builder may replace the table while it runs.
     const SeitenBauer b = bauer()[static_cast<std::size_t>(seite)];

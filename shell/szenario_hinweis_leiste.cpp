@@ -39,7 +39,8 @@ SzenarioHinweisLeiste::SzenarioHinweisLeiste(const Kontext& kontext, PlanPtr pla
     titel->setFont(themaSchrift(14, QFont::Bold));
     titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelorange.name()));
     spalte->addWidget(titel);
-    const std::string zusammenfassung = plan_ ? szenarioRechnerText(plan_->wasWaereWennEinstellung()) : std::string();
+    const std::string zusammenfassung =
+        plan_ ? szenarioRechnerText(plan_->wasWaereWennEinstellung()) : std::string();
     auto* text = new QLabel(QString::fromStdString(zusammenfassung));
     text->setObjectName(QStringLiteral("szenario_hinweis_text"));
     text->setWordWrap(true);

@@ -4,8 +4,8 @@
 #include "calc/plausibilitaet.h"
 #include "core/formatierung.h"
 #include "core/plan_export.h"
-#include "core/qt/teilen_dialog.h"
 #include "core/qt/meldung.h"
+#include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -96,7 +96,8 @@ class FlussFlaeche : public QWidget
             }
             int hoehe = 0;
             for (auto [k, w] : zeile)
-                hoehe = std::max(hoehe, k->hasHeightForWidth() ? k->heightForWidth(w) : k->sizeHint().height());
+                hoehe =
+                    std::max(hoehe, k->hasHeightForWidth() ? k->heightForWidth(w) : k->sizeHint().height());
             if (setzen) {
                 int px = 0;
                 for (auto [k, w] : zeile) {
@@ -242,9 +243,10 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(4);
     spalte->addWidget(text(uebersetze("Plan sichern"), 15, QFont::DemiBold, farbe::dunkelblau));
-    spalte->addWidget(text(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
-                                      "sichern oder auf ein anderes Gerät mitnehmen."),
-                           13, QFont::Normal, farbe::grau));
+    spalte->addWidget(
+        text(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
+                        "sichern oder auf ein anderes Gerät mitnehmen."),
+             13, QFont::Normal, farbe::grau));
     QSizePolicy p = links->sizePolicy();
     p.setHeightForWidth(true);
     links->setSizePolicy(p);
@@ -260,8 +262,10 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
                              .arg(farbe::dunkelblau.name(), farbe::kartenRand.name()));
     QObject::connect(knopf, &QPushButton::clicked, knopf, [kontext, plan, knopf] {
         if (!plan) return;
-        sicherePlanAlsDatei(teilenUmgebungFuer(knopf, [kontext](const std::string& meldung) { zeigeMeldung(kontext, meldung); }),
-                            *plan, exportDateiName(*plan));
+        sicherePlanAlsDatei(
+            teilenUmgebungFuer(knopf,
+                               [kontext](const std::string& meldung) { zeigeMeldung(kontext, meldung); }),
+            *plan, exportDateiName(*plan));
     });
     auto* hilfe = new HilfeKnopf(kontext, uebersetze("Als Datei sichern"), {"info.71"});
     std::vector<QWidget*> teile{links, knopf};
@@ -288,7 +292,8 @@ UeberblickZahlen berechneUeberblick(const Plan& plan)
     z.umsatzJahr1 = summeImPlanjahr(plan, "summeErtraege", 0);
     z.gewinnNachSteuernJahr1 = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
     z.gewinnVorSteuernJahr1 = summeImPlanjahr(plan, "gewinnVorSteuern", 0);
-    z.kostenJahr1 = summeImPlanjahr(plan, "summeWareneinsatz", 0) + summeImPlanjahr(plan, "betrieblicheKosten", 0) +
+    z.kostenJahr1 = summeImPlanjahr(plan, "summeWareneinsatz", 0) +
+                    summeImPlanjahr(plan, "betrieblicheKosten", 0) +
                     summeImPlanjahr(plan, "personalkosten", 0);
     z.kontostandEnde = kontostandMonatsende(plan, z.jahre * 12 - 1);
     for (const Investition& inv : m.investitionen)
@@ -334,7 +339,8 @@ int KachelGruppe::ordneAn(int breite, bool setzen) const
             hoehe = std::max(hoehe, kacheln_[j]->heightForWidth(kachelBreite));
         if (setzen)
             for (std::size_t j = i; j < std::min(kacheln_.size(), i + static_cast<std::size_t>(spalten)); ++j)
-                kacheln_[j]->setGeometry(static_cast<int>(j - i) * (kachelBreite + 10), y, kachelBreite, hoehe);
+                kacheln_[j]->setGeometry(static_cast<int>(j - i) * (kachelBreite + 10), y, kachelBreite,
+                                         hoehe);
         y += hoehe + 10;
     }
     return std::max(0, y - 10);
@@ -361,7 +367,8 @@ void KachelGruppe::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
 }
 
-UeberblickSeite::UeberblickSeite(const Kontext& kontext, PlanPtr plan, OeffneSeite oeffneSeite, QWidget* eltern)
+UeberblickSeite::UeberblickSeite(const Kontext& kontext, PlanPtr plan, OeffneSeite oeffneSeite,
+                                 QWidget* eltern)
     : QWidget(eltern), kontext_(kontext), plan_(std::move(plan)), oeffneSeite_(std::move(oeffneSeite))
 {
     setObjectName(QStringLiteral("ueberblick_seite"));
@@ -377,8 +384,9 @@ UeberblickSeite::UeberblickSeite(const Kontext& kontext, PlanPtr plan, OeffneSei
 
     const std::string untertitel =
         (pl.modell().kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
-                                           : uebersetze("Einzelunternehmen/Personengesellschaft")) +
-        " · " + uebersetze("{0} bis {1}", {monatMitJahr(start.jahr, start.monat), monatMitJahr(letztesJahr, 12)});
+                                         : uebersetze("Einzelunternehmen/Personengesellschaft")) +
+        " · " +
+        uebersetze("{0} bis {1}", {monatMitJahr(start.jahr, start.monat), monatMitJahr(letztesJahr, 12)});
     const std::vector<std::pair<std::string, std::string>> kennzahlen = {
         {uebersetze("Umsatz {0}", {y}), formatiereBetrag(z.umsatzJahr1)},
         {uebersetze("Gewinn n. St. {0}", {y}), formatiereBetrag(z.gewinnNachSteuernJahr1)},
@@ -386,43 +394,82 @@ UeberblickSeite::UeberblickSeite(const Kontext& kontext, PlanPtr plan, OeffneSei
     };
 
     const bool negativ = z.kontostandNegativ();
-    auto* hinweis = new HinweisBox(negativ ? uebersetze("Der Kontostand wird negativ. Tiefster Stand: {0}.", {tiefst})
-                                           : uebersetze("Der Kontostand bleibt in allen Monaten positiv."),
-                                   negativ, QStringLiteral("kontostand_hinweis"));
+    auto* hinweis =
+        new HinweisBox(negativ ? uebersetze("Der Kontostand wird negativ. Tiefster Stand: {0}.", {tiefst})
+                               : uebersetze("Der Kontostand bleibt in allen Monaten positiv."),
+                       negativ, QStringLiteral("kontostand_hinweis"));
 
     const std::string jahr = std::to_string(y);
     const std::vector<KachelDaten> planen = {
-        {uebersetze("Mein Unternehmen"), uebersetze("Rechtsform, Steuern und Zahlungseingang"), std::nullopt,
-         farbe::dunkelblau, PlanSeite::unternehmen, {"3B8", "3B13", "3B11"}},
-        {uebersetze("Meine Umsätze"), uebersetze("Produkte, Mengen und Preise"),
-         uebersetze("{0} im Jahr {1}", {formatiereBetrag(z.umsatzJahr1), jahr}), farbe::blau, PlanSeite::erloese,
+        {uebersetze("Mein Unternehmen"),
+         uebersetze("Rechtsform, Steuern und Zahlungseingang"),
+         std::nullopt,
+         farbe::dunkelblau,
+         PlanSeite::unternehmen,
+         {"3B8", "3B13", "3B11"}},
+        {uebersetze("Meine Umsätze"),
+         uebersetze("Produkte, Mengen und Preise"),
+         uebersetze("{0} im Jahr {1}", {formatiereBetrag(z.umsatzJahr1), jahr}),
+         farbe::blau,
+         PlanSeite::erloese,
          {"4C12"}},
-        {uebersetze("Meine Kosten"), uebersetze("Wareneinsatz, Betriebskosten und Personal"),
-         uebersetze("{0} im Jahr {1}", {formatiereBetrag(z.kostenJahr1), jahr}), farbe::bernstein,
-         PlanSeite::eingaben, {"4C47", "4C91", "4C205"}},
-        {uebersetze("Investitionen"), uebersetze("Anschaffungen und Abschreibungen"),
-         z.investitionen == 0 ? uebersetze("noch keine") : formatiereBetrag(z.investitionen), farbe::dunkelblau,
-         PlanSeite::investitionen, {"4C265", "feld.inv.afa"}},
-        {uebersetze("Finanzierung"), uebersetze("Eigenmittel, Zuschüsse und Darlehen"),
-         formatiereBetrag(z.finanzierung), farbe::tuerkis, PlanSeite::finanzierung, {"3B27", "3B59"}},
+        {uebersetze("Meine Kosten"),
+         uebersetze("Wareneinsatz, Betriebskosten und Personal"),
+         uebersetze("{0} im Jahr {1}", {formatiereBetrag(z.kostenJahr1), jahr}),
+         farbe::bernstein,
+         PlanSeite::eingaben,
+         {"4C47", "4C91", "4C205"}},
+        {uebersetze("Investitionen"),
+         uebersetze("Anschaffungen und Abschreibungen"),
+         z.investitionen == 0 ? uebersetze("noch keine") : formatiereBetrag(z.investitionen),
+         farbe::dunkelblau,
+         PlanSeite::investitionen,
+         {"4C265", "feld.inv.afa"}},
+        {uebersetze("Finanzierung"),
+         uebersetze("Eigenmittel, Zuschüsse und Darlehen"),
+         formatiereBetrag(z.finanzierung),
+         farbe::tuerkis,
+         PlanSeite::finanzierung,
+         {"3B27", "3B59"}},
     };
     const std::vector<KachelDaten> ergebnisse = {
-        {uebersetze("Mein Ergebnis"), uebersetze("Gewinn- und Verlustrechnung"),
-         uebersetze("{0} vor Steuern {1}", {formatiereBetrag(z.gewinnVorSteuernJahr1), jahr}), farbe::blau,
-         PlanSeite::guv, {"4C9"}},
-        {uebersetze("Meine Liquidität"), uebersetze("Monatliche Ein- und Auszahlungen"),
-         uebersetze("Tiefster Stand {0}", {tiefst}), negativ ? farbe::bernstein : farbe::tuerkis,
-         PlanSeite::liquiditaet, {"4C301", "4C311"}},
-        {uebersetze("Auswertung"), uebersetze("Grafiken und Kennzahlen"), std::nullopt, farbe::cyan,
-         PlanSeite::auswertung, {}},
-        {uebersetze("Planungsszenarien"), uebersetze("Worst Case und Best Case im Vergleich"), std::nullopt,
-         farbe::tuerkis, PlanSeite::szenarien, {"13F5"}},
-        {uebersetze("Plausibilitätsprüfung"), uebersetze("Auffällige Stellen im Plan"),
+        {uebersetze("Mein Ergebnis"),
+         uebersetze("Gewinn- und Verlustrechnung"),
+         uebersetze("{0} vor Steuern {1}", {formatiereBetrag(z.gewinnVorSteuernJahr1), jahr}),
+         farbe::blau,
+         PlanSeite::guv,
+         {"4C9"}},
+        {uebersetze("Meine Liquidität"),
+         uebersetze("Monatliche Ein- und Auszahlungen"),
+         uebersetze("Tiefster Stand {0}", {tiefst}),
+         negativ ? farbe::bernstein : farbe::tuerkis,
+         PlanSeite::liquiditaet,
+         {"4C301", "4C311"}},
+        {uebersetze("Auswertung"),
+         uebersetze("Grafiken und Kennzahlen"),
+         std::nullopt,
+         farbe::cyan,
+         PlanSeite::auswertung,
+         {}},
+        {uebersetze("Planungsszenarien"),
+         uebersetze("Worst Case und Best Case im Vergleich"),
+         std::nullopt,
+         farbe::tuerkis,
+         PlanSeite::szenarien,
+         {"13F5"}},
+        {uebersetze("Plausibilitätsprüfung"),
+         uebersetze("Auffällige Stellen im Plan"),
          z.offeneHinweise > 0 ? uebersetze("{0} offene Hinweise", {z.offeneHinweise})
                               : uebersetze("Keine offenen Hinweise"),
-         z.offeneHinweise > 0 ? farbe::bernstein : farbe::tuerkis, PlanSeite::plausibilitaet, {}},
-        {uebersetze("PDF-Bericht"), uebersetze("Für Bank oder Förderstelle"), std::nullopt, farbe::dunkelblau,
-         PlanSeite::export_, {}},
+         z.offeneHinweise > 0 ? farbe::bernstein : farbe::tuerkis,
+         PlanSeite::plausibilitaet,
+         {}},
+        {uebersetze("PDF-Bericht"),
+         uebersetze("Für Bank oder Förderstelle"),
+         std::nullopt,
+         farbe::dunkelblau,
+         PlanSeite::export_,
+         {}},
     };
     auto gruppe = [&](const std::vector<KachelDaten>& daten) {
         std::vector<QWidget*> kacheln;

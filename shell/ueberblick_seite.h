@@ -19,16 +19,16 @@ struct UeberblickZahlen
 {
     int startJahr = 0;
     int jahre = 0;
-    int tiefsterMonat = 0;       // month index, 0 = January of the first plan year
-    double tiefsterStand = 0;    // lowest month-end balance from the start month on
-    double umsatzJahr1 = 0;      // summeErtraege
+    int tiefsterMonat = 0;    // month index, 0 = January of the first plan year
+    double tiefsterStand = 0; // lowest month-end balance from the start month on
+    double umsatzJahr1 = 0;   // summeErtraege
     double gewinnNachSteuernJahr1 = 0;
     double gewinnVorSteuernJahr1 = 0;
-    double kostenJahr1 = 0;      // goods, operating costs and staff
-    double kontostandEnde = 0;   // end of December of the last plan year
-    double investitionen = 0;    // net prices of all investments, whatever their dates
-    double finanzierung = 0;     // own funds, start-up grant and every loan, payout date or not
-    int offeneHinweise = 0;      // findings not marked as checked
+    double kostenJahr1 = 0;    // goods, operating costs and staff
+    double kontostandEnde = 0; // end of December of the last plan year
+    double investitionen = 0;  // net prices of all investments, whatever their dates
+    double finanzierung = 0;   // own funds, start-up grant and every loan, payout date or not
+    int offeneHinweise = 0;    // findings not marked as checked
 
     bool kontostandNegativ() const { return tiefsterStand < 0; }
 };

@@ -33,7 +33,8 @@ class EingabenSeiteTest : public test::ThemaTest
 
     static QString text(QWidget* s, PlanSeite ziel, const char* teil)
     {
-        auto* karte = s->findChild<QWidget*>(QStringLiteral("karte_") + QString::fromLatin1(planSeitenName(ziel).data()));
+        auto* karte = s->findChild<QWidget*>(QStringLiteral("karte_") +
+                                             QString::fromLatin1(planSeitenName(ziel).data()));
         if (!karte) return QStringLiteral("<keine Karte>");
         auto* l = karte->findChild<QLabel*>(QString::fromLatin1(teil));
         return l ? l->text() : QStringLiteral("<kein Text>");
@@ -56,8 +57,10 @@ TEST_F(EingabenSeiteTest, ZaehltNurPositionenMitWerten)
     EXPECT_EQ(text(s.get(), PlanSeite::kosten, "karte_status"), QStringLiteral("1 Positionen"));
     EXPECT_EQ(text(s.get(), PlanSeite::personal, "karte_status"), QStringLiteral("noch keine Stellen"));
     EXPECT_EQ(text(s.get(), PlanSeite::investitionen, "karte_status"), QStringLiteral("noch keine"));
-    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"), QStringLiteral("Eigenmittel, keine Darlehen"));
-    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_wert"), QString::fromStdString(formatiereBetrag(3000)));
+    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"),
+              QStringLiteral("Eigenmittel, keine Darlehen"));
+    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_wert"),
+              QString::fromStdString(formatiereBetrag(3000)));
     EXPECT_EQ(text(s.get(), PlanSeite::unternehmen, "karte_wert"), QStringLiteral("EUR"));
     EXPECT_EQ(text(s.get(), PlanSeite::privat, "karte_status"),
               QStringLiteral("nicht in die Liquiditätsplanung übernommen"));
@@ -74,9 +77,10 @@ TEST_F(EingabenSeiteTest, ZeigtErsteJahresSummenDerMaschine)
             PlanSeite seite;
             const char* reihe;
         };
-        const Fall faelle[] = {{PlanSeite::erloese, "summeErtraege"},      {PlanSeite::wareneinsatz, "summeWareneinsatz"},
-                               {PlanSeite::kosten, "betrieblicheKosten"},  {PlanSeite::personal, "personalkosten"},
-                               {PlanSeite::investitionen, "investitionen"}, {PlanSeite::privat, "privatBedarf"}};
+        const Fall faelle[] = {
+            {PlanSeite::erloese, "summeErtraege"},       {PlanSeite::wareneinsatz, "summeWareneinsatz"},
+            {PlanSeite::kosten, "betrieblicheKosten"},   {PlanSeite::personal, "personalkosten"},
+            {PlanSeite::investitionen, "investitionen"}, {PlanSeite::privat, "privatBedarf"}};
         for (const Fall& f : faelle)
             EXPECT_EQ(text(s.get(), f.seite, "karte_wert"),
                       QString::fromStdString(formatiereBetrag(summeImPlanjahr(*plan, f.reihe, 0))))
@@ -94,7 +98,8 @@ TEST_F(EingabenSeiteTest, KapitalgesellschaftUndDarlehen)
     // Whatever privatUebernehmen says.
     EXPECT_EQ(text(s.get(), PlanSeite::privat, "karte_status"),
               QStringLiteral("Orientierung für das Geschäftsführergehalt"));
-    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"), QStringLiteral("Eigenmittel und 1 Darlehen"));
+    EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"),
+              QStringLiteral("Eigenmittel und 1 Darlehen"));
     EXPECT_EQ(text(s.get(), PlanSeite::investitionen, "karte_status"), QStringLiteral("1 Anschaffungen"));
 }
 
@@ -102,11 +107,12 @@ TEST_F(EingabenSeiteTest, TippenOeffnetDenAbschnitt)
 {
     const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeShellPlan("plan_eingaben"));
     auto s = seite(plan);
-    const PlanSeite ziele[] = {PlanSeite::unternehmen, PlanSeite::erloese,       PlanSeite::wareneinsatz,
-                               PlanSeite::kosten,      PlanSeite::personal,      PlanSeite::investitionen,
+    const PlanSeite ziele[] = {PlanSeite::unternehmen,  PlanSeite::erloese,  PlanSeite::wareneinsatz,
+                               PlanSeite::kosten,       PlanSeite::personal, PlanSeite::investitionen,
                                PlanSeite::finanzierung, PlanSeite::privat};
     for (PlanSeite ziel : ziele) {
-        auto* karte = s->findChild<QWidget*>(QStringLiteral("karte_") + QString::fromLatin1(planSeitenName(ziel).data()));
+        auto* karte = s->findChild<QWidget*>(QStringLiteral("karte_") +
+                                             QString::fromLatin1(planSeitenName(ziel).data()));
         ASSERT_NE(karte, nullptr);
         QTest::mouseClick(karte, Qt::LeftButton);
     }

@@ -1,9 +1,9 @@
 #include "shell/plan_ansicht.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
+#include "calc/kontostand.h"
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
-#include "calc/kontostand.h"
 #include "core/formatierung.h"
 #include "core/plan_speicher.h"
 #include "core/qt/meldung.h"
@@ -199,7 +199,8 @@ TEST_F(PlanAnsichtTest, StrgZMachtRueckgaengigMitMeldungUndAktion)
     test::warteAufbau();
     EXPECT_EQ(planName(), "Schreinerei Adler");
     EXPECT_EQ(meldungsText(), QStringLiteral("Letzte Änderung rückgängig gemacht"));
-    auto* aktion = aktuelleMeldung(u.fenster.get())->findChild<QPushButton*>(QStringLiteral("meldung_aktion"));
+    auto* aktion =
+        aktuelleMeldung(u.fenster.get())->findChild<QPushButton*>(QStringLiteral("meldung_aktion"));
     EXPECT_EQ(aktion->text(), QStringLiteral("Wiederherstellen"));
     EXPECT_TRUE(finde<QToolButton>("wiederherstellen")->isEnabled());
 
@@ -288,7 +289,8 @@ TEST_F(PlanAnsichtTest, LeererVerlaufZeigtNichts)
 TEST_F(PlanAnsichtTest, WasWaereWennLeisteAufDenRechnendenSeiten)
 {
     u.speicher.aktualisierePlan(id, [](Json& d) {
-        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", -10}, {"material", 0}, {"personal", 0}, {"kosten", 0}, {"verzug", 0}};
+        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", -10}, {"material", 0},
+                                {"personal", 0}, {"kosten", 0},   {"verzug", 0}};
     });
     oeffne(1000);
     struct Fall
@@ -296,11 +298,10 @@ TEST_F(PlanAnsichtTest, WasWaereWennLeisteAufDenRechnendenSeiten)
         PlanSeite seite;
         bool leiste;
     };
-    const Fall faelle[] = {{PlanSeite::ueberblick, true},  {PlanSeite::auswertung, true},
-                           {PlanSeite::guv, true},         {PlanSeite::liquiditaet, true},
-                           {PlanSeite::export_, true},     {PlanSeite::szenarien, false},
-                           {PlanSeite::plausibilitaet, false}, {PlanSeite::eingaben, false},
-                           {PlanSeite::kosten, false}};
+    const Fall faelle[] = {
+        {PlanSeite::ueberblick, true},      {PlanSeite::auswertung, true}, {PlanSeite::guv, true},
+        {PlanSeite::liquiditaet, true},     {PlanSeite::export_, true},    {PlanSeite::szenarien, false},
+        {PlanSeite::plausibilitaet, false}, {PlanSeite::eingaben, false},  {PlanSeite::kosten, false}};
     for (const Fall& f : faelle) {
         ansicht->geheZuSeite(f.seite);
         test::warteAufbau();

@@ -36,7 +36,8 @@ class UeberblickSeiteTest : public test::ThemaTest
 
     static QWidget* kachel(QWidget* s, PlanSeite ziel)
     {
-        return s->findChild<QWidget*>(QStringLiteral("kachel_") + QString::fromLatin1(planSeitenName(ziel).data()));
+        return s->findChild<QWidget*>(QStringLiteral("kachel_") +
+                                      QString::fromLatin1(planSeitenName(ziel).data()));
     }
     static QString wert(QWidget* s, PlanSeite ziel)
     {
@@ -64,7 +65,8 @@ TEST_F(UeberblickSeiteTest, ZahlenFolgenDerMaschine)
                               k->findChild<QLabel*>(QStringLiteral("kennzahl_wert"))->text();
         }
         EXPECT_EQ(kennzahlen,
-                  QStringList({QStringLiteral("Umsatz %1=").arg(y) + q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))),
+                  QStringList({QStringLiteral("Umsatz %1=").arg(y) +
+                                   q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))),
                                QStringLiteral("Gewinn n. St. %1=").arg(y) +
                                    q(formatiereBetrag(summeImPlanjahr(*plan, "gewinnNachSteuern", 0))),
                                QStringLiteral("Kontostand Ende %1=").arg(y + n - 1) +
@@ -79,12 +81,16 @@ TEST_F(UeberblickSeiteTest, ZahlenFolgenDerMaschine)
         EXPECT_EQ(kachel(s.get(), PlanSeite::liquiditaet)->property("tint").value<QColor>(),
                   stand < 0 ? farbe::bernstein : farbe::tuerkis);
         EXPECT_EQ(wert(s.get(), PlanSeite::erloese),
-                  q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))) + QStringLiteral(" im Jahr %1").arg(y));
+                  q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))) +
+                      QStringLiteral(" im Jahr %1").arg(y));
         const double kosten = summeImPlanjahr(*plan, "summeWareneinsatz", 0) +
-                              summeImPlanjahr(*plan, "betrieblicheKosten", 0) + summeImPlanjahr(*plan, "personalkosten", 0);
-        EXPECT_EQ(wert(s.get(), PlanSeite::eingaben), q(formatiereBetrag(kosten)) + QStringLiteral(" im Jahr %1").arg(y));
-        EXPECT_EQ(wert(s.get(), PlanSeite::guv), q(formatiereBetrag(summeImPlanjahr(*plan, "gewinnVorSteuern", 0))) +
-                                                     QStringLiteral(" vor Steuern %1").arg(y));
+                              summeImPlanjahr(*plan, "betrieblicheKosten", 0) +
+                              summeImPlanjahr(*plan, "personalkosten", 0);
+        EXPECT_EQ(wert(s.get(), PlanSeite::eingaben),
+                  q(formatiereBetrag(kosten)) + QStringLiteral(" im Jahr %1").arg(y));
+        EXPECT_EQ(wert(s.get(), PlanSeite::guv),
+                  q(formatiereBetrag(summeImPlanjahr(*plan, "gewinnVorSteuern", 0))) +
+                      QStringLiteral(" vor Steuern %1").arg(y));
     }
 }
 
@@ -109,8 +115,10 @@ TEST_F(UeberblickSeiteTest, OffeneHinweiseZaehlenOhneGepruefte)
     ASSERT_FALSE(hinweise.empty());
     {
         auto s = seite(plan);
-        EXPECT_EQ(wert(s.get(), PlanSeite::plausibilitaet), QStringLiteral("%1 offene Hinweise").arg(hinweise.size()));
-        EXPECT_EQ(kachel(s.get(), PlanSeite::plausibilitaet)->property("tint").value<QColor>(), farbe::bernstein);
+        EXPECT_EQ(wert(s.get(), PlanSeite::plausibilitaet),
+                  QStringLiteral("%1 offene Hinweise").arg(hinweise.size()));
+        EXPECT_EQ(kachel(s.get(), PlanSeite::plausibilitaet)->property("tint").value<QColor>(),
+                  farbe::bernstein);
     }
     std::set<std::string> alle;
     for (const Hinweis& h : hinweise)
@@ -129,9 +137,9 @@ TEST_F(UeberblickSeiteTest, KachelnFuehrenZuIhrenSeiten)
     const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan("einzelunternehmen"));
     auto s = seite(plan);
     // "Meine Kosten" opens the inputs overview, not one of the cost pages.
-    const PlanSeite ziele[] = {PlanSeite::unternehmen, PlanSeite::erloese,     PlanSeite::eingaben,
-                               PlanSeite::investitionen, PlanSeite::finanzierung, PlanSeite::guv,
-                               PlanSeite::liquiditaet, PlanSeite::auswertung,   PlanSeite::szenarien,
+    const PlanSeite ziele[] = {PlanSeite::unternehmen,    PlanSeite::erloese,      PlanSeite::eingaben,
+                               PlanSeite::investitionen,  PlanSeite::finanzierung, PlanSeite::guv,
+                               PlanSeite::liquiditaet,    PlanSeite::auswertung,   PlanSeite::szenarien,
                                PlanSeite::plausibilitaet, PlanSeite::export_};
     for (PlanSeite ziel : ziele) {
         auto* k = kachel(s.get(), ziel);
