@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <exception>
 
@@ -107,6 +108,18 @@ class NavigationsEintrag : public QWidget
         text->setFont(themaSchrift(14, ausgewaehlt ? QFont::DemiBold : QFont::Normal));
         text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         zeile->addWidget(text, 1);
+        if (ausgewaehlt_) {
+            // The highlight fades in; entries are built anew at every page switch.
+            auto* einblenden = new QVariantAnimation(this);
+            einblenden->setDuration(200);
+            einblenden->setStartValue(0.0);
+            einblenden->setEndValue(1.0);
+            connect(einblenden, &QVariantAnimation::valueChanged, this, [this](const QVariant& wert) {
+                deckkraft_ = wert.toDouble();
+                update();
+            });
+            einblenden->start(QAbstractAnimation::DeleteWhenStopped);
+        }
     }
 
   protected:
@@ -117,7 +130,9 @@ class NavigationsEintrag : public QWidget
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath pfad;
         pfad.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(pfad, ausgewaehlt_ ? QColor(25, 125, 210) : QColor(255, 255, 255, 20));
+        QColor hintergrund(25, 125, 210);
+        hintergrund.setAlphaF(deckkraft_);
+        p.fillPath(pfad, ausgewaehlt_ ? hintergrund : QColor(255, 255, 255, 20));
     }
     void enterEvent(QEnterEvent* e) override
     {
@@ -141,6 +156,7 @@ class NavigationsEintrag : public QWidget
 
   private:
     bool ausgewaehlt_;
+    double deckkraft_ = 0.0;
     std::function<void()> beiTippen_;
 };
 
