@@ -352,6 +352,18 @@ TEST_F(PlanAnsichtTest, RollstandBleibtBeiNeuaufbauDerselbenSeite)
     EXPECT_EQ(rolle()->value(), 0);
 }
 
+TEST_F(PlanAnsichtTest, SpeicherFehlerBandUeberDerSeite)
+{
+    oeffne(1000);
+    EXPECT_EQ(finde("speicherfehler_band"), nullptr);
+    u.scheitert.insert(id);
+    benenne("Neu");
+    EXPECT_NE(finde("speicherfehler_band"), nullptr);
+    u.scheitert.clear();
+    benenne("Wieder");
+    EXPECT_EQ(finde("speicherfehler_band"), nullptr);
+}
+
 TEST(PlanSeiteTest, NamenUndGruppen)
 {
     for (PlanSeite s : allePlanSeiten)
