@@ -171,7 +171,7 @@ QWidget* navigationsUeberschrift(const std::string& text)
     return l;
 }
 
-QWidget* baueSeitenNavigation(const Kontext& kontext, PlanSeite aktuelle, const OeffneSeite& oeffneSeite,
+QWidget* baueSeitenNavigation(PlanSeite aktuelle, const OeffneSeite& oeffneSeite,
                               const std::function<void()>& allePlaene)
 {
     auto* rolle = new QScrollArea;
@@ -238,7 +238,6 @@ QWidget* baueSeitenNavigation(const Kontext& kontext, PlanSeite aktuelle, const 
     spalte->addWidget(navigationsUeberschrift(uebersetze("Export")));
     eintrag(PlanSeite::export_, uebersetze("PDF erstellen"));
     spalte->addStretch(1);
-    (void)kontext;
     rolle->setWidget(inhalt);
     return rolle;
 }
@@ -603,7 +602,7 @@ QWidget* PlanAnsicht::baue()
         auto* zeile = new QHBoxLayout(ganz);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(0);
-        zeile->addWidget(baueSeitenNavigation(kontext(), aktuelleSeite_, oeffne, [selbst] {
+        zeile->addWidget(baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
             if (selbst) selbst->schliesse();
         }));
         auto* rechts = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plan.h"
 #include "core/qt/bildschirm_element.h"
 #include "shell/plan_seite.h"
 
@@ -62,7 +63,7 @@ class PlanAnsicht : public BildschirmElement
     void merkeZuletztGeoeffnet();
     void schliessePlanAnsicht();
     QWidget* baueTitelLeiste(const std::string& planName, bool breit);
-    QWidget* baueSeitenBereich(const std::shared_ptr<const class Plan>& plan);
+    QWidget* baueSeitenBereich(const PlanPtr& plan);
 
     std::string planId_;
     std::optional<PlanSeite> startSeite_;
