@@ -9,6 +9,7 @@
 #include "core/qt/diagnose_seite.h"
 #include "core/sprach_zustand.h"
 #include "shell/info_texte.h"
+#include "shell/plan_ansicht.h"
 #include "shell/zustimmung.h"
 
 
@@ -23,12 +24,6 @@
 namespace kwx {
 
 namespace {
-
-PlanAnsichtOeffnung& planAnsichtOeffnung()
-{
-    static PlanAnsichtOeffnung oeffnung;
-    return oeffnung;
-}
 
 bool& gelaufen()
 {
@@ -99,11 +94,11 @@ class Wiederherstellung : public QObject
             return;
         }
         const bool vorhanden = speicher.planMitId(marke_->planId) != nullptr;
-        protokolliere("Wiederherstellung: Marke gefunden (Seite " + marke_->seite.value_or("-") + "), Plan " +
+        const std::string seite = marke_->seite ? std::string(planSeitenName(*marke_->seite)) : "-";
+        protokolliere("Wiederherstellung: Marke gefunden (Seite " + seite + "), Plan " +
                       (vorhanden ? "wird geöffnet" : "nicht gefunden"));
         if (!vorhanden) return;
-        if (const auto& oeffne = planAnsichtOeffnung().oeffne)
-            oeffne(kontext_, marke_->planId, marke_->seite);
+        oeffnePlanAnsicht(kontext_, marke_->planId, marke_->seite);
     }
 
     QPointer<BildschirmElement> startSeite_;
@@ -116,11 +111,6 @@ class Wiederherstellung : public QObject
 
 } // namespace
 
-void setzePlanAnsichtOeffnung(PlanAnsichtOeffnung oeffnung)
-{
-    planAnsichtOeffnung() = std::move(oeffnung);
-}
-
 std::optional<ZuletztGeoeffnet> leseZuletztGeoeffnet(DateiAblage& ablage)
 {
     try {
@@ -131,9 +121,8 @@ std::optional<ZuletztGeoeffnet> leseZuletztGeoeffnet(DateiAblage& ablage)
         marke.planId = wert->substr(0, trenner);
         if (trenner != std::string::npos) {
             const std::size_t ende = wert->find('|', trenner + 1);
-            const std::string seite = wert->substr(trenner + 1, ende == std::string::npos ? ende : ende - trenner - 1);
-            const auto& istSeite = planAnsichtOeffnung().istSeite;
-            if (istSeite && istSeite(seite)) marke.seite = seite;
+            marke.seite = planSeiteAusName(
+                wert->substr(trenner + 1, ende == std::string::npos ? ende : ende - trenner - 1));
         }
         return marke;
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qt/kontext.h"
+#include "shell/plan_seite.h"
 
 #include <chrono>
 #include <functional>
@@ -15,23 +16,12 @@ namespace kwx {
 class BildschirmElement;
 class DateiAblage;
 
-// The plan view, as the restore opens it. The composition root supplies it.
-struct PlanAnsichtOeffnung
-{
-    // True when the text is the name of a page of the plan view.
-    std::function<bool(std::string_view seitenName)> istSeite;
-    // Pushes the plan view for the plan above the context's page, on that page (none: the overview).
-    std::function<void(const Kontext& kontext, const std::string& planId, const std::optional<std::string>& seite)>
-        oeffne;
-};
-void setzePlanAnsichtOeffnung(PlanAnsichtOeffnung oeffnung);
-
 // The mark of the plan that was open when the program last ended.
 struct ZuletztGeoeffnet
 {
     std::string planId;
-    // The page's name; none when the mark names no page of the plan view.
-    std::optional<std::string> seite;
+    // None when the mark names no page of the plan view.
+    std::optional<PlanSeite> seite;
 };
 
 // Reads the setting "zuletzt_geoeffnet" ("<plan id>|<page>"); none when absent, empty or unreadable.

@@ -4,10 +4,7 @@
 #include "core/qt/meldung.h"
 #include "core/sprach_zustand.h"
 
-#if __has_include("shell/plan_ansicht.h")
 #include "shell/plan_ansicht.h"
-#define KWX_MIT_PLAN_ANSICHT 1
-#endif
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,9 +46,6 @@ TEST_F(AnwendungsStartTest, AeltereFassungDerBedingungenGiltNicht)
 
 TEST_F(AnwendungsStartTest, PlanUndSeiteOeffnenSichNachDemNeustartWieder)
 {
-#ifndef KWX_MIT_PLAN_ANSICHT
-    GTEST_SKIP() << "plan view not in the tree";
-#else
     setze(einstellung::bedingungen, "2026-11");
     starte();
     const PlanPtr muster = legeMusterplanAn(lauf->speicher());
@@ -76,7 +70,6 @@ TEST_F(AnwendungsStartTest, PlanUndSeiteOeffnenSichNachDemNeustartWieder)
     raeume();
     EXPECT_EQ(wurzel().obersteSeite(), wurzel().startSeite());
     EXPECT_FALSE(lese(einstellung::zuletztGeoeffnet).has_value());
-#endif
 }
 
 TEST_F(AnwendungsStartTest, SprachwechselZeigtDieStartseiteNeuOhneDenPlanWiederZuOeffnen)

@@ -4,6 +4,7 @@
 #include "core/plan_laden.h"
 #include "core/plan_vorlage.h"
 #include "core/sprach_zustand.h"
+#include "shell/plan_ansicht.h"
 
 #include <vector>
 
@@ -16,22 +17,21 @@ using StartAufgabenTest = AppTest;
 
 TEST_F(StartAufgabenTest, MarkeNenntPlanUndSeite)
 {
-    setzePlanAnsichtOeffnung({[](std::string_view name) { return name == "szenarien" || name == "guv"; }, nullptr});
     struct Fall
     {
         std::optional<std::string> wert;
         std::optional<std::string> planId;
-        std::optional<std::string> seite;
+        std::optional<PlanSeite> seite;
     };
     const Fall faelle[] = {
         {std::nullopt, std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
-        {"abc|szenarien", "abc", "szenarien"},
+        {"abc|szenarien", "abc", PlanSeite::szenarien},
         {"abc", "abc", std::nullopt},
         {"abc|", "abc", std::nullopt},
         {"abc|Szenarien", "abc", std::nullopt},
         {"abc|unbekannt", "abc", std::nullopt},
-        {"abc|guv|mehr", "abc", "guv"},
+        {"abc|guv|mehr", "abc", PlanSeite::guv}, {"abc|export", "abc", PlanSeite::export_},
     };
     for (const Fall& fall : faelle) {
         if (fall.wert)
@@ -57,9 +57,11 @@ TEST_F(StartAufgabenTest, WiederherstellungOeffnetNurGespeichertePlaene)
         const char* marke;
         bool oeffnet;
         const char* protokoll;
+        PlanSeite seite = PlanSeite::ueberblick;
     };
     const Fall faelle[] = {
-        {"p1|szenarien", true, "Wiederherstellung: Marke gefunden (Seite szenarien), Plan wird geöffnet"},
+        {"p1|szenarien", true, "Wiederherstellung: Marke gefunden (Seite szenarien), Plan wird geöffnet",
+         PlanSeite::szenarien},
         {"p1|keine_seite", true, "Wiederherstellung: Marke gefunden (Seite -), Plan wird geöffnet"},
         {"p1", true, "Wiederherstellung: Marke gefunden (Seite -), Plan wird geöffnet"},
         {"fremd|guv", false, "Wiederherstellung: Marke gefunden (Seite guv), Plan nicht gefunden"},
@@ -79,7 +81,9 @@ TEST_F(StartAufgabenTest, WiederherstellungOeffnetNurGespeichertePlaene)
         EXPECT_TRUE(gefunden().ends_with(fall.protokoll)) << gefunden();
         EXPECT_EQ(wurzel().anzahlSeiten(), fall.oeffnet ? 2 : 1) << fall.marke;
         if (fall.oeffnet) {
-            EXPECT_EQ(wurzel().obersteSeite()->objectName(), "plan_ansicht");
+            auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+            ASSERT_NE(ansicht, nullptr) << fall.marke;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht->aktuelleSeite() == fall.seite; }, 2000)) << fall.marke;
         }
         beende();
     }
@@ -92,23 +96,19 @@ class WiederherstellungWartetTest : public AppTest
     std::unique_ptr<SprachZustand> sprache;
     std::unique_ptr<PlanSpeicher> speicher;
     std::unique_ptr<Anwendung> anwendung;
-    std::vector<std::pair<std::string, std::optional<std::string>>> geoeffnet;
 
     void baue()
     {
         setzeStartAufgabenZurueck();
         bedingungenAkzeptiert() = true;
         setzePruefmodusAn(true);
-        setzePlanAnsichtOeffnung({[](std::string_view name) { return name == "guv"; },
-                                  [this](const Kontext&, const std::string& id, const std::optional<std::string>& s) {
-                                      geoeffnet.emplace_back(id, s);
-                                  }});
         sprache = std::make_unique<SprachZustand>(vorab, Sprache::de);
         speicher = std::make_unique<PlanSpeicher>(vorab);
         anwendung = std::make_unique<Anwendung>(*speicher, *sprache);
         anwendung->resize(800, 600);
         anwendung->show();
     }
+    PlanAnsicht* ansicht() const { return dynamic_cast<PlanAnsicht*>(anwendung->obersteSeite()); }
     void TearDown() override
     {
         anwendung.reset();
@@ -123,12 +123,12 @@ TEST_F(WiederherstellungWartetTest, WartetBisDerSpeicherGeladenIst)
     setze(einstellung::zuletztGeoeffnet, "p1|guv");
     baue();
     QTest::qWait(100);
-    EXPECT_TRUE(geoeffnet.empty());
+    EXPECT_EQ(ansicht(), nullptr);
 
     ladeAllePlaene(*speicher, vorab, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !geoeffnet.empty(); }, 2000));
-    EXPECT_EQ(geoeffnet.front().first, "p1");
-    EXPECT_EQ(geoeffnet.front().second, "guv");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ansicht() != nullptr; }, 2000));
+    EXPECT_EQ(ansicht()->planId(), "p1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht()->aktuelleSeite() == PlanSeite::guv; }, 2000));
 }
 
 TEST_F(WiederherstellungWartetTest, GibtNachDerWartezeitAuf)
@@ -138,7 +138,7 @@ TEST_F(WiederherstellungWartetTest, GibtNachDerWartezeitAuf)
     stelleLetztenPlanWiederHer(anwendung->startSeite(), std::chrono::milliseconds(30));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !diagnoseZeilen().empty() && diagnoseZeilen().back().ends_with("Plan nicht gefunden"); }, 2000));
-    EXPECT_TRUE(geoeffnet.empty());
+    EXPECT_EQ(ansicht(), nullptr);
 }
 
 } // namespace
