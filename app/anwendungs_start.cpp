@@ -17,7 +17,6 @@
 #include "shell/lizenzen.h"
 #include "shell/start_aufgaben.h"
 
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
@@ -99,8 +98,9 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
     // The plans load once the first frame is on screen; the home page shows its progress until then.
     nachErstemBild(fenster_.get(), [this] {
         const std::filesystem::path assetOrdner = orte_.assetOrdner;
-        ladeAllePlaene(*speicher_, *ablage_,
-                       [assetOrdner](std::string_view asset) { return ladeVorlagenAsset(assetOrdner, asset); });
+        ladeAllePlaene(*speicher_, *ablage_, [assetOrdner](std::string_view asset) {
+            return ladeVorlagenAsset(assetOrdner, asset);
+        });
     });
 }
 

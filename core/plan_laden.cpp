@@ -47,7 +47,8 @@ PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, cons
     // Rounded to the nearest kilobyte, halves up (sizes are never negative).
     bericht.kilobyte = static_cast<long long>((zeichen + 512) / 1024);
     bericht.millisekunden =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn)
+            .count();
 
     protokolliere("Pläne geladen " + std::to_string(bericht.millisekunden) + " ms",
                   std::to_string(bericht.plaene) + " Pläne, " + std::to_string(bericht.kilobyte) + " KB");

@@ -52,7 +52,8 @@ class StartSeite : public BildschirmElement
 QLocale gebietsSchema(Sprache sprache)
 {
     if (sprache == Sprache::ptBR) return QLocale(QLocale::Portuguese, QLocale::Brazil);
-    return QLocale(QString::fromLatin1(sprachCode(sprache).data(), static_cast<int>(sprachCode(sprache).size())));
+    return QLocale(
+        QString::fromLatin1(sprachCode(sprache).data(), static_cast<int>(sprachCode(sprache).size())));
 }
 
 Anwendung::Anwendung(PlanSpeicher& speicher, SprachZustand& sprachZustand, QWidget* eltern)

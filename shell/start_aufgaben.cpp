@@ -12,7 +12,6 @@
 #include "shell/plan_ansicht.h"
 #include "shell/zustimmung.h"
 
-
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -36,7 +35,8 @@ bool& gelaufen()
 class ErstesBild : public QObject
 {
   public:
-    ErstesBild(QWidget* element, std::function<void()> aufgabe) : QObject(element), aufgabe_(std::move(aufgabe))
+    ErstesBild(QWidget* element, std::function<void()> aufgabe)
+        : QObject(element), aufgabe_(std::move(aufgabe))
     {
         element->installEventFilter(this);
     }
@@ -63,7 +63,8 @@ class Wiederherstellung : public QObject
 {
   public:
     Wiederherstellung(BildschirmElement* startSeite, std::optional<ZuletztGeoeffnet> marke)
-        : QObject(startSeite), startSeite_(startSeite), kontext_(startSeite->kontext()), marke_(std::move(marke))
+        : QObject(startSeite), startSeite_(startSeite), kontext_(startSeite->kontext()),
+          marke_(std::move(marke))
     {
     }
 
@@ -157,7 +158,8 @@ void planeStartAufgaben(BildschirmElement* startSeite)
     if (pruefmodusAn() && unerwartetBeendet())
         aufgaben.emplace_back([](BildschirmElement* seite) { zeigeAbsturzHinweis(seite->kontext()); });
     if (!bedingungenAkzeptiert())
-        aufgaben.emplace_back([](BildschirmElement* seite) { pruefeNutzungsbedingungen(seite->kontext(), seite); });
+        aufgaben.emplace_back(
+            [](BildschirmElement* seite) { pruefeNutzungsbedingungen(seite->kontext(), seite); });
     if (aufgaben.empty()) return;
     QPointer<BildschirmElement> seite(startSeite);
     // Each task runs up to its first wait (the restore for the store, the consent for the dialog),

@@ -132,8 +132,8 @@ TEST_F(AnwendungsStartTest, PruefmodusProtokolliertDasLadenUndMeldetDenAbsturz)
     ASSERT_EQ(lauf->speicher().vorlagen().size(), 2u);
     bool geladenZeile = false;
     for (const std::string& zeile : diagnoseZeilen())
-        if (zeile.find("  Pläne geladen ") != std::string::npos && zeile.find(" ms · 3 Pläne, ") != std::string::npos &&
-            zeile.ends_with(" KB"))
+        if (zeile.find("  Pläne geladen ") != std::string::npos &&
+            zeile.find(" ms · 3 Pläne, ") != std::string::npos && zeile.ends_with(" KB"))
             geladenZeile = true;
     EXPECT_TRUE(geladenZeile);
     QWidget* meldung = aktuelleMeldung(&lauf->fenster());

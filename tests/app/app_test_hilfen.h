@@ -78,7 +78,10 @@ class AppTest : public ::testing::Test
     {
         ASSERT_TRUE(setzeEinstellung(vorab, schluessel, wert));
     }
-    std::optional<std::string> lese(std::string_view schluessel) { return leseEinstellung(vorab, schluessel); }
+    std::optional<std::string> lese(std::string_view schluessel)
+    {
+        return leseEinstellung(vorab, schluessel);
+    }
 
     static void raeume()
     {

@@ -31,7 +31,8 @@ TEST_F(StartAufgabenTest, MarkeNenntPlanUndSeite)
         {"abc|", "abc", std::nullopt},
         {"abc|Szenarien", "abc", std::nullopt},
         {"abc|unbekannt", "abc", std::nullopt},
-        {"abc|guv|mehr", "abc", PlanSeite::guv}, {"abc|export", "abc", PlanSeite::export_},
+        {"abc|guv|mehr", "abc", PlanSeite::guv},
+        {"abc|export", "abc", PlanSeite::export_},
     };
     for (const Fall& fall : faelle) {
         if (fall.wert)
@@ -83,7 +84,8 @@ TEST_F(StartAufgabenTest, WiederherstellungOeffnetNurGespeichertePlaene)
         if (fall.oeffnet) {
             auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
             ASSERT_NE(ansicht, nullptr) << fall.marke;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht->aktuelleSeite() == fall.seite; }, 2000)) << fall.marke;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht->aktuelleSeite() == fall.seite; }, 2000))
+                << fall.marke;
         }
         beende();
     }
@@ -119,7 +121,8 @@ class WiederherstellungWartetTest : public AppTest
 
 TEST_F(WiederherstellungWartetTest, WartetBisDerSpeicherGeladenIst)
 {
-    ASSERT_TRUE(vorab.speicherePlanDatei("p1", Json{{"name", "Eins"}, {"startDate", "2026-01-01"}, {"years", 3}}));
+    ASSERT_TRUE(
+        vorab.speicherePlanDatei("p1", Json{{"name", "Eins"}, {"startDate", "2026-01-01"}, {"years", 3}}));
     setze(einstellung::zuletztGeoeffnet, "p1|guv");
     baue();
     QTest::qWait(100);
@@ -137,7 +140,8 @@ TEST_F(WiederherstellungWartetTest, GibtNachDerWartezeitAuf)
     baue();
     stelleLetztenPlanWiederHer(anwendung->startSeite(), std::chrono::milliseconds(30));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !diagnoseZeilen().empty() && diagnoseZeilen().back().ends_with("Plan nicht gefunden"); }, 2000));
+        [&] { return !diagnoseZeilen().empty() && diagnoseZeilen().back().ends_with("Plan nicht gefunden"); },
+        2000));
     EXPECT_EQ(ansicht(), nullptr);
 }
 

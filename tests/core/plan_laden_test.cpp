@@ -41,7 +41,8 @@ class PlanLadenTest : public ::testing::Test
 
     void legePlanAn(const std::string& id, const std::string& name)
     {
-        ASSERT_TRUE(ablage.speicherePlanDatei(id, Json{{"name", name}, {"startDate", "2026-01-01"}, {"years", 3}}));
+        ASSERT_TRUE(
+            ablage.speicherePlanDatei(id, Json{{"name", name}, {"startDate", "2026-01-01"}, {"years", 3}}));
     }
 };
 
