@@ -39,8 +39,7 @@ void speichereLeereAusfuellhilfe(const Kontext& kontext)
 PlanPtr planAusAusfuellhilfe(const Kontext& kontext)
 {
     const auto aktion = aktionen().planAusAusfuellhilfe;
-    if (aktion)
-        return aktion(kontext);
+    if (aktion) return aktion(kontext);
     nochNichtVerfuegbar(kontext);
     return nullptr;
 }

@@ -71,8 +71,7 @@ QComboBox* auswahl(const char* schluessel)
 void waehleWert(QComboBox* box, int wert)
 {
     const int i = box->findData(wert);
-    if (i >= 0)
-        box->setCurrentIndex(i);
+    if (i >= 0) box->setCurrentIndex(i);
 }
 
 int gewaehlterWert(const QComboBox* box, int sonst)
@@ -163,8 +162,10 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, QW
 {
 }
 
-EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, int aktuellesJahr, QWidget* eltern)
-    : QWidget(eltern), kontext_(kontext.fuer(this)), fertig_(std::move(fertig)), werte_(anfangsWerte(aktuellesJahr))
+EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, int aktuellesJahr,
+                                       QWidget* eltern)
+    : QWidget(eltern), kontext_(kontext.fuer(this)), fertig_(std::move(fertig)),
+      werte_(anfangsWerte(aktuellesJahr))
 {
     setObjectName(QStringLiteral("einrichtungs_dialog"));
     setAutoFillBackground(true);
@@ -203,15 +204,16 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, in
     name_->setPlaceholderText(q(uebersetze("Unternehmen")));
     name_->setMinimumHeight(40);
     connect(name_, &QLineEdit::returnPressed, name_, [this] { name_->clearFocus(); });
-    kinder.push_back(
-        new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Unternehmen"), name_), uebersetze("Unternehmen"), {"info.1"}));
+    kinder.push_back(new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Unternehmen"), name_),
+                                      uebersetze("Unternehmen"), {"info.1"}));
 
     monat_ = auswahl("einrichtung_startmonat");
     const auto& namen = monatsnamen();
     for (int m = 1; m <= 12; ++m)
-        monat_->addItem(QString::fromUtf8(namen[static_cast<std::size_t>(m - 1)].data(),
-                                          static_cast<qsizetype>(namen[static_cast<std::size_t>(m - 1)].size())),
-                        m);
+        monat_->addItem(
+            QString::fromUtf8(namen[static_cast<std::size_t>(m - 1)].data(),
+                              static_cast<qsizetype>(namen[static_cast<std::size_t>(m - 1)].size())),
+            m);
     waehleWert(monat_, werte_.startMonat);
     jahr_ = auswahl("einrichtung_startjahr");
     for (int j : startJahrAuswahl(aktuellesJahr))
@@ -229,8 +231,8 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, in
     for (int j : laufzeitAuswahl())
         laufzeit_->addItem(q(uebersetze("{0} Jahre", {j})), j);
     waehleWert(laufzeit_, werte_.laufzeitJahre);
-    kinder.push_back(
-        new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Laufzeit"), laufzeit_), uebersetze("Laufzeit"), {"info.3"}));
+    kinder.push_back(new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Laufzeit"), laufzeit_),
+                                      uebersetze("Laufzeit"), {"info.3"}));
 
     kinder.push_back(new AbschnittsTitel(kontext_, uebersetze("Rechtsform"), {"info.4"}));
     auto* rechtsform = new QWidget;
@@ -249,7 +251,8 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, in
     };
     // The subtitle of the corporation names German legal forms and is not translated.
     radioEintrag(kapital_, "einrichtung_kapitalgesellschaft", uebersetze("Kapitalgesellschaft"), "GmbH, UG");
-    radioEintrag(einzel_, "einrichtung_einzelunternehmen", uebersetze("Einzelunternehmen oder Personengesellschaft"),
+    radioEintrag(einzel_, "einrichtung_einzelunternehmen",
+                 uebersetze("Einzelunternehmen oder Personengesellschaft"),
                  uebersetze("mit Gewerbesteuer-Freibetrag 24.500 €"));
     kapital_->setChecked(werte_.kapitalgesellschaft);
     einzel_->setChecked(!werte_.kapitalgesellschaft);
@@ -284,8 +287,8 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, in
     waehleWert(waehrung_, static_cast<int>(werte_.waehrung));
     // Only the euro is released: the choice shows, but cannot be changed.
     waehrung_->setEnabled(false);
-    kinder.push_back(
-        new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Währung"), waehrung_), uebersetze("Währung"), {"info.7"}));
+    kinder.push_back(new FeldMitHilfe(kontext_, mitBeschriftung(uebersetze("Währung"), waehrung_),
+                                      uebersetze("Währung"), {"info.7"}));
 
     anlegen_ = gefuellterKnopf(q(uebersetze("Plan anlegen")));
     anlegen_->setObjectName(QStringLiteral("einrichtung_anlegen"));
@@ -318,8 +321,7 @@ void EinrichtungsDialog::uebernehmeAuswahl()
 void EinrichtungsDialog::legeAn()
 {
     // A second press while the plan is being made would create a second plan.
-    if (legtAn_)
-        return;
+    if (legtAn_) return;
     legtAn_ = true;
     werte_.name = name_->text().toStdString();
     const QPointer<EinrichtungsDialog> selbst(this);
@@ -328,22 +330,20 @@ void EinrichtungsDialog::legeAn()
         plan = legePlanAusEinrichtungAn(planSpeicherVon(kontext_), werte_);
     } catch (const PlanDateiFehler&) {
         if (selbst)
-            zeigeMeldung(kontext_,
-                         uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der "
-                                    "Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen verloren. "
-                                    "Bitte sichere den Plan jetzt als Datei."));
+            zeigeMeldung(
+                kontext_,
+                uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der "
+                           "Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen verloren. "
+                           "Bitte sichere den Plan jetzt als Datei."));
     } catch (...) {
         // An unreadable template: no plan and no message; the page stays open.
     }
-    if (!selbst)
-        return;
+    if (!selbst) return;
     legtAn_ = false;
-    if (!plan)
-        return;
+    if (!plan) return;
     const Fertig fertig = fertig_;
     close();
-    if (fertig)
-        fertig(plan);
+    if (fertig) fertig(plan);
 }
 
 EinrichtungsDialog* oeffneEinrichtungsDialog(const Kontext& kontext, EinrichtungsDialog::Fertig fertig)

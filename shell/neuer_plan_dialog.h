@@ -58,7 +58,7 @@ PlanPtr legePlanAusEinrichtungAn(PlanSpeicher& speicher, const EinrichtungsWerte
 // to `fertig`; the back action closes it without a plan (and without calling `fertig`).
 class EinrichtungsDialog : public QWidget
 {
-public:
+  public:
     using Fertig = std::function<void(const PlanPtr& plan)>;
 
     EinrichtungsDialog(const Kontext& kontext, Fertig fertig, int aktuellesJahr, QWidget* eltern = nullptr);
@@ -70,7 +70,7 @@ public:
     // "Plan anlegen".
     void legeAn();
 
-private:
+  private:
     void uebernehmeAuswahl();
 
     Kontext kontext_;

@@ -31,8 +31,7 @@ constexpr std::string_view bom = "\xEF\xBB\xBF";
 
 std::string_view ohneBom(std::string_view text)
 {
-    if (text.substr(0, bom.size()) == bom)
-        text.remove_prefix(bom.size());
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
     return text;
 }
 
@@ -43,28 +42,20 @@ std::string alsUtf8MitErsatz(const std::string& bytes)
     return QString::fromUtf8(roh).toStdString();
 }
 
-// The name a plan document is shown under; "Plan" also when `name` holds no text.
-std::string dokumentName(const Json& dokument)
-{
-    const auto it = dokument.find("name");
-    return it != dokument.end() && it->is_string() ? it->get<std::string>() : std::string("Plan");
-}
-
 // Refuses a file that is too big before reading it; other stat failures are left to the read.
 void pruefeGroesse(const std::string& pfad)
 {
     std::error_code fehler;
     const std::uintmax_t groesse = std::filesystem::file_size(pfadAusUtf8(pfad), fehler);
-    if (!fehler && groesse > hoechsteImportGroesse)
-        throw PlanFormatFehler("zu groß");
+    if (!fehler && groesse > hoechsteImportGroesse) throw PlanFormatFehler("zu groß");
 }
 
-QPushButton* dialogKnopf(QDialog& dialog, const std::string& text, const char* schluessel, bool gefuellt, int ergebnis)
+QPushButton* dialogKnopf(QDialog& dialog, const std::string& text, const char* schluessel, bool gefuellt,
+                         int ergebnis)
 {
     QPushButton* knopf = gefuellt ? gefuellterKnopf(QString::fromStdString(text), &dialog)
                                   : umrandeterKnopf(QString::fromStdString(text), &dialog);
-    if (schluessel)
-        knopf->setObjectName(QString::fromLatin1(schluessel));
+    if (schluessel) knopf->setObjectName(QString::fromLatin1(schluessel));
     knopf->setAutoDefault(false);
     QObject::connect(knopf, &QPushButton::clicked, &dialog, [&dialog, ergebnis] { dialog.done(ergebnis); });
     return knopf;
@@ -80,20 +71,16 @@ PlanPtr findeVorhandenenPlan(PlanSpeicher& speicher, std::string_view text)
     } catch (const Json::parse_error&) {
         return nullptr;
     }
-    if (!wert.is_object())
-        return nullptr;
+    if (!wert.is_object()) return nullptr;
     const auto id = wert.find("_id");
     if (id != wert.end() && id->is_string())
-        if (PlanPtr plan = speicher.planMitId(id->get<std::string>()))
-            return plan;
+        if (PlanPtr plan = speicher.planMitId(id->get<std::string>())) return plan;
     const auto name = wert.find("name");
-    if (name == wert.end() || !name->is_string())
-        return nullptr;
+    if (name == wert.end() || !name->is_string()) return nullptr;
     // Plans of one name keep their store order in the sorted list, so the first match is the
     // first of that name in the store.
     for (const PlanPtr& plan : speicher.sichtbarePlaene())
-        if (angezeigterPlanName(*plan) == name->get<std::string>())
-            return plan;
+        if (angezeigterPlanName(*plan) == name->get<std::string>()) return plan;
     return nullptr;
 }
 
@@ -105,19 +92,17 @@ PlanPtr importierePlan(PlanSpeicher& speicher, std::string_view text)
 PlanPtr importiereAlsKopie(PlanSpeicher& speicher, std::string_view text)
 {
     Json dokument = lesePlanDatei(text);
-    dokument["name"] = dokumentName(dokument) + " (" + uebersetze("Kopie") + ")";
+    dokument["name"] = planNameDesDokuments(dokument) + " (" + uebersetze("Kopie") + ")";
     return speicher.fuegePlanHinzu(std::move(dokument));
 }
 
 PlanPtr ersetzePlan(PlanSpeicher& speicher, std::string_view text, const std::string& planId)
 {
     Json dokument = lesePlanDatei(text);
-    if (!speicher.planMitId(planId))
-        throw std::out_of_range("Unbekannter Plan: " + planId);
+    if (!speicher.planMitId(planId)) throw std::out_of_range("Unbekannter Plan: " + planId);
     // Written first, so a failed write leaves the stored plan and its undo history as they were.
     speicher.speicherePlan(planId, dokument);
-    if (const auto fehler = speicher.speicherFehlerVon(planId))
-        throw PlanDateiFehler(*fehler);
+    if (const auto fehler = speicher.speicherFehlerVon(planId)) throw PlanDateiFehler(*fehler);
     speicher.vergissVerlauf(planId);
     return speicher.setzePlan(planId, std::move(dokument));
 }
@@ -135,11 +120,11 @@ std::optional<bool> fragePlanErsetzen(const Kontext& kontext, const std::string&
     auto* titel = new QLabel(QString::fromStdString(uebersetze("Plan schon vorhanden")), &dialog);
     titel->setFont(themaSchrift(18, QFont::Bold));
     spalte->addWidget(titel);
-    auto* text = new QLabel(
-        QString::fromStdString(uebersetze("„{0}“ gibt es bereits in der App. Soll der vorhandene Plan durch die Datei "
-                                          "ersetzt werden, oder soll die Datei als Kopie daneben angelegt werden?",
-                                          {name})),
-        &dialog);
+    auto* text = new QLabel(QString::fromStdString(uebersetze(
+                                "„{0}“ gibt es bereits in der App. Soll der vorhandene Plan durch die Datei "
+                                "ersetzt werden, oder soll die Datei als Kopie daneben angelegt werden?",
+                                {name})),
+                            &dialog);
     text->setObjectName(QStringLiteral("import_frage"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
@@ -172,8 +157,7 @@ DateiLadenDienste standardDateiLadenDienste(const Kontext& kontext)
         const QString pfad =
             QFileDialog::getOpenFileName(fenster.data(), QString::fromStdString(titel),
                                          startOrdner ? QString::fromStdString(*startOrdner) : QString());
-        if (pfad.isEmpty())
-            return std::nullopt;
+        if (pfad.isEmpty()) return std::nullopt;
         return pfad.toStdString();
     };
     d.standardSicherungsOrdner = [] { return kwx::standardSicherungsOrdner(); };
@@ -193,8 +177,7 @@ PlanPtr ladePlanAusDatei(const Kontext& kontext, const DateiLadenDienste& dienst
     const QPointer<QWidget> element = kontext.element;
     const auto nochDa = [&] { return !hatElement || !element.isNull(); };
     const auto melde = [&](const std::string& text) {
-        if (nochDa())
-            zeigeMeldung(kontext, text);
+        if (nochDa()) zeigeMeldung(kontext, text);
     };
 
     PlanSpeicher& speicher = planSpeicherVon(kontext);
@@ -208,15 +191,15 @@ PlanPtr ladePlanAusDatei(const Kontext& kontext, const DateiLadenDienste& dienst
         melde(uebersetze("Die Datei konnte nicht gelesen werden."));
         return nullptr;
     }
-    if (!pfad)
-        return nullptr;
+    if (!pfad) return nullptr;
 
     try {
         pruefeGroesse(*pfad);
         const std::string bytes = leseGewaehlteDatei(*pfad, static_cast<std::size_t>(hoechsteImportGroesse));
         if (bytes.empty()) {
-            melde(uebersetze("Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade "
-                             "eine andere Sicherung."));
+            melde(uebersetze(
+                "Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade "
+                "eine andere Sicherung."));
             return nullptr;
         }
         const std::string text = alsUtf8MitErsatz(bytes);
@@ -224,12 +207,10 @@ PlanPtr ladePlanAusDatei(const Kontext& kontext, const DateiLadenDienste& dienst
 
         PlanPtr ergebnis;
         if (const PlanPtr vorhanden = findeVorhandenenPlan(speicher, text)) {
-            if (!nochDa())
-                return nullptr;
+            if (!nochDa()) return nullptr;
             const std::string id = vorhanden->planId();
             const std::optional<bool> ersetzen = dienste.frageErsetzen(angezeigterPlanName(*vorhanden));
-            if (!ersetzen)
-                return nullptr;
+            if (!ersetzen) return nullptr;
             ergebnis = *ersetzen ? ersetzePlan(speicher, text, id) : importiereAlsKopie(speicher, text);
         } else {
             ergebnis = importierePlan(speicher, text);

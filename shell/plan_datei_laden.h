@@ -39,7 +39,8 @@ std::optional<bool> fragePlanErsetzen(const Kontext& kontext, const std::string&
 struct DateiLadenDienste
 {
     // The open-file dialog: the chosen path, none when cancelled; throws when it cannot be shown.
-    std::function<std::optional<std::string>(const std::string& titel, const std::optional<std::string>& startOrdner)>
+    std::function<std::optional<std::string>(const std::string& titel,
+                                             const std::optional<std::string>& startOrdner)>
         waehleDatei;
     std::function<std::optional<std::string>()> standardSicherungsOrdner;
     std::function<std::optional<bool>(const std::string& name)> frageErsetzen;

@@ -26,7 +26,8 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe, QWidget* eltern)
+QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
+                  QWidget* eltern)
 {
     auto* label = new QLabel(q(text), eltern);
     label->setTextFormat(Qt::PlainText);
@@ -92,23 +93,21 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
     for (const PlanMenueEintrag& eintrag : planMenue()) {
         QAction* aktion = menue->addAction(q(eintrag.beschriftung));
         aktion->setObjectName(q(eintrag.wert));
-        if (eintrag.wert == "hilfe")
-            aktion->setIcon(symbolIcon(Symbol::info, farbe::blau, 18));
+        if (eintrag.wert == "hilfe") aktion->setIcon(symbolIcon(Symbol::info, farbe::blau, 18));
         QObject::connect(aktion, &QAction::triggered, menue, [beiAktion, wert = eintrag.wert] {
-            if (beiAktion)
-                beiAktion(wert);
+            if (beiAktion) beiAktion(wert);
         });
-        if (eintrag.wert == "loeschen")
-            menue->addSeparator();
+        if (eintrag.wert == "loeschen") menue->addSeparator();
     }
     menueKnopf->setMenu(menue);
     kopf->addWidget(menueKnopf, 0, Qt::AlignTop);
     spalte->addLayout(kopf);
 
     if (!inhalt.lesbar) {
-        QLabel* hinweis = textLabel(uebersetze("Dieser Plan kann nicht gelesen oder berechnet werden. Du kannst ihn "
-                                               "als Datei sichern oder löschen."),
-                                    14, QFont::Normal, farbe::dunkelorange, wurzel);
+        QLabel* hinweis =
+            textLabel(uebersetze("Dieser Plan kann nicht gelesen oder berechnet werden. Du kannst ihn "
+                                 "als Datei sichern oder löschen."),
+                      14, QFont::Normal, farbe::dunkelorange, wurzel);
         hinweis->setObjectName(QStringLiteral("plan_unlesbar"));
         hinweis->setWordWrap(true);
         spalte->addWidget(hinweis);
@@ -126,13 +125,16 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
 
 } // namespace
 
+std::string planNameDesDokuments(const Json& dokument)
+{
+    const auto it = dokument.find("name");
+    if (it == dokument.end() || !it->is_string()) return "Plan";
+    return it->get<std::string>();
+}
+
 std::string angezeigterPlanName(const Plan& plan)
 {
-    const Json& dokument = plan.dokument();
-    const auto it = dokument.find("name");
-    if (it == dokument.end() || !it->is_string())
-        return "Plan";
-    return it->get<std::string>();
+    return planNameDesDokuments(plan.dokument());
 }
 
 PlanKartenInhalt planKartenInhalt(const Plan& plan)
@@ -143,11 +145,13 @@ PlanKartenInhalt planKartenInhalt(const Plan& plan)
         const PlanModell& modell = plan.modell();
         const int start = modell.startDate.jahr;
         // The last year's index must stay within int; the reader already refuses absurd durations.
-        if (modell.years < 1 || modell.years > 100 || start < 1 || start > std::numeric_limits<int>::max() - 100)
+        if (modell.years < 1 || modell.years > 100 || start < 1 ||
+            start > std::numeric_limits<int>::max() - 100)
             throw std::out_of_range("Laufzeit");
         const int endJahr = plan.planStartJahr() + modell.years - 1;
-        const std::string rechtsform = modell.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
-                                                                  : uebersetze("Einzelunternehmen/Personengesellschaft");
+        const std::string rechtsform = modell.kapitalgesellschaft
+                                           ? uebersetze("Kapitalgesellschaft")
+                                           : uebersetze("Einzelunternehmen/Personengesellschaft");
         const std::string zeitraum = uebersetze(
             "{0} bis {1}", {monatMitJahr(start, modell.startDate.monat), monatMitJahr(endJahr, 12)});
         inhalt.rechtsformUndZeitraum = rechtsform + " · " + zeitraum;

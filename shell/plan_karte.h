@@ -34,6 +34,7 @@ struct PlanKartenInhalt
 
 // The plan's name for lists and dialogs: `planName`, "Plan" also when `name` holds no text.
 std::string angezeigterPlanName(const Plan& plan);
+std::string planNameDesDokuments(const Json& dokument);
 
 // Never throws: a plan that cannot be read or calculated gives `lesbar` false.
 PlanKartenInhalt planKartenInhalt(const Plan& plan);
@@ -50,14 +51,14 @@ std::vector<PlanMenueEintrag> planMenue();
 // `beimOeffnen`; a menu entry runs `beiAktion` with its value.
 class PlanKarte : public Karte
 {
-public:
+  public:
     PlanKarte(PlanPtr plan, std::function<void()> beimOeffnen,
               std::function<void(const std::string& wert)> beiAktion, QWidget* eltern = nullptr);
 
     const PlanPtr& plan() const { return plan_; }
     QToolButton* menueKnopf() const { return menueKnopf_; }
 
-private:
+  private:
     PlanPtr plan_;
     QToolButton* menueKnopf_ = nullptr;
 };

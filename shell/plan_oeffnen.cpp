@@ -24,8 +24,7 @@ void setzePlanOeffner(PlanOeffner oeffner)
 
 void oeffnePlan(const Kontext& kontext, const PlanPtr& plan)
 {
-    if (!plan)
-        return;
+    if (!plan) return;
     // A copy: the opener may replace itself while it runs.
     const PlanOeffner oeffner = planOeffner();
     if (oeffner)

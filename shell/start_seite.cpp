@@ -67,8 +67,7 @@ QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, c
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, farbe);
     label->setPalette(p);
-    if (schluessel)
-        label->setObjectName(QString::fromLatin1(schluessel));
+    if (schluessel) label->setObjectName(QString::fromLatin1(schluessel));
     return label;
 }
 
@@ -125,10 +124,8 @@ QPixmap logoBild()
     QDir ordner(QCoreApplication::applicationDirPath());
     for (int stufe = 0; stufe < 6; ++stufe) {
         const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
-        if (QFileInfo::exists(pfad))
-            return QPixmap(pfad);
-        if (!ordner.cdUp())
-            break;
+        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
+        if (!ordner.cdUp()) break;
     }
     return {};
 }
@@ -136,7 +133,7 @@ QPixmap logoBild()
 // One line of text that never wraps: cut with an ellipsis, or scaled down until it fits.
 class ZeilenText : public QWidget
 {
-public:
+  public:
     enum class Art { abschneiden, einpassen };
 
     ZeilenText(std::string text, QFont schrift, QColor farbe, Art art)
@@ -149,7 +146,7 @@ public:
 
     const QString& text() const { return text_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter maler(this);
@@ -170,7 +167,7 @@ protected:
         maler.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, gezeigt);
     }
 
-private:
+  private:
     QString text_;
     QFont schrift_;
     QColor farbe_;
@@ -187,15 +184,16 @@ QToolButton* titelKnopf(const QIcon& icon, const std::string& hinweis, const cha
     knopf->setAutoRaise(true);
     knopf->setCursor(Qt::PointingHandCursor);
     knopf->setToolTip(q(hinweis));
-    knopf->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                        "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    knopf->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
     return knopf;
 }
 
 // The title bar and, when narrow, the claim strip below it. It follows its own width.
 class StartTitel : public QWidget
 {
-public:
+  public:
     StartTitel(QWidget* aktionen)
     {
         setObjectName(QStringLiteral("start_titel"));
@@ -221,8 +219,9 @@ public:
         breitSpalte->addWidget(new ZeilenText(uebersetze("Finanzplanung – so einfach wie nie."),
                                               themaSchrift(24, QFont::Black), Qt::white,
                                               ZeilenText::Art::abschneiden));
-        breitSpalte->addWidget(new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
-                                              themaSchrift(14), farbe::hellblau, ZeilenText::Art::einpassen));
+        breitSpalte->addWidget(
+            new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
+                           themaSchrift(14), farbe::hellblau, ZeilenText::Art::einpassen));
         texte->addWidget(breit_);
         titel_ = textLabel(uebersetze("Meine Pläne"), 20, QFont::Bold, Qt::white, "titel_meine_plaene");
         texte->addWidget(titel_);
@@ -243,26 +242,26 @@ public:
         streifenSpalte->addWidget(new ZeilenText(uebersetze("Finanzplanung – so einfach wie nie."),
                                                  themaSchrift(17, QFont::Black), Qt::white,
                                                  ZeilenText::Art::abschneiden));
-        streifenSpalte->addWidget(new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
-                                                 themaSchrift(13), farbe::hellblau, ZeilenText::Art::einpassen));
+        streifenSpalte->addWidget(
+            new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
+                           themaSchrift(13), farbe::hellblau, ZeilenText::Art::einpassen));
         spalte->addWidget(streifen_);
         stelleEin(breiteSchwelleErreicht(width()));
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* ereignis) override
     {
         QWidget::resizeEvent(ereignis);
         stelleEin(breiteSchwelleErreicht(width()));
     }
 
-private:
+  private:
     static bool breiteSchwelleErreicht(int breite) { return breite >= StartSeite::breiteSchwelle; }
 
     void stelleEin(bool breit)
     {
-        if (eingestellt_ && breit == breit_->isVisibleTo(this))
-            return;
+        if (eingestellt_ && breit == breit_->isVisibleTo(this)) return;
         eingestellt_ = true;
         breit_->setVisible(breit);
         titel_->setVisible(!breit);
@@ -309,16 +308,15 @@ std::vector<Sprache> waehlbareSprachen()
 {
     std::vector<Sprache> sprachen;
     for (Sprache s : alleSprachen)
-        if (s != Sprache::id && s != Sprache::ptBR)
-            sprachen.push_back(s);
+        if (s != Sprache::id && s != Sprache::ptBR) sprachen.push_back(s);
     return sprachen;
 }
 
 std::optional<Sprache> sprachDialog(const Kontext& kontext)
 {
     const std::vector<Sprache> sprachen = waehlbareSprachen();
-    const int ergebnis =
-        zeigeWahlDialog(kontext, "sprach_dialog", uebersetze("Sprache"), [&](QDialog& dialog, QVBoxLayout& spalte) {
+    const int ergebnis = zeigeWahlDialog(
+        kontext, "sprach_dialog", uebersetze("Sprache"), [&](QDialog& dialog, QVBoxLayout& spalte) {
             auto* kopf = new QHBoxLayout;
             kopf->addWidget(textLabel(uebersetze("Sprache"), 18, QFont::Bold, farbe::dunkelblau), 1);
             kopf->addWidget(new HilfeKnopf(kontext, uebersetze("Sprache"), {"info.73"}));
@@ -326,25 +324,27 @@ std::optional<Sprache> sprachDialog(const Kontext& kontext)
             for (std::size_t i = 0; i < sprachen.size(); ++i) {
                 const Sprache s = sprachen[i];
                 const std::string_view name = sprachName(s);
-                auto* eintrag = new QPushButton(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-                eintrag->setObjectName(QStringLiteral("sprache_%1").arg(QString::fromLatin1(sprachCode(s).data(),
-                                                                        static_cast<qsizetype>(sprachCode(s).size()))));
+                auto* eintrag =
+                    new QPushButton(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+                eintrag->setObjectName(
+                    QStringLiteral("sprache_%1")
+                        .arg(QString::fromLatin1(sprachCode(s).data(),
+                                                 static_cast<qsizetype>(sprachCode(s).size()))));
                 eintrag->setFlat(true);
                 eintrag->setCheckable(true);
                 eintrag->setChecked(s == aktuelleSprache());
                 eintrag->setAutoDefault(false);
-                if (s == aktuelleSprache())
-                    eintrag->setIcon(symbolIcon(Symbol::haken, farbe::blau, 20));
-                eintrag->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; font-size: 16px;"
-                                                      " border: none; } QPushButton:hover { background: %1; }")
-                                           .arg(farbe::hellblau.name()));
+                if (s == aktuelleSprache()) eintrag->setIcon(symbolIcon(Symbol::haken, farbe::blau, 20));
+                eintrag->setStyleSheet(
+                    QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; font-size: 16px;"
+                                   " border: none; } QPushButton:hover { background: %1; }")
+                        .arg(farbe::hellblau.name()));
                 QObject::connect(eintrag, &QPushButton::clicked, &dialog,
                                  [&dialog, i] { dialog.done(static_cast<int>(i) + 1); });
                 spalte.addWidget(eintrag);
             }
         });
-    if (ergebnis < 1 || ergebnis > static_cast<int>(sprachen.size()))
-        return std::nullopt;
+    if (ergebnis < 1 || ergebnis > static_cast<int>(sprachen.size())) return std::nullopt;
     return sprachen[static_cast<std::size_t>(ergebnis - 1)];
 }
 
@@ -371,10 +371,8 @@ std::optional<bool> bestaetigeLoeschen(const Kontext& kontext, const std::string
             knoepfe->addWidget(ja);
             spalte.addLayout(knoepfe);
         });
-    if (ergebnis == loeschen)
-        return true;
-    if (ergebnis == abbrechen)
-        return false;
+    if (ergebnis == loeschen) return true;
+    if (ergebnis == abbrechen) return false;
     return std::nullopt;
 }
 
@@ -398,7 +396,8 @@ QWidget* StartSeite::baue()
 #ifdef KWX_HAT_HILFE_MENUE
     connect(info, &QToolButton::clicked, this, [this] { oeffneHilfeMenue(kontext()); });
 #else
-    connect(info, &QToolButton::clicked, this, [this] { zeigeMeldung(kontext(), uebersetze("Noch nicht verfügbar")); });
+    connect(info, &QToolButton::clicked, this,
+            [this] { zeigeMeldung(kontext(), uebersetze("Noch nicht verfügbar")); });
 #endif
     aktionsZeile->addWidget(info);
     QToolButton* sprache =
@@ -408,7 +407,7 @@ QWidget* StartSeite::baue()
     auto* platte = new Flaeche(Qt::white, Qt::white, 10);
     auto* platteLayout = new QHBoxLayout(platte);
     platteLayout->setContentsMargins(8, 4, 8, 4);
-    platteLayout->addWidget(new LogoLink(logoBild(), QStringLiteral("KWX"), 36));
+    platteLayout->addWidget(new LogoLink(logoBild(), QStringLiteral("Orvanta"), 36));
     aktionsZeile->addSpacing(6);
     aktionsZeile->addWidget(platte);
     spalte->addWidget(new StartTitel(aktionen));
@@ -451,12 +450,10 @@ QWidget* StartSeite::baueKoerper()
         auto* karte = new PlanKarte(
             plan,
             [selbst, plan] {
-                if (selbst)
-                    oeffnePlan(selbst->kontext(), plan);
+                if (selbst) oeffnePlan(selbst->kontext(), plan);
             },
             [selbst, plan](const std::string& wert) {
-                if (selbst)
-                    selbst->fuehrePlanAktionAus(plan, wert);
+                if (selbst) selbst->fuehrePlanAktionAus(plan, wert);
             });
         kinder.push_back(karte);
     }
@@ -464,17 +461,19 @@ QWidget* StartSeite::baueKoerper()
         kinder.push_back(new HinweisBox(uebersetze("Die Pläne konnten nicht gelesen werden."), true,
                                         QStringLiteral("plaene_unlesbar")));
     } else if (plaene.empty()) {
-        QLabel* leer = textLabel(uebersetze("Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App "
-                                            "mit den Musterdaten aus."),
-                                 15, QFont::Normal, farbe::grau, "keine_plaene");
+        QLabel* leer =
+            textLabel(uebersetze("Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App "
+                                 "mit den Musterdaten aus."),
+                      15, QFont::Normal, farbe::grau, "keine_plaene");
         leer->setWordWrap(true);
         leer->setAlignment(Qt::AlignCenter);
         kinder.push_back(leer);
     }
 
-    auto* hinweis = new LinkText(uebersetze("Alle Pläne bleiben auf diesem Gerät. Sichere wichtige Pläne zusätzlich "
-                                            "als Datei (Menü ⋮ am Plan)."),
-                                 TextStil{13, farbe::grau});
+    auto* hinweis =
+        new LinkText(uebersetze("Alle Pläne bleiben auf diesem Gerät. Sichere wichtige Pläne zusätzlich "
+                                "als Datei (Menü ⋮ am Plan)."),
+                     TextStil{13, farbe::grau});
     hinweis->setObjectName(QStringLiteral("speicher_hinweis"));
     kinder.push_back(hinweis);
 
@@ -483,7 +482,8 @@ QWidget* StartSeite::baueKoerper()
     connect(neu, &QPushButton::clicked, this, [this] { neuerPlan(); });
     kinder.push_back(new FeldMitHilfe(kontext(), neu, uebersetze("Neuer Plan"), {"info.70"}));
 
-    QPushButton* muster = aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
+    QPushButton* muster =
+        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
     connect(muster, &QPushButton::clicked, this, [this] { ladeMusterdaten(); });
     kinder.push_back(
         new FeldMitHilfe(kontext(), muster, uebersetze("Musterdaten zum Ausprobieren laden"), {"info.70"}));
@@ -518,7 +518,8 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     titelZeile->addWidget(new HilfeKnopf(kontext(), uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
     titelZeile->addStretch(1);
     texte->addLayout(titelZeile);
-    QLabel* untertitel = textLabel(uebersetze("Plan in Excel vorbereiten und einlesen"), 13, QFont::Normal, farbe::grau);
+    QLabel* untertitel =
+        textLabel(uebersetze("Plan in Excel vorbereiten und einlesen"), 13, QFont::Normal, farbe::grau);
     untertitel->setWordWrap(true);
     texte->addWidget(untertitel);
     kopf->addLayout(texte, 1);
@@ -536,16 +537,18 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     auto* koerperSpalte = new QVBoxLayout(koerper);
     koerperSpalte->setContentsMargins(0, 0, 0, 0);
     koerperSpalte->setSpacing(10);
-    QLabel* text = textLabel(uebersetze("Alle Erträge, Kosten mit Personal und Investitionen auf wenigen Blättern in "
-                                        "Excel ausfüllen und danach als Plan einlesen."),
-                             14, QFont::Normal, farbe::dunkelblau);
+    QLabel* text =
+        textLabel(uebersetze("Alle Erträge, Kosten mit Personal und Investitionen auf wenigen Blättern in "
+                             "Excel ausfüllen und danach als Plan einlesen."),
+                  14, QFont::Normal, farbe::dunkelblau);
     text->setWordWrap(true);
     koerperSpalte->addWidget(text);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->setSpacing(10);
-    QPushButton* leer = aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
-    QPushButton* einlesen =
-        aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"), QIcon(), "ausfuellhilfe_einlesen");
+    QPushButton* leer =
+        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
+    QPushButton* einlesen = aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"),
+                                         QIcon(), "ausfuellhilfe_einlesen");
     knoepfe->addWidget(leer);
     knoepfe->addWidget(einlesen);
     koerperSpalte->addLayout(knoepfe);
@@ -561,8 +564,7 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     connect(einlesen, &QPushButton::clicked, this, [this] {
         const QPointer<StartSeite> selbst(this);
         const PlanPtr plan = planAusAusfuellhilfe(kontext());
-        if (plan && selbst)
-            oeffnePlan(selbst->kontext(), plan);
+        if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
     });
 
     auto* karte = new Karte(wurzel);
@@ -572,8 +574,7 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
 
 void StartSeite::fuehrePlanAktionAus(const PlanPtr& plan, const std::string& wert)
 {
-    if (!plan)
-        return;
+    if (!plan) return;
     const QPointer<StartSeite> selbst(this);
     PlanSpeicher& speicher = planSpeicherVon(kontext());
     const std::string name = angezeigterPlanName(*plan);
@@ -597,8 +598,7 @@ void StartSeite::fuehrePlanAktionAus(const PlanPtr& plan, const std::string& wer
         zeigeHilfe(kontext(), name, {"info.72", "info.71"});
     } else if (wert == "loeschen") {
         const std::optional<bool> ja = bestaetigeLoeschen(kontext(), name);
-        if (!ja || !*ja || !selbst)
-            return;
+        if (!ja || !*ja || !selbst) return;
         try {
             speicher.loeschePlan(plan->planId());
         } catch (...) {
@@ -611,8 +611,7 @@ void StartSeite::neuerPlan()
 {
     const QPointer<StartSeite> selbst(this);
     oeffneEinrichtungsDialog(kontext(), [selbst](const PlanPtr& plan) {
-        if (plan && selbst)
-            oeffnePlan(selbst->kontext(), plan);
+        if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
     });
 }
 
@@ -626,24 +625,21 @@ void StartSeite::ladeMusterdaten()
         // An unreadable sample asset or a failed save: no message; the band shows a save failure.
         return;
     }
-    if (plan && selbst)
-        oeffnePlan(selbst->kontext(), plan);
+    if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
 }
 
 void StartSeite::ladeDatei()
 {
     const QPointer<StartSeite> selbst(this);
     const PlanPtr plan = ladePlanAusDatei(kontext());
-    if (plan && selbst)
-        oeffnePlan(selbst->kontext(), plan);
+    if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
 }
 
 void StartSeite::waehleSprache()
 {
     const QPointer<StartSeite> selbst(this);
     const std::optional<Sprache> sprache = sprachDialog(kontext());
-    if (!sprache || !selbst)
-        return;
+    if (!sprache || !selbst) return;
     sprachZustandVon(kontext()).setzeSprache(*sprache);
 }
 

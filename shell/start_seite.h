@@ -25,7 +25,7 @@ std::optional<bool> bestaetigeLoeschen(const Kontext& kontext, const std::string
 // a progress indicator until the store has loaded.
 class StartSeite : public BildschirmElement
 {
-public:
+  public:
     explicit StartSeite(const Kontext& kontext, QWidget* eltern = nullptr);
 
     // From this window width on the title bar shows the claim lines instead of the page title.
@@ -39,10 +39,10 @@ public:
     void ladeDatei();
     void waehleSprache();
 
-protected:
+  protected:
     QWidget* baue() override;
 
-private:
+  private:
     QWidget* baueKoerper();
     QWidget* baueAusfuellHilfeKarte();
 

@@ -26,7 +26,7 @@ std::vector<std::string> eintraege(const QComboBox* box)
 
 class NeuerPlanDialogTest : public ::testing::Test
 {
-protected:
+  protected:
     test::BildschirmUmgebung umgebung;
     std::vector<PlanPtr> fertig;
     std::unique_ptr<EinrichtungsDialog> dialog;
@@ -110,9 +110,10 @@ TEST_F(NeuerPlanDialogTest, GescheiterteSpeicherungBleibtAufDerSeite)
     feld<QLineEdit>("einrichtung_name")->setText("  Bäckerei Korn ");
     feld<QPushButton>("einrichtung_anlegen")->click();
     EXPECT_TRUE(fertig.empty());
-    EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get()).rfind("Der Plan konnte auf diesem Gerät nicht gespeichert "
-                                                                  "werden, zum Beispiel",
-                                                                  0),
+    EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get())
+                  .rfind("Der Plan konnte auf diesem Gerät nicht gespeichert "
+                         "werden, zum Beispiel",
+                         0),
               0u);
     EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
     EXPECT_EQ(feld<QLineEdit>("einrichtung_name")->text().toStdString(), "  Bäckerei Korn ");

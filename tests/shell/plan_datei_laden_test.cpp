@@ -20,7 +20,7 @@ const std::string nichtGespeichert = "Der Plan konnte auf diesem Gerät nicht ge
 
 class PlanDateiLadenTest : public ::testing::Test
 {
-protected:
+  protected:
     test::BildschirmUmgebung umgebung;
     QTemporaryDir ordner;
     QWidget element;
@@ -87,8 +87,9 @@ TEST_F(PlanDateiLadenTest, AbgelehnteDateienNennenNurKeinPlan)
     Json unvollstaendig = test::planDokument();
     unvollstaendig["years"] = "fünf";
     const Fall faelle[] = {
-        {"leer", "", "Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade eine "
-                     "andere Sicherung."},
+        {"leer", "",
+         "Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade eine "
+         "andere Sicherung."},
         {"kein JSON", "Hallo", keinPlan},
         {"Liste", "[1, 2]", keinPlan},
         {"ohne years", R"({"startDate": "2027-01-01"})", keinPlan},
@@ -128,7 +129,8 @@ TEST_F(PlanDateiLadenTest, DialogAbbruchUndDialogFehler)
     EXPECT_EQ(meldung(), "");
 
     DateiLadenDienste kaputt = dienste(std::nullopt);
-    kaputt.waehleDatei = [](const std::string&, const std::optional<std::string>&) -> std::optional<std::string> {
+    kaputt.waehleDatei = [](const std::string&,
+                            const std::optional<std::string>&) -> std::optional<std::string> {
         throw std::runtime_error("kein Dialog");
     };
     EXPECT_FALSE(ladePlanAusDatei(kontext, kaputt));
@@ -226,7 +228,8 @@ TEST_F(PlanDateiLadenTest, KonfliktDialogBietetDreiWege)
         const char* knopf;
         std::optional<bool> ergebnis;
     };
-    const Fall faelle[] = {{"import_ersetzen", true}, {"import_kopie", false}, {"import_abbrechen", std::nullopt}};
+    const Fall faelle[] = {
+        {"import_ersetzen", true}, {"import_kopie", false}, {"import_abbrechen", std::nullopt}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.knopf);
         std::string frage;

@@ -20,7 +20,7 @@ namespace {
 
 class StartSeiteTest : public ::testing::Test
 {
-protected:
+  protected:
     test::BildschirmUmgebung umgebung;
     std::unique_ptr<StartSeite> seite;
     std::vector<std::string> geoeffnet;
@@ -29,7 +29,8 @@ protected:
     {
         umgebung.fenster->resize(900, 800);
         umgebung.fenster->show();
-        setzePlanOeffner([this](const Kontext&, const PlanPtr& plan) { geoeffnet.push_back(plan->planId()); });
+        setzePlanOeffner(
+            [this](const Kontext&, const PlanPtr& plan) { geoeffnet.push_back(plan->planId()); });
     }
     void TearDown() override
     {
@@ -49,8 +50,7 @@ protected:
     PlanPtr neuerPlan(const std::optional<std::string>& name)
     {
         Json dokument = test::planDokument(name);
-        if (!name)
-            dokument.erase("name");
+        if (!name) dokument.erase("name");
         return umgebung.speicher.fuegePlanHinzu(std::move(dokument));
     }
 
@@ -100,8 +100,9 @@ TEST_F(StartSeiteTest, ZeigtLadeanzeigeBisDerSpeicherGeladenIst)
     test::verarbeite();
     EXPECT_FALSE(sichtbar("start_laedt"));
     EXPECT_TRUE(sichtbar("keine_plaene"));
-    EXPECT_EQ(seite->findChild<QLabel*>(QStringLiteral("keine_plaene"))->text().toStdString(),
-              "Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App mit den Musterdaten aus.");
+    EXPECT_EQ(
+        seite->findChild<QLabel*>(QStringLiteral("keine_plaene"))->text().toStdString(),
+        "Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App mit den Musterdaten aus.");
     for (const char* schluessel :
          {"ausfuellhilfe_start", "speicher_hinweis", "neuer_plan", "musterdaten", "plan_aus_datei"})
         EXPECT_TRUE(sichtbar(schluessel)) << schluessel;
@@ -191,14 +192,13 @@ TEST_F(StartSeiteTest, SprachwahlBietetNeunSprachen)
         for (QPushButton* k : dialog.findChildren<QPushButton*>())
             if (k->objectName().startsWith(QStringLiteral("sprache_"))) {
                 namen.push_back(k->text().toStdString());
-                if (k->objectName() == QStringLiteral("sprache_de"))
-                    deutschMarkiert = k->isChecked();
+                if (k->objectName() == QStringLiteral("sprache_de")) deutschMarkiert = k->isChecked();
             }
         dialog.reject();
     });
     seite->findChild<QToolButton*>(QStringLiteral("sprache_knopf"))->click();
-    EXPECT_EQ(namen, (std::vector<std::string>{"Deutsch", "English", "Français", "Italiano", "Español", "Português",
-                                               "Türkçe", "Polski", "Українська"}));
+    EXPECT_EQ(namen, (std::vector<std::string>{"Deutsch", "English", "Français", "Italiano", "Español",
+                                               "Português", "Türkçe", "Polski", "Українська"}));
     EXPECT_TRUE(deutschMarkiert);
     EXPECT_EQ(umgebung.sprache.sprache(), Sprache::de); // dismissed: unchanged
 }
@@ -213,7 +213,8 @@ TEST_F(StartSeiteTest, LoeschenNurNachBestaetigung)
         const char* antwort; // button, or none for dismissing
         std::size_t danach;
     };
-    for (const Fall fall : {Fall{"loeschen_abbrechen", 1}, Fall{nullptr, 1}, Fall{"loeschen_bestaetigen", 0}}) {
+    for (const Fall fall :
+         {Fall{"loeschen_abbrechen", 1}, Fall{nullptr, 1}, Fall{"loeschen_bestaetigen", 0}}) {
         SCOPED_TRACE(fall.antwort ? fall.antwort : "weggeklickt");
         std::string text;
         test::beiNaechstemDialog([&](QDialog& dialog) {

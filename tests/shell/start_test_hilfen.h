@@ -21,8 +21,7 @@ inline Json planDokument(const std::optional<std::string>& name = std::nullopt)
 {
     std::ifstream datei(std::string(KWX_TEST_DATEN) + "/shell/daten/plan_mini.json");
     Json dokument = Json::parse(datei);
-    if (name)
-        dokument["name"] = *name;
+    if (name) dokument["name"] = *name;
     return dokument;
 }
 
@@ -42,8 +41,7 @@ inline void beiNaechstemDialog(std::function<void(QDialog&)> antwort)
     zeitgeber->setInterval(5);
     QObject::connect(zeitgeber, &QTimer::timeout, [zeitgeber, antwort] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
+        if (!dialog || !dialog->isVisible()) return;
         zeitgeber->stop();
         zeitgeber->deleteLater();
         antwort(*dialog);
@@ -55,8 +53,7 @@ inline void beiNaechstemDialog(std::function<void(QDialog&)> antwort)
 inline std::string gezeigteMeldung(QWidget* fenster)
 {
     QWidget* meldung = aktuelleMeldung(fenster);
-    if (!meldung)
-        return {};
+    if (!meldung) return {};
     auto* text = meldung->findChild<QLabel*>(QStringLiteral("meldung_text"));
     return text ? text->text().toStdString() : std::string();
 }
