@@ -4,6 +4,7 @@
 #include "core/plan_export.h"
 #include "core/plan_speicher.h"
 #include "core/plan_vorlage.h"
+#include "core/programm_version.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
 #include "core/qt/teilen_dialog.h"
@@ -15,11 +16,8 @@
 #include "shell/dokument_ansicht.h"
 #include "shell/farben.h"
 #include "shell/hilfe.h"
-#include "shell/hinweis_box.h"
-#if __has_include("shell/hilfe_menue.h")
 #include "shell/hilfe_menue.h"
-#define KWX_HAT_HILFE_MENUE 1
-#endif
+#include "shell/hinweis_box.h"
 #include "shell/karte.h"
 #include "shell/link_text.h"
 #include "shell/neuer_plan_dialog.h"
@@ -49,9 +47,6 @@
 namespace kwx {
 
 namespace {
-
-// Not translated: the product and its version.
-constexpr const char* produktZeile = "KWX Zentavo 1.7.2.286";
 
 QString q(const std::string& text)
 {
@@ -210,7 +205,8 @@ class StartTitel : public QWidget
         zeile->setSpacing(12);
         auto* texte = new QVBoxLayout;
         texte->setSpacing(2);
-        texte->addWidget(textLabel(produktZeile, 12, QFont::Normal, farbe::hellblau, "produkt_zeile"));
+        texte->addWidget(textLabel(std::string(programmName) + " " + std::string(programmVersion), 12,
+                                   QFont::Normal, farbe::hellblau, "produkt_zeile"));
         breit_ = new QWidget;
         breit_->setObjectName(QStringLiteral("claim_zeilen"));
         auto* breitSpalte = new QVBoxLayout(breit_);
@@ -393,12 +389,7 @@ QWidget* StartSeite::baue()
     aktionsZeile->setContentsMargins(0, 0, 0, 0);
     aktionsZeile->setSpacing(4);
     QToolButton* info = titelKnopf(symbolIcon(Symbol::info, Qt::white, 22), uebersetze("Info"), "info_knopf");
-#ifdef KWX_HAT_HILFE_MENUE
-    connect(info, &QToolButton::clicked, this, [this] { oeffneHilfeMenue(kontext()); });
-#else
-    connect(info, &QToolButton::clicked, this,
-            [this] { zeigeMeldung(kontext(), uebersetze("Noch nicht verfügbar")); });
-#endif
+    connect(info, &QToolButton::clicked, this, [this] { oeffneHilfeMenue(kontext(), this); });
     aktionsZeile->addWidget(info);
     QToolButton* sprache =
         titelKnopf(startIcon(StartSymbol::sprache, Qt::white), uebersetze("Sprache"), "sprache_knopf");
