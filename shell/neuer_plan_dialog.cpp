@@ -188,6 +188,10 @@ EinrichtungsDialog::EinrichtungsDialog(const Kontext& kontext, Fertig fertig, in
     zurueck->setFixedSize(40, 40);
     zurueck->setAutoRaise(true);
     zurueck->setToolTip(q(uebersetze("Zurück")));
+    zurueck->setCursor(Qt::PointingHandCursor);
+    zurueck->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
     connect(zurueck, &QToolButton::clicked, this, [this] { close(); });
     kopf->addWidget(zurueck);
     auto* titel = new QLabel(q(uebersetze("Plan einrichten")));

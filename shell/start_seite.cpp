@@ -534,15 +534,15 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
                   14, QFont::Normal, farbe::dunkelblau);
     text->setWordWrap(true);
     koerperSpalte->addWidget(text);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->setSpacing(10);
+    auto* knopfZeile = new QWidget;
+    auto* knoepfe = new UmbruchLayout(knopfZeile, 10, 10, true);
     QPushButton* leer =
         aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
     QPushButton* einlesen = aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"),
                                          QIcon(), "ausfuellhilfe_einlesen");
     knoepfe->addWidget(leer);
     knoepfe->addWidget(einlesen);
-    koerperSpalte->addLayout(knoepfe);
+    koerperSpalte->addWidget(knopfZeile);
     koerper->setVisible(ausfuellHilfeOffen_);
     spalte->addWidget(koerper);
 
