@@ -146,9 +146,16 @@ TEST_F(PlanDateiLadenTest, GleicheIdFragtMitGespeichertemNamenUndErsetzenBehaelt
     umgebung.speicher.aktualisierePlan(alt->planId(), [](Json& d) { d["years"] = 4; });
     ASSERT_TRUE(umgebung.speicher.kannRueckgaengig(alt->planId()));
 
-    antwort = true;
-    const PlanPtr plan = lade(exportText(alt->planId(), test::planDokument("Lindner neu")));
-    EXPECT_EQ(gefragterName, "Café Lindner");
+    // Through the real dialog: it names the stored plan, not the file's name.
+    std::string frage;
+    test::beiNaechstemDialog([&](QDialog& dialog) {
+        frage = dialog.findChild<QLabel*>(QStringLiteral("import_frage"))->text().toStdString();
+        dialog.findChild<QPushButton*>(QStringLiteral("import_ersetzen"))->click();
+    });
+    DateiLadenDienste echt = dienste(datei(exportText(alt->planId(), test::planDokument("Lindner neu"))));
+    echt.frageErsetzen = [this](const std::string& name) { return fragePlanErsetzen(kontext, name); };
+    const PlanPtr plan = ladePlanAusDatei(kontext, echt);
+    EXPECT_EQ(frage.rfind("„Café Lindner“ gibt es bereits", 0), 0u) << frage;
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->planId(), alt->planId());
     EXPECT_EQ(plan->planName(), "Lindner neu");
