@@ -572,8 +572,12 @@ void StartSeite::fuehrePlanAktionAus(const PlanPtr& plan, const std::string& wer
     if (wert == "kopie") {
         try {
             speicher.dupliziere(plan->planId());
+        } catch (const PlanDateiFehler&) {
+            // The store keeps no failure for a plan it did not add, so the band would stay silent.
+            if (selbst)
+                zeigeMeldung(kontext(),
+                             uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
         } catch (...) {
-            // A copy that could not be written shows as the save-failure band.
         }
     } else if (wert == "datei") {
         std::string dateiName;
@@ -612,8 +616,13 @@ void StartSeite::ladeMusterdaten()
     PlanPtr plan;
     try {
         plan = legeMusterplanAn(planSpeicherVon(kontext()));
+    } catch (const PlanDateiFehler&) {
+        // The store keeps no failure for a plan it did not add, so the band would stay silent.
+        if (selbst)
+            zeigeMeldung(kontext(), uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
+        return;
     } catch (...) {
-        // An unreadable sample asset or a failed save: no message; the band shows a save failure.
+        // An unreadable sample asset: no message.
         return;
     }
     if (plan && selbst) oeffnePlan(selbst->kontext(), plan);

@@ -241,6 +241,14 @@ TEST_F(StartSeiteTest, DuplizierenLegtKopieAnIhrerStelleAn)
     waehleMenue(karten()[0], "kopie");
     EXPECT_EQ(kartenNamen(), (std::vector<std::string>{"Laden", "Laden (Kopie)", "Zeta"}));
     EXPECT_TRUE(geoeffnet.empty());
+    EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get()), "");
+
+    // A copy whose file cannot be written is not added, and the page says so.
+    umgebung.scheitert.insert("plan4");
+    waehleMenue(karten()[0], "kopie");
+    EXPECT_EQ(kartenNamen().size(), 3u);
+    EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get()),
+              "Der Plan konnte auf diesem Gerät nicht gespeichert werden.");
 }
 
 TEST_F(StartSeiteTest, MusterdatenZweimalGibtZweiPlaeneUndOeffnetSie)
