@@ -37,6 +37,8 @@ public:
 
     // What-if variant only: set by the variant builder right after construction.
     bool istWasWaereWenn = false;
+    // Does not own the base plan (the base owns its variant); every pointer to the variant that
+    // planMitWasWaereWenn hands out keeps the base alive.
     PlanPtr basisPlan;
 
     // The typed model: lesePlan of the document, for a variant passed through mitSzenario.

@@ -1,0 +1,61 @@
+#include "calc/kontostand.h"
+#include "calc/rechenkern.h"
+#include "core/plan.h"
+#include "core/runden.h"
+
+// Everything here needs the Plan object; kept apart so the engine links without it.
+
+namespace kwx {
+
+const Rechenergebnis& Plan::ergebnis() const
+{
+    // The result is built before it is stored: a calculation that throws leaves nothing behind and the
+    // next read calculates again.
+    if (!ergebnis_) ergebnis_ = std::make_shared<const Rechenergebnis>(berechneErgebnis(*this));
+    return *ergebnis_;
+}
+
+Rechenergebnis berechnePlanModell(const Plan& plan)
+{
+    return Rechenkern(plan.modellDesPlans()).berechne();
+}
+
+std::string zeitmessungsDetail(const Plan& plan)
+{
+    // Length in characters of the document's JSON text: count UTF-8 lead bytes only.
+    const std::string text = plan.dokument().dump();
+    std::size_t zeichen = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++zeichen;
+    const double kb = rundeKaufmaennisch(static_cast<double>(zeichen) / 1024.0, 0);
+    return std::to_string(plan.modellDesPlans().years) + " Jahre, " +
+           std::to_string(static_cast<long long>(kb)) + " KB Plandaten";
+}
+
+Rechenergebnis berechneErgebnis(const Plan& plan)
+{
+    return mitZeitmessung([&plan] { return berechnePlanModell(plan); },
+                          [&plan] { return zeitmessungsDetail(plan); });
+}
+
+double summeImPlanjahr(const Plan& plan, std::string_view schluessel, int k)
+{
+    return summeImPlanjahr(plan.ergebnis(), schluessel, k);
+}
+
+double kontostandMonatsende(const Plan& plan, int m)
+{
+    return kontostandMonatsende(plan.ergebnis(), m);
+}
+
+std::pair<int, double> tiefsterKontostand(const Plan& plan)
+{
+    return tiefsterKontostand(plan.ergebnis(), plan.modellDesPlans().startDate.monat - 1);
+}
+
+double zusaetzlicherFinanzierungsbedarf(const Plan& plan)
+{
+    return zusaetzlicherFinanzierungsbedarf(plan.liquiditaetsReserve(), tiefsterKontostand(plan).second);
+}
+
+} // namespace kwx

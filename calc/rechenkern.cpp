@@ -1,0 +1,508 @@
+#include "calc/rechenkern.h"
+
+#include "calc/arbeitsstand.h"
+#include "calc/buchung.h"
+#include "calc/liquiditaet.h"
+#include "calc/ust_abrechnung.h"
+#include "core/diagnose.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+// PLATZHALTER: loans, depreciation and taxes live in calc/kredite.h, calc/abschreibung.h and
+// calc/steuern.h. While those files are not part of the tree, stand-ins with the same signatures
+// (namespace `schritte` below) give zero series; once they are, the real steps are used and this
+// switch can go.
+#if __has_include("calc/kredite.h") && __has_include("calc/abschreibung.h") && __has_include("calc/steuern.h")
+#define KWX_ECHTE_RECHENSCHRITTE 1
+#include "calc/abschreibung.h"
+#include "calc/kredite.h"
+#include "calc/steuern.h"
+#endif
+
+namespace kwx {
+
+#ifdef KWX_ECHTE_RECHENSCHRITTE
+namespace schritte {
+using kwx::abschreibungsReihe;
+using kwx::berechneKredite;
+using kwx::KreditReihen;
+using kwx::restsaldoImMonat;
+using kwx::SteuerAufwand;
+using kwx::steuerAufwandReihen;
+using kwx::SteuerBasis;
+using kwx::SteuerZahlungen;
+using kwx::steuerZahlungen;
+} // namespace schritte
+#else
+namespace schritte {
+
+struct KreditReihen
+{
+    std::map<int, double> auszahlungen, zinsen, tilgungen;
+};
+KreditReihen berechneKredite(const PlanModell&)
+{
+    return {};
+}
+double restsaldoImMonat(const KreditReihen&, const PlanModell&, int)
+{
+    return 0;
+}
+std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investition&, bool)
+{
+    return nullReihe(modell.years * 12);
+}
+struct SteuerBasis
+{
+    std::vector<double> jahresergebnisVorBankzinsen, jahresSollzinsen, jahresHabenzinsen;
+};
+struct SteuerZahlungen
+{
+    std::vector<double> gewerbesteuer, koerperschaftsteuer, einkommensteuer;
+};
+SteuerZahlungen steuerZahlungen(const PlanModell& modell, const SteuerBasis&)
+{
+    const int m = modell.years * 12;
+    return {nullReihe(m), nullReihe(m), nullReihe(m)};
+}
+struct SteuerAufwand
+{
+    std::vector<double> gewerbesteuer, koerperschaftsteuer, solidaritaetszuschlag, einkommensteuer;
+};
+SteuerAufwand steuerAufwandReihen(const PlanModell& modell, const SteuerBasis&)
+{
+    const int m = modell.years * 12;
+    return {nullReihe(m), nullReihe(m), nullReihe(m), nullReihe(m)};
+}
+
+} // namespace schritte
+#endif
+
+namespace {
+
+std::size_t ix(int m)
+{
+    return static_cast<std::size_t>(m);
+}
+
+} // namespace
+
+int absoluterMonat(const Datum& datum)
+{
+    return datum.absoluterMonat();
+}
+
+std::string monatsSchluessel(int absolut)
+{
+    // Floor division, so a negative number still gives a month 01..12.
+    int jahr = absolut / 12;
+    int monat = absolut % 12;
+    if (monat < 0) {
+        monat += 12;
+        --jahr;
+    }
+    char puffer[32];
+    std::snprintf(puffer, sizeof puffer, "%04d-%02d", jahr, monat + 1);
+    return puffer;
+}
+
+std::vector<double> nullReihe(int n)
+{
+    return std::vector<double>(n > 0 ? ix(n) : 0, 0.0);
+}
+
+double jahressumme(const Monatswerte& reihe, int k)
+{
+    double summe = 0;
+    for (std::size_t m = ix(12 * k); m < ix(12 * k + 12) && m < reihe.size(); ++m)
+        summe += reihe[m];
+    return summe;
+}
+
+void addiereReihe(Monatswerte& ziel, const Monatswerte& quelle)
+{
+    for (std::size_t i = 0; i < ziel.size() && i < quelle.size(); ++i)
+        ziel[i] += quelle[i];
+}
+
+Arbeitsstand::Arbeitsstand(const Rechenkern& k)
+    : kern(k), modell(k.modell), M(k.planMonate()), s(k.startMonatsIndex()), ust(k.modell.ustPflicht),
+      uebernehmen(!k.modell.kapitalgesellschaft && k.modell.privatUebernehmen), mitZuschuss(false)
+{
+    if (!modell.kapitalgesellschaft)
+        for (const Zahlung& z : modell.gruenderzuschuss)
+            if (z.betrag != 0) mitZuschuss = true;
+    for (Monatswerte* r : {&erloese,
+                           &sonstErtraege,
+                           &summeErtraege,
+                           &wareneinkauf,
+                           &fremdleistungen,
+                           &provision,
+                           &summeWareneinsatz,
+                           &rohertrag,
+                           &betrieblicheKosten,
+                           &personalkosten,
+                           &zinsen,
+                           &abschreibungen,
+                           &summeAufwendungen,
+                           &gewinnVorSteuern,
+                           &gewerbesteuer,
+                           &koerperschaftsteuer,
+                           &solidaritaetszuschlag,
+                           &gewinnNachSteuern,
+                           &einkommensteuer,
+                           &investUst,
+                           &investitionen,
+                           &banksaldo,
+                           &einzEigenmittel,
+                           &einzForderungen,
+                           &einzUst,
+                           &einzKredit,
+                           &einzUstErstattung,
+                           &einzSonstiges,
+                           &einzZuschuss,
+                           &zuschussPrivat,
+                           &lqGruendungszuschuss,
+                           &lqFoerdermittel,
+                           &lqPrivatBedarf,
+                           &lqZuschussPrivat,
+                           &gzEinlage,
+                           &lqSonstigePrivat,
+                           &einzHabenzinsen,
+                           &summeEinzahlungen,
+                           &ausWareneinkauf,
+                           &ausFremdleistungen,
+                           &vorsteuer,
+                           &ustZahllast,
+                           &ausBetrieblich,
+                           &ausInvest,
+                           &ausPersonal,
+                           &ausGewst,
+                           &ausKst,
+                           &ausEst,
+                           &ausZinsen,
+                           &ausTilgung,
+                           &ausSonstiges,
+                           &privatentnahmen,
+                           &privatBedarf,
+                           &summeAuszahlungen,
+                           &ueberdeckung,
+                           &ueberdeckungKum,
+                           &kreditRestsaldo,
+                           &ustSchuld,
+                           &vorsteuerAnspruch,
+                           &provisionsBasis,
+                           &fremdleistungenOhneProvision,
+                           &darlehenszinsenKasse,
+                           &darlehenszinsenGuv,
+                           &gruendungszuschussReihe,
+                           &foerderSumme,
+                           &bedarfNachZuschuss,
+                           &zuschussUeberschuss,
+                           &einzahlungenVorZinsen,
+                           &auszahlungenVorSteuern,
+                           &sollzinsenMonat,
+                           &habenzinsenMonat})
+        r->assign(ix(M), 0.0);
+    for (std::vector<double>* r : {&jahresergebnisVorBankzinsen, &jahresSollzinsen, &jahresHabenzinsen})
+        r->assign(ix(modell.years), 0.0);
+}
+
+void Rechenkern::pruefeModell() const
+{
+    // Longer plans are not offered anywhere; the bound also keeps a damaged file from sizing the grid.
+    if (modell.years < 1 || modell.years > 14)
+        throw RechenFehler("Planjahre ausserhalb 1 bis 14: " + std::to_string(modell.years));
+    if (modell.startDate.monat < 1 || modell.startDate.monat > 12) throw RechenFehler("Startmonat ungueltig");
+    // A monthly list shorter than the plan comes only from a damaged or hand-made file; the plan is
+    // refused rather than calculated with invented months.
+    const std::size_t n = ix(planMonate());
+    const auto pruefe = [n](const Reihe& r, const std::string& wo) {
+        if (r.size() < n)
+            throw RechenFehler("Monatsreihe zu kurz: " + wo + " (" + std::to_string(r.size()) + " statt " +
+                               std::to_string(n) + " Werte)");
+    };
+    const auto pruefePositionen = [&](const GeteilteListe<ErloesPosition>& liste, const char* bereich) {
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const std::string wo = std::string(bereich) + "[" + std::to_string(i) + "].";
+            pruefe(liste[i].menge, wo + "menge");
+            pruefe(liste[i].preis, wo + "preis");
+        }
+    };
+    pruefePositionen(modell.erloese, "erloese");
+    pruefePositionen(modell.sonstigeErtraege, "sonstigeErtraege");
+    pruefePositionen(modell.wareneinkauf, "wareneinkauf");
+    pruefePositionen(modell.fremdleistungen, "fremdleistungen");
+    for (const auto& [kategorie, positionen] : modell.kosten) {
+        // A category is published under its own key beside the fixed series; a clash would hide one.
+        for (const char* fest : festeReihenSchluessel)
+            if (kategorie == fest)
+                throw RechenFehler("Kostenkategorie mit dem Namen einer Ergebnisreihe: " + kategorie);
+        for (std::size_t i = 0; i < positionen.size(); ++i)
+            pruefe(positionen[i].betrag, "kosten." + kategorie + "[" + std::to_string(i) + "].betrag");
+    }
+    for (std::size_t i = 0; i < modell.personal.size(); ++i) {
+        pruefe(modell.personal[i].anzahl, "personal[" + std::to_string(i) + "].anzahl");
+        pruefe(modell.personal[i].gehalt, "personal[" + std::to_string(i) + "].gehalt");
+    }
+}
+
+void Rechenkern::uebertrageKreditMonate(const std::map<int, double>& karte, std::vector<double>& ziel,
+                                        bool nurImPlan) const
+{
+    const long long basis = basisMonat();
+    const long long ende = std::min<long long>(planMonate(), static_cast<long long>(ziel.size()));
+    for (const auto& [monat, betrag] : karte) {
+        const long long d = monat - basis;
+        if (d < 0 || d >= ende || (nurImPlan && d < startMonatsIndex())) continue;
+        ziel[static_cast<std::size_t>(d)] += betrag;
+    }
+}
+
+std::vector<double> Rechenkern::privatBedarfJeMonat() const
+{
+    const int gesamt = planMonate();
+    std::vector<double> r = nullReihe(gesamt);
+    const int s = startMonatsIndex();
+    const auto vorzeichen = [](const PrivatPosition& p) {
+        return p.art == PrivatArt::kosten ? p.monatlich : -p.monatlich;
+    };
+    double ersterMonat = 0;
+    for (const PrivatPosition& p : modell.privatPositionen)
+        ersterMonat += vorzeichen(p);
+    for (int m = s; m < 12 && m < gesamt; ++m)
+        r[ix(m)] = ersterMonat;
+
+    std::vector<double> jahresbetrag;
+    jahresbetrag.reserve(modell.privatPositionen.size());
+    for (const PrivatPosition& p : modell.privatPositionen)
+        jahresbetrag.push_back(12 * vorzeichen(p));
+    for (int n = 2; n <= modell.years; ++n) {
+        // Plan year n lies in calendar year erstesPlanjahr + n - 1; it grows unless before inflationAbJahr.
+        const bool waechst = erstesPlanjahr() + n - 1 >= modell.inflationAbJahr;
+        double summe = 0;
+        for (std::size_t i = 0; i < jahresbetrag.size(); ++i) {
+            const PrivatPosition& p = modell.privatPositionen[i];
+            if (waechst && !p.ohneInflation) jahresbetrag[i] *= 1 + p.inflation;
+            summe += jahresbetrag[i];
+        }
+        for (int m = 12 * (n - 1); m < 12 * n; ++m)
+            r[ix(m)] = summe / 12;
+    }
+    return r;
+}
+
+namespace {
+
+schritte::SteuerBasis steuerBasis(const Arbeitsstand& st)
+{
+    return {st.jahresergebnisVorBankzinsen, st.jahresSollzinsen, st.jahresHabenzinsen};
+}
+
+void uebernimm(Monatswerte& ziel, std::vector<double>&& quelle, int m)
+{
+    // Tax series come from another step; keep the grid length whatever it returns.
+    quelle.resize(ix(m), 0.0);
+    ziel = std::move(quelle);
+}
+
+Reihe startRaster(const Monatswerte& raster, int s)
+{
+    const std::size_t versatz = std::min(ix(s), raster.size());
+    std::vector<double> r(raster.begin() + static_cast<std::ptrdiff_t>(versatz), raster.end());
+    r.resize(raster.size(), 0.0);
+    return r;
+}
+
+Rechenergebnis baueErgebnis(Arbeitsstand& st)
+{
+    using Feld = Monatswerte Arbeitsstand::*;
+    struct Eintrag
+    {
+        const char* schluessel;
+        Feld feld;
+        bool startRaster;
+    };
+    static const Eintrag katalog[] = {
+        {"erloese", &Arbeitsstand::erloese, false},
+        {"sonstErtraege", &Arbeitsstand::sonstErtraege, false},
+        {"summeErtraege", &Arbeitsstand::summeErtraege, false},
+        {"wareneinkauf", &Arbeitsstand::wareneinkauf, false},
+        {"fremdleistungen", &Arbeitsstand::fremdleistungen, false},
+        {"provision", &Arbeitsstand::provision, false},
+        {"summeWareneinsatz", &Arbeitsstand::summeWareneinsatz, false},
+        {"rohertrag", &Arbeitsstand::rohertrag, false},
+        {"betrieblicheKosten", &Arbeitsstand::betrieblicheKosten, false},
+        {"personalkosten", &Arbeitsstand::personalkosten, false},
+        {"zinsen", &Arbeitsstand::zinsen, false},
+        {"abschreibungen", &Arbeitsstand::abschreibungen, false},
+        {"summeAufwendungen", &Arbeitsstand::summeAufwendungen, false},
+        {"gewinnVorSteuern", &Arbeitsstand::gewinnVorSteuern, false},
+        {"gewerbesteuer", &Arbeitsstand::gewerbesteuer, false},
+        {"koerperschaftsteuer", &Arbeitsstand::koerperschaftsteuer, false},
+        {"solidaritaetszuschlag", &Arbeitsstand::solidaritaetszuschlag, false},
+        {"gewinnNachSteuern", &Arbeitsstand::gewinnNachSteuern, false},
+        {"einkommensteuer", &Arbeitsstand::einkommensteuer, false},
+        {"investUst", &Arbeitsstand::investUst, false},
+        {"investitionen", &Arbeitsstand::investitionen, false},
+        {"banksaldo", &Arbeitsstand::banksaldo, false},
+        {"einzEigenmittel", &Arbeitsstand::einzEigenmittel, false},
+        {"einzForderungen", &Arbeitsstand::einzForderungen, false},
+        {"einzUst", &Arbeitsstand::einzUst, false},
+        {"einzKredit", &Arbeitsstand::einzKredit, false},
+        {"einzUstErstattung", &Arbeitsstand::einzUstErstattung, false},
+        {"einzSonstiges", &Arbeitsstand::einzSonstiges, false},
+        {"einzZuschuss", &Arbeitsstand::einzZuschuss, false},
+        {"zuschussPrivat", &Arbeitsstand::zuschussPrivat, false},
+        {"lqGruendungszuschuss", &Arbeitsstand::lqGruendungszuschuss, false},
+        {"lqFoerdermittel", &Arbeitsstand::lqFoerdermittel, false},
+        {"lqPrivatBedarf", &Arbeitsstand::lqPrivatBedarf, false},
+        {"lqZuschussPrivat", &Arbeitsstand::lqZuschussPrivat, false},
+        {"gzEinlage", &Arbeitsstand::gzEinlage, false},
+        {"lqSonstigePrivat", &Arbeitsstand::lqSonstigePrivat, false},
+        {"einzHabenzinsen", &Arbeitsstand::einzHabenzinsen, false},
+        {"summeEinzahlungen", &Arbeitsstand::summeEinzahlungen, false},
+        {"ausWareneinkauf", &Arbeitsstand::ausWareneinkauf, false},
+        {"ausFremdleistungen", &Arbeitsstand::ausFremdleistungen, false},
+        {"vorsteuer", &Arbeitsstand::vorsteuer, false},
+        {"ustZahllast", &Arbeitsstand::ustZahllast, false},
+        {"ausBetrieblich", &Arbeitsstand::ausBetrieblich, false},
+        {"ausInvest", &Arbeitsstand::ausInvest, false},
+        {"ausPersonal", &Arbeitsstand::ausPersonal, false},
+        {"ausGewst", &Arbeitsstand::ausGewst, false},
+        {"ausKst", &Arbeitsstand::ausKst, false},
+        {"ausEst", &Arbeitsstand::ausEst, false},
+        {"ausZinsen", &Arbeitsstand::ausZinsen, false},
+        {"ausTilgung", &Arbeitsstand::ausTilgung, false},
+        {"ausSonstiges", &Arbeitsstand::ausSonstiges, false},
+        {"privatentnahmen", &Arbeitsstand::privatentnahmen, false},
+        {"privatBedarf", &Arbeitsstand::privatBedarf, false},
+        {"summeAuszahlungen", &Arbeitsstand::summeAuszahlungen, false},
+        {"ueberdeckung", &Arbeitsstand::ueberdeckung, false},
+        {"ueberdeckungKum", &Arbeitsstand::ueberdeckungKum, false},
+        {"kreditAuszahlung", &Arbeitsstand::einzKredit, true},
+        {"kreditZinsen", &Arbeitsstand::darlehenszinsenKasse, true},
+        {"kreditTilgung", &Arbeitsstand::ausTilgung, true},
+        {"kreditRestsaldo", &Arbeitsstand::kreditRestsaldo, false}, // already on the start grid
+        {"habenzinsen", &Arbeitsstand::habenzinsenMonat, true},
+        {"sollzinsen", &Arbeitsstand::sollzinsenMonat, true},
+    };
+    static_assert(std::size(katalog) == festeReihenSchluessel.size());
+
+    Rechenergebnis e;
+    for (const Eintrag& eintrag : katalog) {
+        Monatswerte& werte = st.*eintrag.feld;
+        e.reihen.fuegeHinzu(eintrag.schluessel,
+                            eintrag.startRaster ? startRaster(werte, st.s) : Reihe(werte));
+        if (std::string_view(eintrag.schluessel) == "betrieblicheKosten")
+            for (auto& [kategorie, reihe] : st.kategorien)
+                e.reihen.fuegeHinzu(kategorie, Reihe(std::move(reihe)));
+    }
+
+    std::vector<DetailZeile> zinsZeilen;
+    zinsZeilen.push_back({"<darlehenszinsen>", {}, {}, Reihe(st.darlehenszinsenGuv)});
+    zinsZeilen.push_back({"<sollzinsen>", {}, {}, Reihe(st.sollzinsenMonat)});
+    Monatswerte haben = st.habenzinsenMonat;
+    for (double& h : haben)
+        h = -h;
+    zinsZeilen.push_back({"<habenzinsen>", {}, {}, Reihe(std::move(haben))});
+
+    e.details.fuegeHinzu("erloese", std::move(st.detailErloese));
+    e.details.fuegeHinzu("sonstErtraege", std::move(st.detailSonstErtraege));
+    e.details.fuegeHinzu("lqFoerdermittel", std::move(st.detailFoerdermittel));
+    e.details.fuegeHinzu("summeWareneinsatz", std::move(st.detailWareneinsatz));
+    e.details.fuegeHinzu("betrieblicheKosten", std::move(st.detailKosten));
+    e.details.fuegeHinzu("personalkosten", std::move(st.detailPersonal));
+    e.details.fuegeHinzu("abschreibungen", std::move(st.detailAbschreibungen));
+    e.details.fuegeHinzu("zinsen", std::move(zinsZeilen));
+    return e;
+}
+
+} // namespace
+
+Rechenergebnis Rechenkern::berechne() const
+{
+    pruefeModell();
+    Arbeitsstand st(*this);
+    const int M = st.M;
+
+    // Revenue and other income.
+    bucheErloesPositionen(st, modell.erloese, st.erloese, st.detailErloese);
+    bucheErloesPositionen(st, modell.sonstigeErtraege, st.sonstErtraege, st.detailSonstErtraege);
+    for (std::size_t i = 0; i < ix(M); ++i)
+        st.summeErtraege[i] = st.erloese[i] + st.sonstErtraege[i];
+
+    // Goods, services and commission.
+    bucheWareneinsatz(st);
+    for (std::size_t i = 0; i < ix(M); ++i) {
+        st.fremdleistungen[i] = st.fremdleistungenOhneProvision[i] + st.provision[i];
+        st.summeWareneinsatz[i] = st.wareneinkauf[i] + st.fremdleistungen[i];
+        st.rohertrag[i] = st.summeErtraege[i] - st.summeWareneinsatz[i];
+    }
+
+    for (const auto& [kategorie, positionen] : modell.kosten)
+        bucheKostenKategorie(st, kategorie, positionen);
+    buchePersonal(st);
+
+    for (const Investition& inv : modell.investitionen) {
+        Monatswerte afa = schritte::abschreibungsReihe(modell, inv, !modell.ustPflicht);
+        afa.resize(ix(M), 0.0);
+        addiereReihe(st.abschreibungen, afa);
+        st.detailAbschreibungen.push_back({inv.name, {}, {}, Reihe(std::move(afa))});
+        bucheInvestition(st, inv);
+    }
+
+    const schritte::KreditReihen kredite = schritte::berechneKredite(modell);
+    uebertrageKreditMonate(kredite.auszahlungen, st.einzKredit, true);
+    uebertrageKreditMonate(kredite.zinsen, st.darlehenszinsenKasse, true);
+    uebertrageKreditMonate(kredite.tilgungen, st.ausTilgung, true);
+    uebertrageKreditMonate(kredite.zinsen, st.darlehenszinsenGuv, false);
+
+    buchePrivatUndFoerderung(st);
+    rechneUstAb(st);
+    rechneJahresergebnisse(st);
+    summiereZahlungenVorZinsen(st);
+
+    iteriereZinsenUndSteuern(st, [M](Arbeitsstand& a) {
+        schritte::SteuerZahlungen z = schritte::steuerZahlungen(a.modell, steuerBasis(a));
+        uebernimm(a.ausGewst, std::move(z.gewerbesteuer), M);
+        uebernimm(a.ausKst, std::move(z.koerperschaftsteuer), M);
+        uebernimm(a.ausEst, std::move(z.einkommensteuer), M);
+    });
+    schliesseGuv(st, [M](Arbeitsstand& a) {
+        schritte::SteuerAufwand t = schritte::steuerAufwandReihen(a.modell, steuerBasis(a));
+        uebernimm(a.gewerbesteuer, std::move(t.gewerbesteuer), M);
+        uebernimm(a.koerperschaftsteuer, std::move(t.koerperschaftsteuer), M);
+        uebernimm(a.solidaritaetszuschlag, std::move(t.solidaritaetszuschlag), M);
+        uebernimm(a.einkommensteuer, std::move(t.einkommensteuer), M);
+    });
+    schliesseLiquiditaet(st);
+    for (int l = 0; l < M; ++l)
+        st.kreditRestsaldo[ix(l)] = schritte::restsaldoImMonat(kredite, modell, l);
+
+    return baueErgebnis(st);
+}
+
+std::string zeitmessungsZeile(long long millisekunden)
+{
+    if (millisekunden < 100) return {};
+    return "Rechenkern " + std::to_string(millisekunden) + " ms";
+}
+
+Rechenergebnis mitZeitmessung(const std::function<Rechenergebnis()>& rechnung,
+                              const std::function<std::string()>& detail)
+{
+    if (!pruefmodusAn()) return rechnung();
+    const auto beginn = std::chrono::steady_clock::now();
+    Rechenergebnis ergebnis = rechnung();
+    const auto dauer =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beginn);
+    const std::string zeile = zeitmessungsZeile(static_cast<long long>(dauer.count()));
+    if (!zeile.empty()) protokolliere(zeile, detail());
+    return ergebnis;
+}
+
+} // namespace kwx

@@ -1,0 +1,73 @@
+#include "core/plan.h"
+
+#include "core/datum.h"
+#include "core/plan_lesen.h"
+#include "core/szenario_overlay.h"
+
+#include <stdexcept>
+
+namespace kwx {
+
+Plan::Plan(std::string planId, std::shared_ptr<Json> dokument,
+           std::shared_ptr<const SzenarioAbweichungen> abweichungen, int zahlungsverzugMonate)
+    : planId_(std::move(planId)), dokument_(std::move(dokument)), abweichungen_(std::move(abweichungen)),
+      zahlungsverzugMonate_(zahlungsverzugMonate)
+{
+    if (!dokument_) throw std::invalid_argument("Plan ohne Dokument");
+}
+
+Plan::~Plan() = default;
+
+const PlanModell& Plan::modellDesPlans() const
+{
+    if (!modell_) {
+        // Assigned only after a complete build, so a failed read leaves nothing behind.
+        PlanModell modell = lesePlan(*dokument_);
+        if (abweichungen_) modell = mitSzenario(modell, *abweichungen_, zahlungsverzugMonate_);
+        modell_ = std::make_shared<const PlanModell>(std::move(modell));
+    }
+    return *modell_;
+}
+
+int Plan::planStartJahr() const
+{
+    return modellDesPlans().startDate.jahr;
+}
+
+int Plan::planJahre() const
+{
+    return modellDesPlans().years;
+}
+
+std::string Plan::planName() const
+{
+    const auto it = dokument_->find("name");
+    if (it == dokument_->end() || it->is_null()) return "Plan";
+    if (!it->is_string()) throw PlanLeseFehler("name", "kein Text");
+    return it->get<std::string>();
+}
+
+double Plan::liquiditaetsReserve() const
+{
+    const auto it = dokument_->find("liquiditaetsreserve");
+    if (it == dokument_->end() || it->is_null()) return 0;
+    if (!it->is_number()) throw PlanLeseFehler("liquiditaetsreserve", "keine Zahl");
+    return it->get<double>();
+}
+
+std::optional<int> Plan::monatImPlan(const std::optional<std::string>& datum) const
+{
+    if (!datum) return std::nullopt;
+    const std::optional<Datum> tag = leseIsoDatum(*datum);
+    if (!tag) throw std::invalid_argument("kein Datum: " + *datum);
+    return (tag->jahr - planStartJahr()) * 12 + tag->monat - 1;
+}
+
+std::string Plan::datumAusMonat(int m) const
+{
+    // Floor division, so the month stays in 1..12 even for an index before the plan.
+    const int jahre = m >= 0 ? m / 12 : -((-m + 11) / 12);
+    return Datum{planStartJahr() + jahre, m - jahre * 12 + 1, 1}.alsText();
+}
+
+} // namespace kwx

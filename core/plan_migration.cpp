@@ -1,0 +1,370 @@
+#include "core/plan_migration.h"
+
+#include "core/plan_lesen.h"
+#include "core/runden.h"
+#include "core/uebersetzung.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kwx {
+
+namespace {
+
+// Plans run 3 to 14 years; anything far beyond would only make the migrations allocate huge series.
+constexpr int maxPlanJahre = 1000;
+
+// Length of the white-space character starting at byte i (UTF-8), 0 when there is none. The set is
+// that of Unicode white space, so names typed with non-breaking spaces trim like ASCII ones.
+std::size_t leerzeichenBei(const std::string& t, std::size_t i)
+{
+    const auto b = [&](std::size_t k) {
+        return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u;
+    };
+    const unsigned c = b(0);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
+    if (c == 0xE2 && b(1) == 0x80 &&
+        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return 3;
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
+    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3;
+    return 0;
+}
+
+std::string trimmeIntern(const std::string& t)
+{
+    std::size_t anfang = 0;
+    while (std::size_t n = leerzeichenBei(t, anfang))
+        anfang += n;
+    std::size_t ende = t.size();
+    bool weiter = true;
+    while (weiter && ende > anfang) {
+        weiter = false;
+        for (std::size_t n = 1; n <= 3 && n <= ende - anfang; ++n)
+            if (leerzeichenBei(t, ende - n) == n) {
+                ende -= n;
+                weiter = true;
+                break;
+            }
+    }
+    return t.substr(anfang, ende - anfang);
+}
+
+// Runs of two or more white-space characters become one blank; a single one stays as it is.
+std::string verdichteLeerraum(const std::string& t)
+{
+    std::string ergebnis;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        std::size_t n = leerzeichenBei(t, i);
+        if (n == 0) {
+            ergebnis += t[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        int anzahl = 0;
+        while ((n = leerzeichenBei(t, i)) != 0) {
+            i += n;
+            ++anzahl;
+        }
+        ergebnis += anzahl >= 2 ? std::string(" ") : t.substr(start, i - start);
+    }
+    return ergebnis;
+}
+
+std::string ersetzeAlle(std::string text, const std::string& alt, const std::string& neu)
+{
+    if (alt.empty()) return text;
+    for (std::size_t pos = 0; (pos = text.find(alt, pos)) != std::string::npos; pos += neu.size())
+        text.replace(pos, alt.size(), neu);
+    return text;
+}
+
+// "^(.*?)(\d+)$": the prefix and the trailing digits; none without trailing digits or when the
+// prefix spans a line break, which `.` does not match.
+std::optional<std::pair<std::string, std::string>> trenneEndziffern(const std::string& t)
+{
+    std::size_t i = t.size();
+    while (i > 0 && t[i - 1] >= '0' && t[i - 1] <= '9')
+        --i;
+    if (i == t.size()) return std::nullopt;
+    std::string praefix = t.substr(0, i);
+    if (praefix.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+    return std::make_pair(std::move(praefix), t.substr(i));
+}
+
+const Json* wertUnter(const Json& objekt, const char* schluessel)
+{
+    if (!objekt.is_object()) return nullptr;
+    const auto it = objekt.find(schluessel);
+    return it == objekt.end() || it->is_null() ? nullptr : &*it;
+}
+
+double zahl(const Json& wert, const std::string& pfad)
+{
+    if (!wert.is_number()) throw PlanLeseFehler(pfad, "keine Zahl");
+    return wert.get<double>();
+}
+
+// Truncated towards zero; values beyond the int range are held at its edge.
+int ganzzahl(const Json* wert, const std::string& pfad)
+{
+    if (!wert) return 0;
+    const double d = zahl(*wert, pfad);
+    if (!(d > -2e9)) return -2000000000;
+    if (d > 2e9) return 2000000000;
+    return static_cast<int>(d);
+}
+
+int planJahre(const Json& dokument)
+{
+    const int jahre = ganzzahl(wertUnter(dokument, "years"), "years");
+    if (jahre > maxPlanJahre) throw PlanLeseFehler("years", "außerhalb des gültigen Bereichs");
+    return std::max(0, jahre);
+}
+
+} // namespace
+
+std::string trimmeLeerraum(const std::string& text) { return trimmeIntern(text); }
+
+std::pair<std::string, std::optional<std::string>> zerlegeNummeriertenName(const std::string& text)
+{
+    if (istUebersetzbar(text)) return {text, std::nullopt};
+    if (auto teile = trenneEndziffern(text); teile && istUebersetzbar(teile->first + "{0}"))
+        return {teile->first + "{0}", teile->second};
+    return {text, std::nullopt};
+}
+
+std::set<std::string> sprachVarianten(const std::string& text, const std::string& schluessel,
+                                      const std::optional<std::string>& nummer)
+{
+    std::set<std::string> varianten{text};
+    const auto fuelle = [&](const std::string& t) {
+        return trimmeIntern(nummer ? ersetzeAlle(t, "{0}", *nummer) : t);
+    };
+    varianten.insert(fuelle(schluessel));
+    if (const std::vector<std::string>* liste = uebersetzungenVon(schluessel))
+        for (const std::string& eintrag : *liste)
+            if (!eintrag.empty()) varianten.insert(fuelle(eintrag));
+    return varianten;
+}
+
+std::string uebersetzeName(const std::string& text)
+{
+    if (text.empty()) return text;
+    if (istUebersetzbar(text)) return uebersetze(text);
+    if (auto teile = trenneEndziffern(text); teile && istUebersetzbar(teile->first + "{0}"))
+        return uebersetze(teile->first + "{0}", std::vector<std::string>{teile->second});
+    return text;
+}
+
+void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
+{
+    if (knoten.is_object() && vorlage.is_object()) {
+        std::vector<std::string> schluessel;
+        for (const auto& [s, w] : knoten.items())
+            schluessel.push_back(s);
+        for (const std::string& s : schluessel) {
+            const auto inVorlage = vorlage.find(s);
+            if (inVorlage == vorlage.end()) continue;
+            Json& wert = knoten[s];
+            if (s == "name" && wert.is_string() && inVorlage->is_string()) {
+                const std::string t = trimmeIntern(inVorlage->get<std::string>());
+                if (t.empty()) continue;
+                const auto [schl, nummer] = zerlegeNummeriertenName(t);
+                if (sprachVarianten(t, schl, nummer).count(trimmeIntern(wert.get<std::string>())))
+                    wert = uebersetzeName(t);
+            } else if (!inVorlage->is_null()) {
+                lokalisiereUebernommeneNamen(wert, *inVorlage);
+            }
+        }
+    } else if (knoten.is_array() && vorlage.is_array()) {
+        const std::size_t n = std::min(knoten.size(), vorlage.size());
+        for (std::size_t i = 0; i < n; ++i)
+            lokalisiereUebernommeneNamen(knoten[i], vorlage[i]);
+    }
+}
+
+void ergaenzePrivatUebernehmen(Json& dokument)
+{
+    if (dokument.contains("privatUebernehmen")) return;
+    bool uebernehmen = false;
+    const auto privat = dokument.find("privat");
+    if (privat != dokument.end() && !privat->is_null()) {
+        if (!privat->is_object()) throw PlanLeseFehler("privat", "kein Objekt");
+        if (const Json* positionen = wertUnter(*privat, "positionen")) {
+            if (!positionen->is_array()) throw PlanLeseFehler("privat.positionen", "keine Liste");
+            for (std::size_t i = 0; i < positionen->size(); ++i) {
+                const Json& p = (*positionen)[i];
+                const std::string pfad = "privat.positionen[" + std::to_string(i) + "]";
+                if (!p.is_object()) throw PlanLeseFehler(pfad, "kein Objekt");
+                if (const Json* monatlich = wertUnter(p, "monatlich");
+                    monatlich && zahl(*monatlich, pfad + ".monatlich") != 0)
+                    uebernehmen = true;
+            }
+        }
+    }
+    dokument["privatUebernehmen"] = uebernehmen;
+}
+
+void migriereProvision(Json& dokument)
+{
+    std::string marker = "/P";
+    if (const Json* kennung = wertUnter(dokument, "provisionsKennung")) {
+        if (!kennung->is_string()) throw PlanLeseFehler("provisionsKennung", "kein Text");
+        marker = kennung->get<std::string>();
+    }
+    const std::size_t monate = static_cast<std::size_t>(planJahre(dokument)) * 12;
+
+    Json saetze = Json::array();
+    const Json* provision = wertUnter(dokument, "provision");
+    if (provision && !provision->is_object()) throw PlanLeseFehler("provision", "kein Objekt");
+    const Json* satz = provision ? wertUnter(*provision, "satz") : nullptr;
+    for (std::size_t j = 0; j < monate; ++j) {
+        if (satz && satz->is_array() && satz->size() > j)
+            saetze.push_back(zahl((*satz)[j], "provision.satz[" + std::to_string(j) + "]"));
+        else
+            saetze.push_back(0.0);
+    }
+
+    const auto erloese = dokument.find("erloese");
+    if (erloese == dokument.end() || !erloese->is_array()) return;
+    for (std::size_t i = 0; i < erloese->size(); ++i) {
+        Json& zeile = (*erloese)[i];
+        if (!zeile.is_object()) continue;
+        if (const auto p = zeile.find("provision"); p != zeile.end() && p->is_array()) continue;
+        const std::string pfad = "erloese[" + std::to_string(i) + "]";
+
+        const Json* nameWert = wertUnter(zeile, "name");
+        const std::string name =
+            nameWert && nameWert->is_string() ? nameWert->get<std::string>() : std::string();
+        const bool mitMarker = !marker.empty() && name.find(marker) != std::string::npos;
+        if (mitMarker) {
+            const std::string bereinigt = trimmeIntern(verdichteLeerraum(ersetzeAlle(name, marker, "")));
+            if (!bereinigt.empty()) zeile["name"] = bereinigt;
+        }
+
+        bool provisionspflichtig = mitMarker;
+        if (const auto flag = zeile.find("provisionspflichtig"); flag != zeile.end()) {
+            if (flag->is_boolean())
+                provisionspflichtig = flag->get<bool>();
+            else if (!flag->is_null())
+                throw PlanLeseFehler(pfad + ".provisionspflichtig", "kein Wahrheitswert");
+            zeile.erase("provisionspflichtig");
+        }
+        zeile["provision"] = provisionspflichtig ? saetze : Json(std::vector<double>(monate, 0.0));
+    }
+}
+
+void migriereFoerdermittel(Json& dokument)
+{
+    if (!dokument.contains("foerdermittel")) dokument["foerdermittel"] = Json::array();
+
+    const Json* kapitalgesellschaft = wertUnter(dokument, "kapitalgesellschaft");
+    if (!kapitalgesellschaft || *kapitalgesellschaft != true) return;
+    const Json* zuschuss = wertUnter(dokument, "gruenderzuschuss");
+    if (!zuschuss) return;
+    if (!zuschuss->is_array()) throw PlanLeseFehler("gruenderzuschuss", "keine Liste");
+    if (zuschuss->empty()) return;
+    Json& foerdermittel = dokument["foerdermittel"];
+    if (foerdermittel.is_null()) foerdermittel = Json::array();
+    if (!foerdermittel.is_array()) throw PlanLeseFehler("foerdermittel", "keine Liste");
+
+    // A corporation cannot draw the grant for founders; older documents kept it there anyway.
+    Json eintrag = Json::object();
+    eintrag["name"] = uebersetze("Fördermittel");
+    eintrag["zahlungen"] = *zuschuss;
+    foerdermittel.push_back(std::move(eintrag));
+    dokument["gruenderzuschuss"] = Json::array();
+}
+
+namespace {
+
+void fuelleSaison(Json& zeile, const std::string& pfad, const std::vector<std::string>& reihen, int jahre)
+{
+    const int saison = ganzzahl(wertUnter(zeile, "saison"), pfad + ".saison");
+    if (!(saison > 1 && saison < 5 && saison < jahre)) return;
+    const Json* steigerung = wertUnter(zeile, "steigerung");
+    if (steigerung && !steigerung->is_object()) steigerung = nullptr;
+
+    const std::size_t monate = static_cast<std::size_t>(jahre) * 12;
+    for (const std::string& schluessel : reihen) {
+        const auto it = zeile.find(schluessel);
+        if (it == zeile.end() || !it->is_array() || it->size() < monate) continue;
+        Json& reihe = *it;
+        const std::string reihenPfad = pfad + "." + schluessel;
+        for (std::size_t j = 0; j < monate; ++j)
+            zahl(reihe[j], reihenPfad + "[" + std::to_string(j) + "]");
+        const Json* rateWert = steigerung ? wertUnter(*steigerung, schluessel.c_str()) : nullptr;
+        const double rate = rateWert ? zahl(*rateWert, pfad + ".steigerung." + schluessel) : 0.0;
+
+        Json neu = reihe;
+        const std::size_t basis = static_cast<std::size_t>(saison - 1) * 12;
+        for (int k = saison; k < jahre; ++k)
+            for (std::size_t l = 0; l < 12; ++l) {
+                const Json& quelle = reihe[basis + l];
+                Json& ziel = neu[static_cast<std::size_t>(k) * 12 + l];
+                if (rate == 0)
+                    ziel = quelle;
+                else
+                    ziel = rundeKaufmaennisch(quelle.get<double>() * std::pow(1 + rate, k - saison + 1), 2);
+            }
+        reihe = std::move(neu);
+    }
+}
+
+void fuelleAbschnitt(Json* abschnitt, const std::string& pfad, const std::vector<std::string>& reihen,
+                     int jahre)
+{
+    if (!abschnitt || !abschnitt->is_array()) return;
+    for (std::size_t i = 0; i < abschnitt->size(); ++i) {
+        Json& zeile = (*abschnitt)[i];
+        if (!zeile.is_object()) continue;
+        const std::string zeilenPfad = pfad + "[" + std::to_string(i) + "]";
+        fuelleSaison(zeile, zeilenPfad, reihen, jahre);
+        const auto unter = zeile.find("unterpositionen");
+        if (unter == zeile.end() || !unter->is_array()) continue;
+        for (std::size_t u = 0; u < unter->size(); ++u)
+            if ((*unter)[u].is_object())
+                fuelleSaison((*unter)[u], zeilenPfad + ".unterpositionen[" + std::to_string(u) + "]", reihen,
+                             jahre);
+    }
+}
+
+Json* feld(Json& objekt, const char* schluessel)
+{
+    const auto it = objekt.find(schluessel);
+    return it == objekt.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+void fortschreibenSaison(Json& dokument)
+{
+    const int jahre = planJahre(dokument);
+    const std::vector<std::string> mengePreis{"menge", "preis"};
+    for (const char* abschnitt : {"erloese", "sonstigeErtraege", "wareneinkauf", "fremdleistungen"})
+        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre);
+    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre);
+    if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object())
+        for (auto& [kategorie, positionen] : kosten->items())
+            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre);
+}
+
+PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
+                          const std::vector<Json>& vorlagen)
+{
+    if (!dokument || !dokument->is_object()) throw PlanLeseFehler("", "kein Planobjekt");
+    for (const Json& vorlage : vorlagen)
+        lokalisiereUebernommeneNamen(*dokument, vorlage);
+    ergaenzePrivatUebernehmen(*dokument);
+    migriereProvision(*dokument);
+    migriereFoerdermittel(*dokument);
+    fortschreibenSaison(*dokument);
+    return std::make_shared<const Plan>(planId, std::move(dokument));
+}
+
+} // namespace kwx
