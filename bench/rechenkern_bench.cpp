@@ -147,8 +147,6 @@ void BM_VolleBerechnung(benchmark::State& state)
 }
 BENCHMARK(BM_VolleBerechnung)->Unit(benchmark::kMicrosecond);
 
-// PLATZHALTER: the Plan object's constructor comes with the plan migrations.
-#if __has_include("core/plan_migration.h")
 // A new Plan from a document and its result: reading the model and the whole calculation.
 void BM_PlanMitErgebnis(benchmark::State& state)
 {
@@ -159,7 +157,6 @@ void BM_PlanMitErgebnis(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanMitErgebnis)->Unit(benchmark::kMicrosecond);
-#endif
 
 } // namespace
 

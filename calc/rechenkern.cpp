@@ -1,8 +1,11 @@
 #include "calc/rechenkern.h"
 
+#include "calc/abschreibung.h"
 #include "calc/arbeitsstand.h"
 #include "calc/buchung.h"
+#include "calc/kredite.h"
 #include "calc/liquiditaet.h"
+#include "calc/steuern.h"
 #include "calc/ust_abrechnung.h"
 #include "core/diagnose.h"
 
@@ -11,75 +14,7 @@
 #include <cmath>
 #include <cstdio>
 
-// PLATZHALTER: loans, depreciation and taxes live in calc/kredite.h, calc/abschreibung.h and
-// calc/steuern.h. While those files are not part of the tree, stand-ins with the same signatures
-// (namespace `schritte` below) give zero series; once they are, the real steps are used and this
-// switch can go.
-#if __has_include("calc/kredite.h") && __has_include("calc/abschreibung.h") && __has_include("calc/steuern.h")
-#define KWX_ECHTE_RECHENSCHRITTE 1
-#include "calc/abschreibung.h"
-#include "calc/kredite.h"
-#include "calc/steuern.h"
-#endif
-
 namespace kwx {
-
-#ifdef KWX_ECHTE_RECHENSCHRITTE
-namespace schritte {
-using kwx::abschreibungsReihe;
-using kwx::berechneKredite;
-using kwx::KreditReihen;
-using kwx::restsaldoImMonat;
-using kwx::SteuerAufwand;
-using kwx::steuerAufwandReihen;
-using kwx::SteuerBasis;
-using kwx::SteuerZahlungen;
-using kwx::steuerZahlungen;
-} // namespace schritte
-#else
-namespace schritte {
-
-struct KreditReihen
-{
-    std::map<int, double> auszahlungen, zinsen, tilgungen;
-};
-KreditReihen berechneKredite(const PlanModell&)
-{
-    return {};
-}
-double restsaldoImMonat(const KreditReihen&, const PlanModell&, int)
-{
-    return 0;
-}
-std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investition&, bool)
-{
-    return nullReihe(modell.years * 12);
-}
-struct SteuerBasis
-{
-    std::vector<double> jahresergebnisVorBankzinsen, jahresSollzinsen, jahresHabenzinsen;
-};
-struct SteuerZahlungen
-{
-    std::vector<double> gewerbesteuer, koerperschaftsteuer, einkommensteuer;
-};
-SteuerZahlungen steuerZahlungen(const PlanModell& modell, const SteuerBasis&)
-{
-    const int m = modell.years * 12;
-    return {nullReihe(m), nullReihe(m), nullReihe(m)};
-}
-struct SteuerAufwand
-{
-    std::vector<double> gewerbesteuer, koerperschaftsteuer, solidaritaetszuschlag, einkommensteuer;
-};
-SteuerAufwand steuerAufwandReihen(const PlanModell& modell, const SteuerBasis&)
-{
-    const int m = modell.years * 12;
-    return {nullReihe(m), nullReihe(m), nullReihe(m), nullReihe(m)};
-}
-
-} // namespace schritte
-#endif
 
 namespace {
 
@@ -297,7 +232,7 @@ std::vector<double> Rechenkern::privatBedarfJeMonat() const
 
 namespace {
 
-schritte::SteuerBasis steuerBasis(const Arbeitsstand& st)
+SteuerBasis steuerBasis(const Arbeitsstand& st)
 {
     return {st.jahresergebnisVorBankzinsen, st.jahresSollzinsen, st.jahresHabenzinsen};
 }
@@ -448,14 +383,14 @@ Rechenergebnis Rechenkern::berechne() const
     buchePersonal(st);
 
     for (const Investition& inv : modell.investitionen) {
-        Monatswerte afa = schritte::abschreibungsReihe(modell, inv, !modell.ustPflicht);
+        Monatswerte afa = abschreibungsReihe(modell, inv, !modell.ustPflicht);
         afa.resize(ix(M), 0.0);
         addiereReihe(st.abschreibungen, afa);
         st.detailAbschreibungen.push_back({inv.name, {}, {}, Reihe(std::move(afa))});
         bucheInvestition(st, inv);
     }
 
-    const schritte::KreditReihen kredite = schritte::berechneKredite(modell);
+    const KreditReihen kredite = berechneKredite(modell);
     uebertrageKreditMonate(kredite.auszahlungen, st.einzKredit, true);
     uebertrageKreditMonate(kredite.zinsen, st.darlehenszinsenKasse, true);
     uebertrageKreditMonate(kredite.tilgungen, st.ausTilgung, true);
@@ -467,13 +402,13 @@ Rechenergebnis Rechenkern::berechne() const
     summiereZahlungenVorZinsen(st);
 
     iteriereZinsenUndSteuern(st, [M](Arbeitsstand& a) {
-        schritte::SteuerZahlungen z = schritte::steuerZahlungen(a.modell, steuerBasis(a));
+        SteuerZahlungen z = steuerZahlungen(a.modell, steuerBasis(a));
         uebernimm(a.ausGewst, std::move(z.gewerbesteuer), M);
         uebernimm(a.ausKst, std::move(z.koerperschaftsteuer), M);
         uebernimm(a.ausEst, std::move(z.einkommensteuer), M);
     });
     schliesseGuv(st, [M](Arbeitsstand& a) {
-        schritte::SteuerAufwand t = schritte::steuerAufwandReihen(a.modell, steuerBasis(a));
+        SteuerAufwand t = steuerAufwandReihen(a.modell, steuerBasis(a));
         uebernimm(a.gewerbesteuer, std::move(t.gewerbesteuer), M);
         uebernimm(a.koerperschaftsteuer, std::move(t.koerperschaftsteuer), M);
         uebernimm(a.solidaritaetszuschlag, std::move(t.solidaritaetszuschlag), M);
@@ -481,7 +416,7 @@ Rechenergebnis Rechenkern::berechne() const
     });
     schliesseLiquiditaet(st);
     for (int l = 0; l < M; ++l)
-        st.kreditRestsaldo[ix(l)] = schritte::restsaldoImMonat(kredite, modell, l);
+        st.kreditRestsaldo[ix(l)] = restsaldoImMonat(kredite, modell, l);
 
     return baueErgebnis(st);
 }

@@ -1,5 +1,6 @@
 #include "calc/szenarien.h"
 
+#include "calc/kontostand.h"
 #include "calc/szenario_rechner.h"
 #include "core/formatierung.h"
 #include "core/runden.h"
@@ -259,6 +260,78 @@ std::vector<SzenarioVariante> szenarioVarianten(const Plan& plan)
     if (PlanPtr wasWaereWenn = wasWaereWennPlan(basis))
         varianten.push_back({uebersetze("Was wäre wenn?"), std::move(wasWaereWenn)});
     return varianten;
+}
+
+namespace {
+
+std::function<double(const Plan&, int)> summe(const char* schluessel, double vorzeichen = 1)
+{
+    return [schluessel, vorzeichen](const Plan& plan, int k) {
+        return vorzeichen * summeImPlanjahr(plan, schluessel, k);
+    };
+}
+
+} // namespace
+
+std::vector<SzenarioVergleichsPosition> szenarioVergleichsPositionen()
+{
+    return {
+        {uebersetze("Umsatzerlöse"), summe("erloese"), ZeilenArt::normal},
+        {uebersetze("Sonstige Erträge"), summe("sonstErtraege"), ZeilenArt::normal},
+        {uebersetze("Wareneinsatz und Fremdleistungen"), summe("summeWareneinsatz", -1), ZeilenArt::normal},
+        {uebersetze("Rohertrag"), summe("rohertrag"), ZeilenArt::summe},
+        {uebersetze("Betriebliche Kosten"), summe("betrieblicheKosten", -1), ZeilenArt::normal},
+        {uebersetze("Personalkosten"), summe("personalkosten", -1), ZeilenArt::normal},
+        {uebersetze("Abschreibungen"), summe("abschreibungen", -1), ZeilenArt::normal},
+        {uebersetze("Zinsen"), summe("zinsen", -1), ZeilenArt::normal},
+        {uebersetze("Gewinn vor Steuern"), summe("gewinnVorSteuern"), ZeilenArt::summe},
+        {uebersetze("Steuern"),
+         [](const Plan& plan, int k) {
+             return -(summeImPlanjahr(plan, "gewerbesteuer", k) +
+                      summeImPlanjahr(plan, "koerperschaftsteuer", k) +
+                      summeImPlanjahr(plan, "solidaritaetszuschlag", k));
+         },
+         ZeilenArt::normal},
+        {uebersetze("Gewinn nach Steuern"), summe("gewinnNachSteuern"), ZeilenArt::ergebnis},
+        {uebersetze("Kontostand Jahresende"),
+         [](const Plan& plan, int k) { return kontostandMonatsende(plan, 12 * k + 11); },
+         ZeilenArt::ergebnis},
+    };
+}
+
+std::vector<TabellenZeile> szenarioVergleichsZeilen(const Plan& plan)
+{
+    const std::vector<SzenarioVariante> varianten = szenarioVarianten(plan);
+    const Plan& basis = plan.basisPlan ? *plan.basisPlan : plan;
+    const int jahre = plan.modellDesPlans().years;
+    std::vector<TabellenZeile> zeilen;
+    for (const SzenarioVergleichsPosition& position : szenarioVergleichsPositionen()) {
+        std::vector<std::vector<double>> werte;
+        bool leer = true;
+        for (const SzenarioVariante& v : varianten) {
+            std::vector<double> jahreswerte;
+            for (int k = 0; k < jahre; ++k) {
+                jahreswerte.push_back(position.wert(*v.plan, k));
+                leer = leer && std::abs(jahreswerte.back()) < 0.005;
+            }
+            werte.push_back(std::move(jahreswerte));
+        }
+        if (leer) continue;
+        TabellenZeile kopf;
+        kopf.bezeichnung = position.bezeichnung;
+        kopf.art = ZeilenArt::gruppe;
+        zeilen.push_back(std::move(kopf));
+        for (std::size_t i = 0; i < varianten.size(); ++i) {
+            TabellenZeile z;
+            z.bezeichnung = varianten[i].bezeichnung;
+            z.werte = std::move(werte[i]);
+            z.art = varianten[i].plan.get() == &basis && position.art != ZeilenArt::normal
+                        ? ZeilenArt::summe
+                        : ZeilenArt::normal;
+            zeilen.push_back(std::move(z));
+        }
+    }
+    return zeilen;
 }
 
 } // namespace kwx

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "calc/szenario_abweichungen.h"
+#include "calc/tabellen_zeile.h"
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/szenario_overlay.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,5 +68,18 @@ struct SzenarioVariante
 // Worst, base and best case of the base plan, and the what-if case while it is active. `plan` must
 // be held by a PlanPtr.
 std::vector<SzenarioVariante> szenarioVarianten(const Plan& plan);
+
+// One compared line: its yearly value in a variant.
+struct SzenarioVergleichsPosition
+{
+    std::string bezeichnung; // translated
+    std::function<double(const Plan& plan, int planJahr)> wert;
+    ZeilenArt art = ZeilenArt::normal;
+};
+// The twelve compared lines, from revenue to the year-end balance.
+std::vector<SzenarioVergleichsPosition> szenarioVergleichsPositionen();
+// Per compared line that is not zero everywhere: a heading and one row per variant over the plan
+// years.
+std::vector<TabellenZeile> szenarioVergleichsZeilen(const Plan& plan);
 
 } // namespace kwx

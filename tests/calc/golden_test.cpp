@@ -98,7 +98,6 @@ void pruefeIdentitaeten(const Rechenergebnis& e, int s)
 //   54,000 - 3,794 - 15,480 = 34,726 each.
 TEST(GoldenPlan, EinzelunternehmenMitUstUndPersonal)
 {
-    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
     const Json dokument = leseDokument("golden_einzelunternehmen.json");
     const PlanModell modell = lesePlan(dokument);
     const Rechenergebnis e = Rechenkern(modell).berechne();
@@ -183,7 +182,6 @@ TEST(GoldenPlan, EinzelunternehmenMitUstUndPersonal)
 //   Year 3: 285,600 - (42,840 + 450 + 12,000 + 38,760 + 27,657 + 31,262.2875) = 132,630.7125.
 TEST(GoldenPlan, KapitalgesellschaftMitKreditUndGewerbesteuer)
 {
-    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
     const PlanModell modell = lesePlan(leseDokument("golden_kapitalgesellschaft.json"));
     const Rechenergebnis e = Rechenkern(modell).berechne();
     pruefeIdentitaeten(e, 0);

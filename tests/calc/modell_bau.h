@@ -6,14 +6,6 @@
 
 #include <vector>
 
-// PLATZHALTER: tests that need depreciation, loans and taxes skip while those files are not in the
-// tree (the engine then books zeros for them).
-#if __has_include("calc/kredite.h") && __has_include("calc/abschreibung.h") && __has_include("calc/steuern.h")
-#define OHNE_RECHENSCHRITTE_UEBERSPRINGEN()
-#else
-#define OHNE_RECHENSCHRITTE_UEBERSPRINGEN() GTEST_SKIP() << "Kredite, Abschreibung und Steuern fehlen noch"
-#endif
-
 namespace kwx::test {
 
 inline PlanModell grundModell(int jahr = 2026, int monat = 1, int jahre = 3)

@@ -1,7 +1,3 @@
-// PLATZHALTER: the Plan object's constructor comes with the plan migrations (core/plan_migration.h);
-// until they are in the tree this file tests nothing.
-#if __has_include("core/plan_migration.h")
-
 #include "calc/kontostand.h"
 #include "calc/rechenkern.h"
 #include "core/plan.h"
@@ -50,5 +46,3 @@ TEST(PlanErgebnis, FehlgeschlagenerLaufHinterlaesstNichts)
 
 } // namespace
 } // namespace kwx
-
-#endif

@@ -90,7 +90,6 @@ TEST(Ergebnis, JanuarstartStartrasterGleichRaster)
 
 TEST(Ergebnis, AbschreibungUndDarlehenszinsenVorDemStartmonat)
 {
-    OHNE_RECHENSCHRITTE_UEBERSPRINGEN();
     PlanModell m = grundModell(2026, 7, 3);
     Investition inv;
     inv.name = "Maschine";

@@ -1,5 +1,6 @@
 #include "calc/szenarien.h"
 
+#include "calc/kontostand.h"
 #include "calc/szenario_rechner.h"
 #include "core/plan_lesen.h"
 
@@ -220,4 +221,53 @@ TEST(Szenarien, ausgegebeneVarianteHaeltIhrenBasisplan)
     // No reference cycle between the plan and its variant.
     w.reset();
     EXPECT_TRUE(basis.expired());
+}
+
+TEST(Szenarien, vergleichsZeilenLassenLeerePositionenAus)
+{
+    const PlanPtr plan = planAus(ladeDaten("plan_szenario.json"));
+    ASSERT_EQ(szenarioVergleichsPositionen().size(), 12u);
+    const std::vector<TabellenZeile> zeilen = szenarioVergleichsZeilen(*plan);
+    ASSERT_GE(zeilen.size(), 4u);
+    EXPECT_EQ(zeilen[0].bezeichnung, "Umsatzerlöse");
+    EXPECT_EQ(zeilen[0].art, ZeilenArt::gruppe);
+    EXPECT_FALSE(zeilen[0].werte.has_value());
+    struct Fall
+    {
+        const char* bezeichnung;
+        double umsatz;
+    };
+    const Fall faelle[] = {{"Worst Case", 10800}, {"Base Case", 12000}, {"Best Case", 13200}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TabellenZeile& z = zeilen[i + 1];
+        EXPECT_EQ(z.bezeichnung, faelle[i].bezeichnung);
+        EXPECT_EQ(z.art, ZeilenArt::normal);
+        ASSERT_TRUE(z.werte.has_value());
+        ASSERT_EQ(z.werte->size(), 3u);
+        for (double w : *z.werte)
+            EXPECT_NEAR(w, faelle[i].umsatz, 1e-6) << z.bezeichnung;
+    }
+    std::vector<std::string> koepfe;
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        if (zeilen[i].art == ZeilenArt::gruppe) {
+            koepfe.push_back(zeilen[i].bezeichnung);
+            ASSERT_LT(i + 2, zeilen.size());
+            const bool hervorgehoben =
+                koepfe.back() == "Rohertrag" || koepfe.back() == "Gewinn vor Steuern" ||
+                koepfe.back() == "Gewinn nach Steuern" || koepfe.back() == "Kontostand Jahresende";
+            EXPECT_EQ(zeilen[i + 2].art, hervorgehoben ? ZeilenArt::summe : ZeilenArt::normal)
+                << koepfe.back();
+            EXPECT_EQ(zeilen[i + 1].art, ZeilenArt::normal) << koepfe.back();
+        }
+    EXPECT_EQ(std::count(koepfe.begin(), koepfe.end(), "Sonstige Erträge"), 0);
+    EXPECT_EQ(std::count(koepfe.begin(), koepfe.end(), "Abschreibungen"), 0);
+    EXPECT_EQ(koepfe.back(), "Kontostand Jahresende");
+    // Operating costs move by 20 % in the worst case and count negative.
+    const auto kosten = std::find(koepfe.begin(), koepfe.end(), "Betriebliche Kosten");
+    ASSERT_NE(kosten, koepfe.end());
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        if (zeilen[i].bezeichnung == "Betriebliche Kosten") {
+            EXPECT_NEAR((*zeilen[i + 1].werte)[1], -600 * 12 * 1.2, 1e-6);
+            EXPECT_NEAR((*zeilen[i + 2].werte)[1], -600 * 12, 1e-6);
+        }
 }

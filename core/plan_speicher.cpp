@@ -1,0 +1,548 @@
+#include "core/plan_speicher.h"
+
+#include "core/datei_ablage.h"
+#include "core/diagnose.h"
+#include "core/plan_migration.h"
+#include "core/uebersetzung.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace kwx {
+
+namespace {
+
+void schreibeUtf8(std::string& aus, char32_t cp)
+{
+    if (cp < 0x80) {
+        aus.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+char32_t kleinbuchstabe(char32_t cp)
+{
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;
+    if (cp == 0x178) return 0xFF;
+    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
+        // Latin Extended-A pairs upper and lower case; the run 0x139..0x148 and 0x179..0x17E are
+        // shifted by one.
+        const bool ungeradePaare = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0)) return cp + 1;
+        return cp;
+    }
+    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F)) return cp + 0x20;
+    if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;
+    return cp;
+}
+
+// Lower case of the letters in plan names (Latin, Greek, Cyrillic); the UTF-8 bytes of the result
+// compare in character-code order. Bytes that are no valid UTF-8 stay as they are.
+std::string inKleinbuchstaben(const std::string& text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t laenge = b < 0x80             ? 1
+                             : (b & 0xE0) == 0xC0 ? 2
+                             : (b & 0xF0) == 0xE0 ? 3
+                             : (b & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+        char32_t cp = laenge == 1 ? b : laenge == 2 ? (b & 0x1F) : laenge == 3 ? (b & 0x0F) : (b & 0x07);
+        bool gut = laenge > 0 && i + laenge <= text.size();
+        for (std::size_t k = 1; gut && k < laenge; ++k) {
+            const auto f = static_cast<unsigned char>(text[i + k]);
+            gut = (f & 0xC0) == 0x80;
+            cp = (cp << 6) | (f & 0x3F);
+        }
+        if (!gut) {
+            aus.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        schreibeUtf8(aus, kleinbuchstabe(cp));
+        i += laenge;
+    }
+    return aus;
+}
+
+// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
+bool gueltigesUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t laenge = 0;
+        unsigned char min2 = 0x80, max2 = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            laenge = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            laenge = 3;
+            min2 = b == 0xE0 ? 0xA0 : 0x80;
+            max2 = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            laenge = 4;
+            min2 = b == 0xF0 ? 0x90 : 0x80;
+            max2 = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + laenge > text.size()) return false;
+        const auto zweites = static_cast<unsigned char>(text[i + 1]);
+        if (zweites < min2 || zweites > max2) return false;
+        for (std::size_t k = 2; k < laenge; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += laenge;
+    }
+    return true;
+}
+
+void pruefeText(const std::string& text)
+{
+    if (!gueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
+}
+
+// The kinds of value as the encoder writes them: both integer kinds print alike, and a float that
+// is not finite prints as null.
+enum class TextArt { null, wahrheit, ganzzahl, kommazahl, text, liste, objekt, anderes };
+
+TextArt textArt(const Json& w)
+{
+    switch (w.type()) {
+    case Json::value_t::null:
+        return TextArt::null;
+    case Json::value_t::boolean:
+        return TextArt::wahrheit;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return TextArt::ganzzahl;
+    case Json::value_t::number_float:
+        return std::isfinite(w.get<double>()) ? TextArt::kommazahl : TextArt::null;
+    case Json::value_t::string:
+        return TextArt::text;
+    case Json::value_t::array:
+        return TextArt::liste;
+    case Json::value_t::object:
+        return TextArt::objekt;
+    default:
+        return TextArt::anderes;
+    }
+}
+
+bool gleicheGanzzahl(const Json& a, const Json& b)
+{
+    if (a.is_number_unsigned() == b.is_number_unsigned())
+        return a.is_number_unsigned() ? a.get<std::uint64_t>() == b.get<std::uint64_t>()
+                                      : a.get<std::int64_t>() == b.get<std::int64_t>();
+    const Json& ohne = a.is_number_unsigned() ? a : b;
+    const Json& mit = a.is_number_unsigned() ? b : a;
+    const std::int64_t v = mit.get<std::int64_t>();
+    return v >= 0 && static_cast<std::uint64_t>(v) == ohne.get<std::uint64_t>();
+}
+
+// Every text and key of `a` is checked, also past the first difference, so an edit that leaves
+// unencodable text fails as the encoder would fail.
+void pruefeAlleTexte(const Json& a)
+{
+    if (a.is_string()) {
+        pruefeText(a.get_ref<const std::string&>());
+    } else if (a.is_array()) {
+        for (const Json& e : a)
+            pruefeAlleTexte(e);
+    } else if (a.is_object()) {
+        for (const auto& [schluessel, wert] : a.items()) {
+            pruefeText(schluessel);
+            pruefeAlleTexte(wert);
+        }
+    }
+}
+
+bool vergleiche(const Json& a, const Json& b)
+{
+    const TextArt art = textArt(a);
+    if (art != textArt(b)) {
+        pruefeAlleTexte(a);
+        return false;
+    }
+    switch (art) {
+    case TextArt::null:
+        return true;
+    case TextArt::wahrheit:
+        return a.get<bool>() == b.get<bool>();
+    case TextArt::ganzzahl:
+        return gleicheGanzzahl(a, b);
+    case TextArt::kommazahl:
+        // The encoder writes the shortest text that reads back to the same double, so texts are
+        // equal exactly when the bits are (0.0 and -0.0 print differently too).
+        return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+    case TextArt::text:
+        pruefeText(a.get_ref<const std::string&>());
+        return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case TextArt::liste: {
+        bool gleich = a.size() == b.size();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (gleich)
+                gleich = vergleiche(a[i], b[i]);
+            else
+                pruefeAlleTexte(a[i]);
+        }
+        return gleich;
+    }
+    case TextArt::objekt: {
+        bool gleich = a.size() == b.size();
+        auto ib = b.begin();
+        for (auto ia = a.begin(); ia != a.end(); ++ia) {
+            pruefeText(ia.key());
+            if (gleich && ia.key() == ib.key()) {
+                // vergleiche checks the texts of the whole value, also when it finds a difference.
+                gleich = vergleiche(ia.value(), ib.value());
+                ++ib;
+                continue;
+            }
+            gleich = false;
+            pruefeAlleTexte(ia.value());
+        }
+        return gleich;
+    }
+    case TextArt::anderes:
+        return a.dump() == b.dump();
+    }
+    return false;
+}
+
+} // namespace
+
+bool gleicherJsonText(const Json& a, const Json& b)
+{
+    return vergleiche(a, b);
+}
+
+Json kopieJson(const Json& wert)
+{
+    // Json values own their children, so the copy constructor copies deeply and keeps key order.
+    return wert;
+}
+
+PlanSpeicher::PlanSpeicher(PlanDateiZugriff zugriff) : zugriff_(std::move(zugriff)) {}
+
+namespace {
+
+std::optional<std::string> alsFehler(const DateiErgebnis& ergebnis)
+{
+    if (ergebnis.ok()) return std::nullopt;
+    return ergebnis.fehler;
+}
+
+PlanDateiZugriff zugriffUeber(DateiAblage& ablage)
+{
+    PlanDateiZugriff z;
+    z.speichere = [&ablage](const std::string& planId, const Json& dokument) {
+        return alsFehler(ablage.speicherePlanDatei(planId, dokument));
+    };
+    z.loesche = [&ablage](const std::string& planId) { return alsFehler(ablage.loeschePlanDatei(planId)); };
+    z.neuePlanId = [&ablage] { return ablage.neuePlanId(); };
+    z.protokolliere = [](std::string_view meldung, std::string_view detail) {
+        kwx::protokolliere(meldung, detail);
+    };
+    return z;
+}
+
+} // namespace
+
+PlanSpeicher::PlanSpeicher(DateiAblage& ablage) : PlanSpeicher(zugriffUeber(ablage)) {}
+
+int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
+{
+    const int nummer = naechsteNummer_++;
+    zuhoerer_.emplace_back(nummer, std::make_shared<Zuhoerer>(std::move(zuhoerer)));
+    return nummer;
+}
+
+void PlanSpeicher::entferneZuhoerer(int nummer)
+{
+    std::erase_if(zuhoerer_, [nummer](const auto& z) { return z.first == nummer; });
+}
+
+void PlanSpeicher::benachrichtige()
+{
+    // A rebuilding screen adds and removes listeners while we call them: listeners added meanwhile
+    // wait for the next change, and one removed meanwhile (its screen is gone) is not called.
+    const auto liste = zuhoerer_;
+    for (const auto& [nummer, zuhoerer] : liste) {
+        const bool nochDa = std::any_of(zuhoerer_.begin(), zuhoerer_.end(),
+                                        [n = nummer](const auto& z) { return z.first == n; });
+        if (nochDa && *zuhoerer) (*zuhoerer)();
+    }
+}
+
+void PlanSpeicher::protokolliere(std::string_view meldung, std::string_view detail) const
+{
+    if (zugriff_.protokolliere) zugriff_.protokolliere(meldung, detail);
+}
+
+PlanPtr PlanSpeicher::aktuellerPlan(const std::string& planId) const
+{
+    for (const auto& [id, plan] : plaeneNachId_)
+        if (id == planId) return plan;
+    return nullptr;
+}
+
+void PlanSpeicher::legeAb(const std::string& planId, PlanPtr plan)
+{
+    for (auto& [id, vorhanden] : plaeneNachId_) {
+        if (id == planId) {
+            vorhanden = std::move(plan);
+            return;
+        }
+    }
+    plaeneNachId_.emplace_back(planId, std::move(plan));
+}
+
+PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument)
+{
+    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_);
+    planSprachen_[planId] = aktuelleSprache();
+    return plan;
+}
+
+// Puts a built plan in place, tells the screens and then writes the file, so a change shows before
+// its file is written.
+PlanPtr PlanSpeicher::uebernehme(const std::string& planId, PlanPtr plan)
+{
+    legeAb(planId, plan);
+    benachrichtige();
+    // A listener may have changed or deleted the plan meanwhile; that newer state is already on disk
+    // (or the file is gone), and writing this older document would undo it there.
+    if (aktuellerPlan(planId) == plan) speicherePlan(planId, plan->dokument());
+    return plan;
+}
+
+PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeitung& bearbeite)
+{
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (!aktuell) throw std::out_of_range("Unbekannter Plan: " + planId);
+    auto kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
+    bearbeite(*kopie);
+    // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
+    // Compared without encoding both documents, which would cost most of the change's time.
+    const bool geaendert = !gleicherJsonText(*kopie, aktuell->dokument());
+
+    // Built before the history moves, so a migration that throws leaves the history as it was.
+    PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie));
+    if (geaendert) {
+        Stapel& rueckgaengig = rueckgaengigStapel_[planId];
+        rueckgaengig.push_back(aktuell->geteiltesDokument());
+        while (rueckgaengig.size() > maxRueckgaengig)
+            rueckgaengig.pop_front();
+        wiederherstellenStapel_.erase(planId);
+    }
+    return uebernehme(planId, std::move(neu));
+}
+
+PlanPtr PlanSpeicher::setzePlan(const std::string& planId, Json dokument)
+{
+    return uebernehme(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
+}
+
+void PlanSpeicher::speicherePlan(const std::string& planId, const Json& dokument)
+{
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.speichere(planId, dokument);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    const auto alt = std::find_if(speicherFehler_.begin(), speicherFehler_.end(),
+                                  [&](const auto& f) { return f.first == planId; });
+    if (!fehler) {
+        if (alt != speicherFehler_.end()) {
+            speicherFehler_.erase(alt);
+            benachrichtige();
+        }
+        return;
+    }
+    if (alt != speicherFehler_.end()) speicherFehler_.erase(alt);
+    speicherFehler_.emplace_back(planId, *fehler);
+    protokolliere("Plan konnte nicht gespeichert werden", *fehler);
+    benachrichtige();
+}
+
+PlanPtr PlanSpeicher::fuegePlanHinzu(Json dokument)
+{
+    const std::string planId = zugriff_.neuePlanId();
+    auto geteilt = std::make_shared<Json>(std::move(dokument));
+    PlanPtr plan = oeffnePlanEintrag(planId, geteilt);
+
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.speichere(planId, *geteilt);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    if (fehler) {
+        // Nothing unsaved stays behind (the plan is not added), so no failure is kept for the band;
+        // the caller shows its own message.
+        planSprachen_.erase(planId);
+        protokolliere("Neuer Plan konnte nicht gespeichert werden", *fehler);
+        benachrichtige();
+        throw PlanDateiFehler(*fehler);
+    }
+    legeAb(planId, plan);
+    benachrichtige();
+    return plan;
+}
+
+PlanPtr PlanSpeicher::dupliziere(const std::string& planId, const std::optional<std::string>& zusatz)
+{
+    const PlanPtr quelle = aktuellerPlan(planId);
+    if (!quelle) throw std::out_of_range("Unbekannter Plan: " + planId);
+    Json kopie = kopieJson(quelle->dokument());
+    kopie["name"] = quelle->planName() + " (" + (zusatz ? *zusatz : uebersetze("Kopie")) + ")";
+    return fuegePlanHinzu(std::move(kopie));
+}
+
+void PlanSpeicher::loeschePlan(const std::string& planId)
+{
+    std::optional<std::string> fehler;
+    try {
+        fehler = zugriff_.loesche(planId);
+    } catch (const std::exception& e) {
+        fehler = e.what();
+    }
+    if (fehler) throw PlanDateiFehler(*fehler);
+    vergissVerlauf(planId);
+    std::erase_if(plaeneNachId_, [&](const auto& eintrag) { return eintrag.first == planId; });
+    planSprachen_.erase(planId);
+    std::erase_if(speicherFehler_, [&](const auto& f) { return f.first == planId; });
+    benachrichtige();
+}
+
+void PlanSpeicher::rueckgaengig(const std::string& planId)
+{
+    const auto stapel = rueckgaengigStapel_.find(planId);
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell) return;
+    PlanPtr frueher = oeffnePlanEintrag(planId, stapel->second.back());
+    stapel->second.pop_back();
+    wiederherstellenStapel_[planId].push_back(aktuell->geteiltesDokument());
+    uebernehme(planId, std::move(frueher));
+}
+
+void PlanSpeicher::wiederherstellen(const std::string& planId)
+{
+    // No limit here: the two stacks together only grow through aktualisierePlan, which applies it.
+    const auto stapel = wiederherstellenStapel_.find(planId);
+    const PlanPtr aktuell = aktuellerPlan(planId);
+    if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell) return;
+    PlanPtr spaeter = oeffnePlanEintrag(planId, stapel->second.back());
+    stapel->second.pop_back();
+    rueckgaengigStapel_[planId].push_back(aktuell->geteiltesDokument());
+    uebernehme(planId, std::move(spaeter));
+}
+
+bool PlanSpeicher::kannRueckgaengig(const std::string& planId) const
+{
+    const auto it = rueckgaengigStapel_.find(planId);
+    return it != rueckgaengigStapel_.end() && !it->second.empty();
+}
+
+bool PlanSpeicher::kannWiederherstellen(const std::string& planId) const
+{
+    const auto it = wiederherstellenStapel_.find(planId);
+    return it != wiederherstellenStapel_.end() && !it->second.empty();
+}
+
+void PlanSpeicher::vergissVerlauf(const std::string& planId)
+{
+    rueckgaengigStapel_.erase(planId);
+    wiederherstellenStapel_.erase(planId);
+}
+
+void PlanSpeicher::aktualisiereSprache()
+{
+    const Sprache sprache = aktuelleSprache();
+    const auto eintraege = plaeneNachId_;
+    for (const auto& [planId, plan] : eintraege) {
+        const auto it = planSprachen_.find(planId);
+        if (it == planSprachen_.end() || it->second != sprache)
+            legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+    }
+}
+
+std::vector<PlanPtr> PlanSpeicher::sichtbarePlaene()
+{
+    aktualisiereSprache();
+    std::vector<std::pair<std::string, PlanPtr>> sortiert;
+    sortiert.reserve(plaeneNachId_.size());
+    for (const auto& [planId, plan] : plaeneNachId_)
+        sortiert.emplace_back(inKleinbuchstaben(plan->planName()), plan);
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PlanPtr> plaene;
+    plaene.reserve(sortiert.size());
+    for (auto& [schluessel, plan] : sortiert)
+        plaene.push_back(std::move(plan));
+    return plaene;
+}
+
+PlanPtr PlanSpeicher::planMitId(const std::string& planId)
+{
+    aktualisiereSprache();
+    return aktuellerPlan(planId);
+}
+
+std::vector<std::string> PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
+{
+    plaeneNachId_.clear();
+    planSprachen_.clear();
+    std::vector<std::string> ausgelassen;
+    for (auto& [planId, dokument] : dokumente) {
+        try {
+            legeAb(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
+        } catch (const std::exception&) {
+            planSprachen_.erase(planId);
+            ausgelassen.push_back(planId);
+        }
+    }
+    return ausgelassen;
+}
+
+void PlanSpeicher::meldeGeladen()
+{
+    geladen_ = true;
+    benachrichtige();
+}
+
+std::optional<std::string> PlanSpeicher::speicherFehler() const
+{
+    if (speicherFehler_.empty()) return std::nullopt;
+    return speicherFehler_.back().second;
+}
+
+std::optional<std::string> PlanSpeicher::speicherFehlerVon(const std::string& planId) const
+{
+    for (const auto& [id, fehler] : speicherFehler_)
+        if (id == planId) return fehler;
+    return std::nullopt;
+}
+
+} // namespace kwx

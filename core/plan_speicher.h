@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/plan.h"
+#include "core/sprache.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kwx {
+
+class DateiAblage;
+
+// A plan file that could not be written or deleted where the caller must know (a new plan, a
+// delete); the message is the file system's failure.
+class PlanDateiFehler : public std::runtime_error
+{
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the store reaches the plan files and the diagnosis log. The application wires it to the
+// file storage; tests hand in their own functions to inject failures.
+struct PlanDateiZugriff
+{
+    // Writes the plan file; the failure as text, none on success.
+    std::function<std::optional<std::string>(const std::string& planId, const Json& dokument)> speichere;
+    // Deletes the plan file (a missing file counts as deleted); the failure as text, none on success.
+    std::function<std::optional<std::string>(const std::string& planId)> loesche;
+    std::function<std::string()> neuePlanId;
+    // Diagnosis log line (message, detail); may be empty.
+    std::function<void(std::string_view meldung, std::string_view detail)> protokolliere;
+};
+
+// A deep copy of a decoded JSON value, key order kept.
+Json kopieJson(const Json& wert);
+
+// Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
+// encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
+bool gleicherJsonText(const Json& a, const Json& b);
+
+// The one owner of all plans while the program runs: one `Plan` per plan id, an undo and a redo
+// history per plan, and the template documents. Every change replaces the plan's `Plan` object,
+// notifies the listeners and saves the plan file. UI thread only; listeners are called
+// synchronously from the operation that changed something.
+class PlanSpeicher
+{
+  public:
+    using Zuhoerer = std::function<void()>;
+    using Bearbeitung = std::function<void(Json& dokument)>;
+
+    // Most undo entries kept per plan.
+    static constexpr std::size_t maxRueckgaengig = 30;
+
+    explicit PlanSpeicher(PlanDateiZugriff zugriff);
+    // All file access through `ablage`, which must outlive the store.
+    explicit PlanSpeicher(DateiAblage& ablage);
+
+    PlanSpeicher(const PlanSpeicher&) = delete;
+    PlanSpeicher& operator=(const PlanSpeicher&) = delete;
+
+    // The number identifies the listener for entferneZuhoerer.
+    int fuegeZuhoererHinzu(Zuhoerer zuhoerer);
+    void entferneZuhoerer(int nummer);
+
+    // The only way to change a stored plan: `bearbeite` edits a deep copy of the document. A copy
+    // whose compact JSON text differs from the current one pushes the current document onto the undo
+    // stack (the oldest of more than 30 entries goes) and drops the redo stack. Either way the plan
+    // gets a new `Plan` object, the listeners are told and the file is saved. Throws std::out_of_range
+    // for an unknown id; an edit or migration that throws passes through and changes nothing. A
+    // failed save does not throw: it shows in speicherFehler.
+    PlanPtr aktualisierePlan(const std::string& planId, const Bearbeitung& bearbeite);
+    // Replaces the plan's document (adding the plan when new) without touching the history,
+    // notifies and saves. The document's migrations run on it in place.
+    PlanPtr setzePlan(const std::string& planId, Json dokument);
+    // Saves the plan file. Never throws: a failure is kept for that plan and logged, and the
+    // listeners are told; a success clears that plan's failure.
+    void speicherePlan(const std::string& planId, const Json& dokument);
+    // Adds a new plan under a new id once its file is written; throws PlanDateiFehler (and adds
+    // nothing) when the file cannot be written. The document passes into the store.
+    PlanPtr fuegePlanHinzu(Json dokument);
+    // Adds a copy under a new id, named "<name> (<zusatz>)", by default with the translation of
+    // "Kopie". Throws std::out_of_range for an unknown id, PlanDateiFehler as fuegePlanHinzu.
+    PlanPtr dupliziere(const std::string& planId, const std::optional<std::string>& zusatz = std::nullopt);
+    // Deletes the plan's file, history and entry, then notifies. A failed delete throws
+    // PlanDateiFehler and keeps the plan.
+    void loeschePlan(const std::string& planId);
+
+    // Undo and redo one change; each writes the plan file. Nothing happens (and nobody is told)
+    // without an entry to move.
+    void rueckgaengig(const std::string& planId);
+    void wiederherstellen(const std::string& planId);
+    bool kannRueckgaengig(const std::string& planId) const;
+    bool kannWiederherstellen(const std::string& planId) const;
+    // Drops both stacks of the plan; no notification.
+    void vergissVerlauf(const std::string& planId);
+
+    // The plans of the home page's list, sorted by lower-cased name in character-code order.
+    std::vector<PlanPtr> sichtbarePlaene();
+    // The plan of that id (rebuilt first when built under another UI language), or null.
+    PlanPtr planMitId(const std::string& planId);
+    // Rebuilds every plan whose `Plan` was built under another UI language than the current one;
+    // histories stay and nothing is saved.
+    void aktualisiereSprache();
+    // Brings the document up to date in place and builds its `Plan`, recording the current UI
+    // language for the plan. Does not store or save the plan.
+    PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument);
+
+    // Start-up load: replaces every stored plan by the given documents, in their order. A document
+    // whose migration fails is left out; their ids are returned.
+    std::vector<std::string> ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente);
+    // Marks the start-up load as done and notifies.
+    void meldeGeladen();
+    bool geladen() const { return geladen_; }
+
+    // The template documents: the template, then the sample plan.
+    std::vector<Json>& vorlagen() { return vorlagen_; }
+    const std::vector<Json>& vorlagen() const { return vorlagen_; }
+
+    // The newest save failure among the plans whose latest change is not on disk; none when every
+    // plan is saved. Kept per plan, so one plan's successful save never hides another's failure.
+    std::optional<std::string> speicherFehler() const;
+    // The save failure of that plan, none when its latest document was written.
+    std::optional<std::string> speicherFehlerVon(const std::string& planId) const;
+
+  private:
+    using Stapel = std::deque<std::shared_ptr<Json>>;
+
+    PlanDateiZugriff zugriff_;
+    std::vector<std::pair<std::string, PlanPtr>> plaeneNachId_;
+    bool geladen_ = false;
+    std::vector<Json> vorlagen_;
+    std::map<std::string, Sprache> planSprachen_;
+    // Plan id and failure of each plan whose latest save failed, oldest failure first.
+    std::vector<std::pair<std::string, std::string>> speicherFehler_;
+    std::map<std::string, Stapel> rueckgaengigStapel_;
+    std::map<std::string, Stapel> wiederherstellenStapel_;
+    // Shared, so a listener that removes itself while it runs stays alive until it returns.
+    std::vector<std::pair<int, std::shared_ptr<Zuhoerer>>> zuhoerer_;
+    int naechsteNummer_ = 0;
+
+    PlanPtr aktuellerPlan(const std::string& planId) const;
+    void legeAb(const std::string& planId, PlanPtr plan);
+    PlanPtr uebernehme(const std::string& planId, PlanPtr plan);
+    void benachrichtige();
+    void protokolliere(std::string_view meldung, std::string_view detail) const;
+};
+
+} // namespace kwx

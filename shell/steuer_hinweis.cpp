@@ -1,0 +1,51 @@
+#include "shell/steuer_hinweis.h"
+
+#include "core/uebersetzung.h"
+#include "shell/farben.h"
+#include "shell/link_text.h"
+#include "shell/symbole.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kwx {
+
+std::string steuerHinweisTitel()
+{
+    return uebersetze("Hinweis zu steuerlichen Angaben");
+}
+
+std::string steuerHinweisText()
+{
+    return uebersetze(
+        "Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
+        "Annahmen und Berechnungen sind vereinfacht und dienen ausschließlich der kaufmännischen "
+        "Planung. Bitte besprich diese unbedingt mit deiner Steuerberaterin oder deinem "
+        "Steuerberater und lass diese für deinen Fall fachkundig prüfen.");
+}
+
+SteuerHinweis::SteuerHinweis(QWidget* eltern) : Flaeche(farbe::hellbernstein, QColor(), 10, eltern)
+{
+    setObjectName(QStringLiteral("steuer_hinweis"));
+    QColor rand = farbe::dunkelorange;
+    rand.setAlphaF(0.4f);
+    setzeRand(rand, 1.0);
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(12, 12, 12, 12);
+    zeile->setSpacing(10);
+    auto* symbol = new SymbolAnzeige(Symbol::warnung, farbe::dunkelorange, 20);
+    zeile->addWidget(symbol, 0, Qt::AlignTop);
+    auto* spalte = new QVBoxLayout;
+    spalte->setSpacing(4);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    auto* titel = new LinkText(steuerHinweisTitel(), TextStil{.farbe = farbe::dunkelorange, .fett = true});
+    titel->setObjectName(QStringLiteral("steuer_hinweis_titel"));
+    auto* text =
+        new LinkText(steuerHinweisText(), TextStil{.farbe = farbe::dunkelorange, .zeilenHoehe = 1.35});
+    text->setObjectName(QStringLiteral("steuer_hinweis_text"));
+    spalte->addWidget(titel);
+    spalte->addWidget(text);
+    zeile->addLayout(spalte, 1);
+}
+
+} // namespace kwx

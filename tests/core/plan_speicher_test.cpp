@@ -1,0 +1,496 @@
+#include "core/plan_speicher.h"
+
+#include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
+#include "core/sprache.h"
+#include "core/uebersetzung.h"
+#include "test_ordner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+
+namespace kwx {
+namespace {
+
+Json ladeFixture(const char* name)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/core/daten/speicher/" + name);
+    return Json::parse(datei);
+}
+
+// Plan files in memory, with failures on demand.
+struct Dateien
+{
+    std::map<std::string, std::string> inhalt; // plan id -> text written last
+    int geschrieben = 0;
+    std::set<std::string> scheitertBeim; // plan ids whose writes fail
+    bool neueScheitern = false;          // writes of ids not yet stored fail
+    bool loeschenScheitert = false;
+    std::vector<std::string> protokoll;
+    int naechsteId = 0;
+
+    PlanDateiZugriff zugriff()
+    {
+        PlanDateiZugriff z;
+        z.speichere = [this](const std::string& id, const Json& dokument) -> std::optional<std::string> {
+            if (scheitertBeim.count(id) || (neueScheitern && !inhalt.count(id))) return "Datenträger voll";
+            inhalt[id] = dokument.dump();
+            ++geschrieben;
+            return std::nullopt;
+        };
+        z.loesche = [this](const std::string& id) -> std::optional<std::string> {
+            if (loeschenScheitert) return "Zugriff verweigert";
+            inhalt.erase(id);
+            return std::nullopt;
+        };
+        z.neuePlanId = [this] { return "id" + std::to_string(++naechsteId); };
+        z.protokolliere = [this](std::string_view meldung, std::string_view detail) {
+            protokoll.push_back(std::string(meldung) + " · " + std::string(detail));
+        };
+        return z;
+    }
+};
+
+class PlanSpeicherTest : public ::testing::Test
+{
+  protected:
+    Dateien dateien;
+    PlanSpeicher speicher{dateien.zugriff()};
+    int meldungen = 0;
+    std::string id;
+
+    void SetUp() override
+    {
+        setzeAktuelleSprache(Sprache::de);
+        speicher.fuegeZuhoererHinzu([this] { ++meldungen; });
+        id = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+        meldungen = 0;
+        dateien.geschrieben = 0;
+    }
+    void TearDown() override { setzeAktuelleSprache(Sprache::de); }
+
+    Json dokument() { return speicher.planMitId(id)->dokument(); }
+    void setze(const char* schluessel, Json wert)
+    {
+        speicher.aktualisierePlan(id, [&](Json& d) { d[schluessel] = wert; });
+    }
+    Json datei() { return Json::parse(dateien.inhalt.at(id)); }
+};
+
+TEST_F(PlanSpeicherTest, EinunddreissigAenderungenLassenDreissigSchritteZurueck)
+{
+    for (int i = 1; i <= 31; ++i)
+        setze("zaehler", i);
+    EXPECT_EQ(dateien.geschrieben, 31);
+    int schritte = 0;
+    while (speicher.kannRueckgaengig(id)) {
+        speicher.rueckgaengig(id);
+        ++schritte;
+    }
+    EXPECT_EQ(schritte, 30);
+    // The state before the first change is gone for good.
+    EXPECT_EQ(dokument()["zaehler"], 1);
+    EXPECT_EQ(datei()["zaehler"], 1);
+}
+
+TEST_F(PlanSpeicherTest, BearbeitungOhneAenderungBautNeuMeldetUndSpeichertOhneVerlauf)
+{
+    setze("zaehler", 1);
+    setze("zaehler", 2);
+    speicher.rueckgaengig(id);
+    const PlanPtr vorher = speicher.planMitId(id);
+    meldungen = 0;
+    dateien.geschrieben = 0;
+
+    const PlanPtr neu = speicher.aktualisierePlan(id, [](Json&) {});
+    EXPECT_NE(neu, vorher);
+    EXPECT_EQ(speicher.planMitId(id), neu);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(dateien.geschrieben, 1);
+    ASSERT_TRUE(speicher.kannWiederherstellen(id));
+    speicher.rueckgaengig(id);
+    EXPECT_FALSE(speicher.kannRueckgaengig(id)); // still exactly the one entry from before
+    speicher.wiederherstellen(id);
+    speicher.wiederherstellen(id);
+    EXPECT_EQ(dokument()["zaehler"], 2);
+    EXPECT_FALSE(speicher.kannWiederherstellen(id));
+}
+
+TEST_F(PlanSpeicherTest, EchteAenderungNachRueckgaengigLeertWiederherstellen)
+{
+    setze("zaehler", 1);
+    speicher.rueckgaengig(id);
+    ASSERT_TRUE(speicher.kannWiederherstellen(id));
+    setze("zaehler", 5);
+    EXPECT_FALSE(speicher.kannWiederherstellen(id));
+    EXPECT_TRUE(speicher.kannRueckgaengig(id));
+}
+
+TEST_F(PlanSpeicherTest, NurDieSchluesselreihenfolgeOderGanzzahlGegenKommaZaehltAlsAenderung)
+{
+    setze("zahl", 1);
+    speicher.vergissVerlauf(id);
+    setze("zahl", 1.0);
+    EXPECT_TRUE(speicher.kannRueckgaengig(id));
+
+    speicher.vergissVerlauf(id);
+    speicher.aktualisierePlan(id, [](Json& d) {
+        Json name = d["name"];
+        d.erase("name");
+        d["name"] = name;
+    });
+    EXPECT_TRUE(speicher.kannRueckgaengig(id));
+}
+
+TEST_F(PlanSpeicherTest, RueckgaengigUndWiederherstellenSchreibenDieDatei)
+{
+    EXPECT_FALSE(speicher.kannRueckgaengig(id));
+    speicher.rueckgaengig(id); // nothing to undo: nobody is told, nothing is written
+    speicher.wiederherstellen(id);
+    EXPECT_EQ(meldungen, 0);
+    EXPECT_EQ(dateien.geschrieben, 0);
+
+    setze("name", "Neu");
+    speicher.rueckgaengig(id);
+    EXPECT_EQ(datei()["name"], "Café Lindner");
+    EXPECT_EQ(dokument()["name"], "Café Lindner");
+    speicher.wiederherstellen(id);
+    EXPECT_EQ(datei()["name"], "Neu");
+    EXPECT_EQ(dateien.geschrieben, 3);
+    EXPECT_EQ(meldungen, 3);
+
+    for (const char* unbekannt : {"gibt-es-nicht", ""}) {
+        EXPECT_FALSE(speicher.kannRueckgaengig(unbekannt));
+        EXPECT_FALSE(speicher.kannWiederherstellen(unbekannt));
+        speicher.rueckgaengig(unbekannt);
+        speicher.wiederherstellen(unbekannt);
+        speicher.vergissVerlauf(unbekannt);
+        EXPECT_EQ(speicher.planMitId(unbekannt), nullptr);
+    }
+    EXPECT_EQ(meldungen, 3);
+}
+
+TEST_F(PlanSpeicherTest, SetzePlanErsetztOhneVerlauf)
+{
+    setze("zaehler", 1);
+    Json ersatz = ladeFixture("plan_klein.json");
+    ersatz["name"] = "Importiert";
+    meldungen = 0;
+    dateien.geschrieben = 0;
+    EXPECT_EQ(speicher.setzePlan(id, ersatz)->planName(), "Importiert");
+    EXPECT_EQ(datei()["name"], "Importiert");
+    EXPECT_TRUE(datei().contains("foerdermittel")); // saved after the migrations
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(dateien.geschrieben, 1);
+    speicher.rueckgaengig(id); // the history still holds the state before `zaehler`
+    EXPECT_FALSE(dokument().contains("zaehler"));
+    EXPECT_EQ(dokument()["name"], "Café Lindner");
+
+    EXPECT_EQ(speicher.setzePlan("neu", ersatz)->planId(), "neu");
+    EXPECT_NE(speicher.planMitId("neu"), nullptr);
+}
+
+TEST_F(PlanSpeicherTest, FehlgeschlageneBearbeitungAendertNichts)
+{
+    setze("zaehler", 1);
+    const PlanPtr vorher = speicher.planMitId(id);
+    meldungen = 0;
+    dateien.geschrieben = 0;
+    EXPECT_THROW(speicher.aktualisierePlan(id,
+                                           [](Json& d) {
+                                               d["zaehler"] = 2;
+                                               throw std::runtime_error("abgebrochen");
+                                           }),
+                 std::runtime_error);
+    // A document the migrations reject is refused before the history moves.
+    EXPECT_THROW(setze("years", "drei"), std::exception);
+    EXPECT_EQ(speicher.planMitId(id), vorher);
+    EXPECT_EQ(meldungen, 0);
+    EXPECT_EQ(dateien.geschrieben, 0);
+    speicher.rueckgaengig(id);
+    EXPECT_FALSE(speicher.kannRueckgaengig(id));
+    EXPECT_FALSE(dokument().contains("zaehler"));
+
+    EXPECT_THROW(speicher.aktualisierePlan("unbekannt", [](Json&) {}), std::out_of_range);
+    EXPECT_THROW(speicher.dupliziere("unbekannt"), std::out_of_range);
+}
+
+TEST_F(PlanSpeicherTest, SpeicherfehlerBleibtBisDieserPlanGespeichertIst)
+{
+    const std::string andere = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    dateien.scheitertBeim.insert(id);
+    meldungen = 0;
+
+    setze("name", "Ungespeichert");
+    EXPECT_EQ(dokument()["name"], "Ungespeichert"); // kept in memory
+    EXPECT_EQ(datei()["name"], "Café Lindner");
+    EXPECT_EQ(speicher.speicherFehler(), "Datenträger voll");
+    EXPECT_EQ(speicher.speicherFehlerVon(id), "Datenträger voll");
+    EXPECT_EQ(meldungen, 2); // the change, then the failure
+    ASSERT_EQ(dateien.protokoll.size(), 1u);
+    EXPECT_EQ(dateien.protokoll[0], "Plan konnte nicht gespeichert werden · Datenträger voll");
+
+    // Another plan's save does not make this one saved.
+    speicher.aktualisierePlan(andere, [](Json& d) { d["name"] = "Andere"; });
+    EXPECT_EQ(speicher.speicherFehler(), "Datenträger voll");
+    EXPECT_EQ(speicher.speicherFehlerVon(andere), std::nullopt);
+
+    dateien.scheitertBeim.clear();
+    meldungen = 0;
+    speicher.aktualisierePlan(id, [](Json&) {});
+    EXPECT_EQ(speicher.speicherFehler(), std::nullopt);
+    EXPECT_EQ(datei()["name"], "Ungespeichert");
+    EXPECT_EQ(meldungen, 2); // the rebuild, then the cleared failure
+}
+
+TEST_F(PlanSpeicherTest, NeuerPlanOhneDateiWirdNichtAufgenommen)
+{
+    dateien.neueScheitern = true;
+    EXPECT_THROW(speicher.fuegePlanHinzu(ladeFixture("plan_klein.json")), PlanDateiFehler);
+    EXPECT_EQ(speicher.sichtbarePlaene().size(), 1u);
+    EXPECT_EQ(speicher.planMitId("id2"), nullptr);
+    EXPECT_EQ(speicher.speicherFehler(), std::nullopt); // nothing unsaved is left in memory
+    ASSERT_EQ(dateien.protokoll.size(), 1u);
+    EXPECT_EQ(dateien.protokoll[0], "Neuer Plan konnte nicht gespeichert werden · Datenträger voll");
+}
+
+TEST_F(PlanSpeicherTest, DupliziereHaengtZusatzAn)
+{
+    setze("zaehler", 1);
+    const PlanPtr kopie = speicher.dupliziere(id);
+    EXPECT_NE(kopie->planId(), id);
+    EXPECT_EQ(kopie->planName(), "Café Lindner (Kopie)");
+    EXPECT_EQ(kopie->dokument()["zaehler"], 1);
+    EXPECT_FALSE(speicher.kannRueckgaengig(kopie->planId()));
+    EXPECT_EQ(dokument()["name"], "Café Lindner");
+    EXPECT_EQ(Json::parse(dateien.inhalt.at(kopie->planId()))["name"], "Café Lindner (Kopie)");
+
+    EXPECT_EQ(speicher.dupliziere(id, "vor Kürzung")->planName(), "Café Lindner (vor Kürzung)");
+    speicher.aktualisierePlan(id, [](Json& d) { d.erase("name"); });
+    EXPECT_EQ(speicher.dupliziere(id)->planName(), "Plan (Kopie)");
+}
+
+TEST_F(PlanSpeicherTest, DupliziereUnterEnglischNimmtDieUebersetzung)
+{
+    ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE);
+    setzeAktuelleSprache(Sprache::en);
+    EXPECT_EQ(speicher.dupliziere(id)->planName(), "Café Lindner (Copy)");
+}
+
+TEST_F(PlanSpeicherTest, LoeschenEntferntPlanDateiUndVerlauf)
+{
+    setze("zaehler", 1);
+    dateien.loeschenScheitert = true;
+    EXPECT_THROW(speicher.loeschePlan(id), PlanDateiFehler);
+    EXPECT_NE(speicher.planMitId(id), nullptr);
+    EXPECT_TRUE(speicher.kannRueckgaengig(id));
+
+    dateien.loeschenScheitert = false;
+    meldungen = 0;
+    speicher.loeschePlan(id);
+    EXPECT_EQ(speicher.planMitId(id), nullptr);
+    EXPECT_FALSE(speicher.kannRueckgaengig(id));
+    EXPECT_FALSE(dateien.inhalt.count(id));
+    EXPECT_EQ(meldungen, 1);
+}
+
+TEST_F(PlanSpeicherTest, SichtbarePlaeneNachNamenOhneGrossKlein)
+{
+    for (const char* name : {"gamma", "Äpfel", "alpha", "zebra", "Beta"}) {
+        Json d = ladeFixture("plan_klein.json");
+        d["name"] = name;
+        speicher.fuegePlanHinzu(d);
+    }
+    std::vector<std::string> namen;
+    for (const PlanPtr& p : speicher.sichtbarePlaene())
+        namen.push_back(p->planName());
+    const std::vector<std::string> erwartet = {"alpha", "Beta", "Café Lindner", "gamma", "zebra", "Äpfel"};
+    EXPECT_EQ(namen, erwartet);
+}
+
+TEST_F(PlanSpeicherTest, SprachwechselBautPlaeneNeuOhneVerlaufUndDatei)
+{
+    setze("zaehler", 1);
+    const PlanPtr vorher = speicher.planMitId(id);
+    EXPECT_EQ(speicher.planMitId(id), vorher); // same language: same object
+    dateien.geschrieben = 0;
+    setzeAktuelleSprache(Sprache::fr);
+    const PlanPtr nachher = speicher.planMitId(id);
+    EXPECT_NE(nachher, vorher);
+    EXPECT_EQ(nachher->geteiltesDokument(), vorher->geteiltesDokument());
+    EXPECT_TRUE(speicher.kannRueckgaengig(id));
+    EXPECT_EQ(dateien.geschrieben, 0);
+}
+
+TEST_F(PlanSpeicherTest, ZuhoererDerWaehrendDerMeldungGehtWirdNichtMehrGerufen)
+{
+    int zweiter = 0;
+    int zweiterNummer = -1;
+    const int ersterNummer = speicher.fuegeZuhoererHinzu([&] {
+        speicher.entferneZuhoerer(zweiterNummer); // its screen was dropped by this rebuild
+        speicher.fuegeZuhoererHinzu([&] { ++zweiter; });
+    });
+    zweiterNummer = speicher.fuegeZuhoererHinzu([&] { ++zweiter; });
+    setze("zaehler", 1);
+    EXPECT_EQ(zweiter, 0);
+    speicher.entferneZuhoerer(ersterNummer);
+    setze("zaehler", 2);
+    EXPECT_EQ(zweiter, 1); // the one added during the first change
+}
+
+TEST_F(PlanSpeicherTest, AenderungWaehrendDerMeldungGewinntAufDerPlatte)
+{
+    bool einmal = true;
+    speicher.fuegeZuhoererHinzu([&] {
+        if (std::exchange(einmal, false)) setze("zaehler", 2);
+    });
+    setze("zaehler", 1);
+    EXPECT_EQ(dokument()["zaehler"], 2);
+    EXPECT_EQ(datei()["zaehler"], 2);
+
+    const int nummer = speicher.fuegeZuhoererHinzu([&] {
+        if (speicher.planMitId(id)) speicher.loeschePlan(id);
+    });
+    setze("zaehler", 3);
+    speicher.entferneZuhoerer(nummer);
+    EXPECT_EQ(speicher.planMitId(id), nullptr);
+    EXPECT_FALSE(dateien.inhalt.count(id)); // not written back after the delete
+}
+
+TEST_F(PlanSpeicherTest, LadenErsetztPlaeneUndMeldet)
+{
+    Json kaputt = ladeFixture("plan_klein.json");
+    kaputt["years"] = "drei";
+    const auto ausgelassen = speicher.ersetzePlaene({{"a", ladeFixture("plan_klein.json")}, {"b", kaputt}});
+    EXPECT_EQ(ausgelassen, std::vector<std::string>{"b"});
+    EXPECT_EQ(speicher.planMitId(id), nullptr);
+    ASSERT_NE(speicher.planMitId("a"), nullptr);
+    EXPECT_TRUE(speicher.planMitId("a")->dokument().contains("foerdermittel")); // migrated
+    EXPECT_FALSE(speicher.geladen());
+    meldungen = 0;
+    speicher.meldeGeladen();
+    EXPECT_TRUE(speicher.geladen());
+    EXPECT_EQ(meldungen, 1);
+}
+
+TEST(KopieJson, IstTiefUndBehaeltDieReihenfolge)
+{
+    const Json original = Json::parse(R"({"z": 1, "a": [1.0, {"b": null}], "m": "x"})");
+    Json kopie = kopieJson(original);
+    EXPECT_EQ(kopie.dump(), original.dump());
+    kopie["a"][1]["b"] = 2;
+    EXPECT_TRUE(original["a"][1]["b"].is_null());
+}
+
+// The store on the real file storage.
+class PlanSpeicherAblageTest : public ::testing::Test
+{
+  protected:
+    test::TestOrdner ordner;
+    DateiAblage ablage{ordner.pfad()};
+    PlanSpeicher speicher{ablage};
+
+    void TearDown() override { setzeSchreibHaken({}); }
+
+    Json datei(const std::string& id) { return Json::parse(test::leseAlles(*ablage.dateiVon(id))); }
+    std::set<std::string> dateien() { return test::dateiNamen(ablage.planOrdner()); }
+};
+
+TEST_F(PlanSpeicherAblageTest, UmbenennenRueckgaengigUndWiederherstellenSchreibenDieDatei)
+{
+    const std::string id = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    const auto alteDatei = ablage.dateiVon(id)->filename();
+    EXPECT_EQ(datei(id)["_id"], id);
+
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Bäckerei Sonne"; });
+    const auto neueDatei = ablage.dateiVon(id)->filename();
+    EXPECT_NE(neueDatei, alteDatei);
+    EXPECT_EQ(dateien(), std::set<std::string>{utf8AusPfad(neueDatei)}); // the old file is gone
+
+    speicher.rueckgaengig(id);
+    EXPECT_EQ(datei(id)["name"], "Café Lindner");
+    EXPECT_EQ(dateien(), std::set<std::string>{utf8AusPfad(alteDatei)});
+    speicher.wiederherstellen(id);
+    EXPECT_EQ(datei(id)["name"], "Bäckerei Sonne");
+
+    speicher.loeschePlan(id);
+    EXPECT_TRUE(dateien().empty());
+}
+
+TEST_F(PlanSpeicherAblageTest, FehlgeschlagenesSpeichernBehaeltDieAenderungBisZumNaechstenErfolg)
+{
+    const std::string a = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    Json zweiter = ladeFixture("plan_klein.json");
+    zweiter["name"] = "Zweiter";
+    const std::string b = speicher.fuegePlanHinzu(zweiter)->planId();
+
+    setzeSchreibHaken([](SchreibSchritt schritt, const std::filesystem::path&) -> std::optional<std::string> {
+        if (schritt == SchreibSchritt::umbenennen) return "Umbenennen verweigert";
+        return std::nullopt;
+    });
+    speicher.aktualisierePlan(a, [](Json& d) { d["zaehler"] = 1; });
+    EXPECT_EQ(speicher.planMitId(a)->dokument()["zaehler"], 1);
+    EXPECT_FALSE(datei(a).contains("zaehler")); // the previous file is untouched
+    ASSERT_TRUE(speicher.speicherFehler().has_value());
+    EXPECT_NE(speicher.speicherFehler()->find("Umbenennen verweigert"), std::string::npos);
+    setzeSchreibHaken({});
+
+    speicher.aktualisierePlan(b, [](Json& d) { d["zaehler"] = 2; });
+    EXPECT_TRUE(speicher.speicherFehler().has_value()); // plan a is still not on disk
+    speicher.rueckgaengig(a);
+    speicher.wiederherstellen(a);
+    EXPECT_EQ(speicher.speicherFehler(), std::nullopt);
+    EXPECT_EQ(datei(a)["zaehler"], 1);
+}
+
+TEST(GleicherJsonText, EntsprichtDemVergleichDerTexte)
+{
+    const double nan = std::nan("");
+    const double unendlich = std::numeric_limits<double>::infinity();
+    struct Fall
+    {
+        Json a, b;
+    };
+    const Fall faelle[] = {
+        {1, 1.0},
+        {1, 1u},
+        {-1, 18446744073709551615u},
+        {1.0, 1.0},
+        {0.0, -0.0},
+        {0.1 + 0.2, 0.3},
+        {nan, nullptr},
+        {unendlich, nan},
+        {true, 1},
+        {"x", "x"},
+        {"x", "y"},
+        {Json::parse(R"({"a": 1, "b": 2})"), Json::parse(R"({"b": 2, "a": 1})")},
+        {Json::parse(R"({"a": [1, {"c": null}]})"), Json::parse(R"({"a": [1, {"c": null}]})")},
+        {Json::parse(R"({"a": [1, {"c": null}]})"), Json::parse(R"({"a": [1, {"c": 0}]})")},
+        {Json::parse(R"({"a": 1})"), Json::parse(R"({"a": 1, "b": 2})")},
+        {Json::array({1, 2}), Json::array({1, 2, 3})},
+        {Json::array(), Json::object()},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(gleicherJsonText(f.a, f.b), f.a.dump() == f.b.dump()) << f.a.dump() << " / " << f.b.dump();
+        EXPECT_EQ(gleicherJsonText(f.b, f.a), f.a.dump() == f.b.dump()) << f.b.dump() << " / " << f.a.dump();
+    }
+}
+
+TEST(GleicherJsonText, UngueltigesUtf8ScheitertWieBeimKodieren)
+{
+    const Json ungueltig = {{"name", "Caf\xe9"}, {"b", 1}};
+    Json schluessel = Json::object();
+    schluessel["Caf\xe9"] = 1;
+    EXPECT_THROW(gleicherJsonText(ungueltig, ungueltig), std::exception);
+    EXPECT_THROW(gleicherJsonText(ungueltig, Json::object()), std::exception);
+    EXPECT_THROW(gleicherJsonText(Json::array({2, ungueltig}), Json::array({1, ungueltig})), std::exception);
+    EXPECT_THROW(gleicherJsonText(schluessel, Json::object()), std::exception);
+    EXPECT_TRUE(gleicherJsonText(Json("Café"), Json("Café")));
+}
+
+} // namespace
+} // namespace kwx

@@ -1,0 +1,175 @@
+// Screenshots of the shell kit, written into the build folder, to look at as one program.
+#include "../core_qt/bildschirm_test_hilfen.h"
+#include "core/qt/bildschirm_dienste.h"
+#include "core/qt/meldung.h"
+#include "shell/abschnitts_titel.h"
+#include "shell/app_thema.h"
+#include "shell/dokument_ansicht.h"
+#include "shell/formular_blatt.h"
+#include "shell/hilfe.h"
+#include "shell/hinweis_box.h"
+#include "shell/jahres_auswahl.h"
+#include "shell/karte.h"
+#include "shell/seiten_inhalt.h"
+#include "shell/speicher_fehler_band.h"
+#include "shell/steuer_hinweis.h"
+#include "test_server.h"
+#include "thema_test_hilfen.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+using test::etikett;
+
+class Bildschirmfotos : public test::ThemaTest
+{
+  protected:
+    static QString ordner()
+    {
+        const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
+        QDir().mkpath(o);
+        return o;
+    }
+    static void speichere(QWidget& w, const char* name)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            w.grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(Bildschirmfotos, Seite)
+{
+    test::BildschirmUmgebung u;
+    const std::string id = u.neuerPlan();
+    u.scheitert.insert(id);
+    u.speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "X"; });
+
+    QWidget fenster;
+    fenster.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&fenster);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Kontext k = u.kontext();
+    layout->addWidget(new SpeicherFehlerBand(k));
+
+    auto* kacheln = new QWidget;
+    auto* reihe = new QHBoxLayout(kacheln);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(14);
+    reihe->addWidget(new KennzahlKachel("Umsatz 2026", "184.200 €"));
+    reihe->addWidget(new KennzahlKachel("Ergebnis vor Steuern", "23.450 €"));
+    reihe->addWidget(new KennzahlKachel("Tiefster Kontostand", "−4.310 €"));
+
+    auto* feld = new QLineEdit(QStringLiteral("Café Lindner"));
+    auto* zeilen = new QWidget;
+    auto* zl = new QVBoxLayout(zeilen);
+    zl->setContentsMargins(16, 16, 16, 16);
+    zl->setSpacing(12);
+    zl->addWidget(new FeldMitHilfe(k, feld, "Unternehmen", {"info.1"}));
+    zl->addWidget(new HinweisBox("Der Kontostand bleibt in allen Monaten positiv.", false));
+    zl->addWidget(new HinweisBox("Im August 2026 fehlen 4.310 € auf dem Konto.", true));
+
+    auto* knoepfe = new QWidget;
+    auto* kl = new QHBoxLayout(knoepfe);
+    kl->setContentsMargins(0, 0, 0, 0);
+    kl->setSpacing(12);
+    kl->addWidget(umrandeterKnopf(QStringLiteral("Plan aus Datei laden")));
+    kl->addWidget(gefuellterKnopf(QStringLiteral("Neuen Plan anlegen")));
+
+    layout->addWidget(new SeitenInhalt({
+        new AbschnittsTitel(k, "Mein Unternehmen", {"3B8", "3B13"}, new JahresAuswahl(2026, 5, 1, nullptr)),
+        kacheln,
+        new Karte(etikett("Eine tippbare Karte mit Inhalt, 16 Pixel Innenabstand."), [] {}),
+        new KartenAbschnitt(k, "Grunddaten", {zeilen}, {"info.2"}),
+        new SteuerHinweis,
+        new DokumentLinks(k),
+        knoepfe,
+    }));
+    fenster.resize(1200, 900);
+    fenster.show();
+    speichere(fenster, "seite_1200");
+    fenster.resize(560, 900);
+    Kontext hier = k;
+    hier.fenster = &fenster;
+    zeigeMeldung(hier, "Letzte Änderung rückgängig gemacht",
+                 {.aktion = MeldungsAktion{"Wiederherstellen", [] {}}});
+    speichere(fenster, "seite_560");
+}
+
+TEST_F(Bildschirmfotos, BlaetterUndAnsicht)
+{
+    test::BildschirmUmgebung u;
+    u.fenster->resize(1000, 720);
+    u.fenster->setAutoFillBackground(true);
+    u.fenster->show();
+    Kontext k = u.kontext();
+
+    QDialog* blatt = zeigeFormularBlatt<int>(
+        k,
+        [](const Kontext&, std::function<void()>) {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(new QLineEdit(QStringLiteral("0")));
+            return w;
+        },
+        "Preis je Stück", [] { return std::optional<int>(1); }, nullptr,
+        FormularBlattExtras<int>{
+            [] { return std::optional<int>(0); },
+            [] { return std::optional<std::string>("Bitte einen Preis über 0 eingeben."); }});
+    speichere(*blatt, "formular_blatt");
+    blatt->reject();
+
+    zeigeHilfe(k, "Rechtsform", {"info.4", "info.75"});
+    auto* hilfe = u.fenster->findChild<QDialog*>(QStringLiteral("hilfe_blatt"));
+    ASSERT_NE(hilfe, nullptr);
+    speichere(*hilfe, "hilfe_blatt");
+    hilfe->reject();
+
+    DokumentAnsicht ansicht(k, "Handbuch (PDF)", "http://127.0.0.1:1/doku/x.pdf",
+                            pfadAusUtf8(u.ordner.path().toStdString()));
+    ansicht.resize(1000, 600);
+    ansicht.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ansicht.zustand() != DokumentAnsicht::Zustand::laedt; }, 15000));
+    speichere(ansicht, "dokument_fehler");
+
+    QByteArray pdf;
+    {
+        QBuffer puffer(&pdf);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter schreiber(&puffer);
+        QPainter maler(&schreiber);
+        maler.setFont(themaSchrift(200, QFont::Bold));
+        maler.drawText(QRect(0, 0, schreiber.width(), 2000), Qt::AlignCenter,
+                       QStringLiteral("Benutzerhandbuch"));
+    }
+    test::KleinerServer server;
+    server.antworten = {{200, {}, pdf}};
+    DokumentAnsicht fertig(k, "Handbuch (PDF)", server.adresse("/doku/Handbuch.pdf").toStdString(),
+                           pfadAusUtf8(u.ordner.path().toStdString()));
+    fertig.resize(1000, 600);
+    fertig.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig.zustand() != DokumentAnsicht::Zustand::laedt; }, 15000));
+    EXPECT_EQ(fertig.zustand(), DokumentAnsicht::Zustand::fertig);
+    QTest::qWait(300); // the view renders its pages asynchronously
+    speichere(fertig, "dokument_ansicht");
+}
+
+} // namespace
+} // namespace kwx
