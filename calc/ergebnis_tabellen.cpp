@@ -4,6 +4,7 @@
 #include "calc/rechenergebnis.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
+#include "core/utf8.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -12,15 +13,6 @@
 namespace kwx {
 
 namespace {
-
-std::string getrimmt(const std::string& t)
-{
-    const auto anfang = t.find_first_not_of(" \t\n\r\f\v");
-    if (anfang == std::string::npos)
-        return {};
-    const auto ende = t.find_last_not_of(" \t\n\r\f\v");
-    return t.substr(anfang, ende - anfang + 1);
-}
 
 // Label of an operating-cost category, for telling equal labels apart; empty for other areas.
 std::string kategorieLabel(const std::string& bereich)
@@ -95,7 +87,7 @@ bool istNahezuNull(double x) { return std::fabs(x) < 0.005; }
 
 std::string detailBezeichnung(const DetailZeile& zeile, const std::string& ersatz)
 {
-    const std::string name = getrimmt(zeile.name);
+    const std::string name = trimmeLeerraum(zeile.name);
     if (name == "<provision>")
         return uebersetze("Vermittlerprovision");
     if (name == "<darlehenszinsen>")
@@ -211,7 +203,7 @@ std::vector<TabellenZeile> detailZeilen(const Plan& plan, std::string_view grupp
         if (leer)
             continue;
         std::string label = detailBezeichnung(d, ersatz);
-        const std::string g = getrimmt(d.gruppe);
+        const std::string g = trimmeLeerraum(d.gruppe);
         if (g.empty()) {
             eintraege.push_back({std::move(label), d.bereich, std::move(werte), {}});
             continue;

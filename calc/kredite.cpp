@@ -178,4 +178,9 @@ std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell)
     return liste;
 }
 
+std::vector<DarlehensVerlauf> kreditUebersicht(const Plan& plan)
+{
+    return sammleKreditUebersicht(plan.modell());
+}
+
 } // namespace kwx

@@ -62,9 +62,6 @@ double restsaldoImMonat(const KreditReihen& reihen, const PlanModell& modell, in
 std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell);
 
 // The DarlehensVerlauf list of a plan, on its model (with the scenario overlay of a variant).
-inline std::vector<DarlehensVerlauf> kreditUebersicht(const Plan& plan)
-{
-    return sammleKreditUebersicht(plan.modell());
-}
+std::vector<DarlehensVerlauf> kreditUebersicht(const Plan& plan);
 
 } // namespace kwx

@@ -1,4 +1,5 @@
 #include "calc/plausibilitaet.h"
+#include "core/utf8.h"
 
 #include "calc/kennzahlen.h"
 #include "calc/kontostand.h"

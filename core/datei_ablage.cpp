@@ -1,5 +1,7 @@
 #include "core/datei_ablage.h"
 
+#include "core/utf8.h"
+
 #include "core/diagnose.h"
 
 #include <algorithm>
@@ -18,68 +20,9 @@ constexpr int hoechsterZaehler = 100000;
 
 // ---- UTF-8 as code points, so cutting to 80 characters never splits one ----
 
-std::u32string dekodiere(std::string_view text)
-{
-    std::u32string aus;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int laenge = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            laenge = 1;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            laenge = 2;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            laenge = 3;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            laenge = 4;
-            cp = b & 0x07;
-        }
-        bool gut = laenge > 0 && i + static_cast<std::size_t>(laenge) <= text.size();
-        for (int k = 1; gut && k < laenge; ++k) {
-            const auto f = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((f & 0xC0) != 0x80)
-                gut = false;
-            else
-                cp = (cp << 6) | (f & 0x3F);
-        }
-        if (!gut) {
-            aus.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        aus.push_back(cp);
-        i += static_cast<std::size_t>(laenge);
-    }
-    return aus;
-}
+std::u32string dekodiere(std::string_view text) { return dekodiereUtf8(text); }
 
-std::string kodiere(const std::u32string& text)
-{
-    std::string aus;
-    for (char32_t cp : text) {
-        if (cp < 0x80) {
-            aus.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return aus;
-}
+std::string kodiere(const std::u32string& text) { return kodiereUtf8(text); }
 
 // White space as Unicode counts it, so a no-break space between words also collapses.
 bool istLeerraum(char32_t c)

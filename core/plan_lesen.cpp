@@ -1,5 +1,7 @@
 #include "core/plan_lesen.h"
 
+#include "core/utf8.h"
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -107,15 +109,6 @@ GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const s
     for (std::size_t i = 0; i < w->size(); ++i)
         liste.push_back(leser(alsObjekt((*w)[i], pfadVon(p, i)), pfadVon(p, i)));
     return liste;
-}
-
-std::string getrimmt(const std::string& t)
-{
-    const auto anfang = t.find_first_not_of(" \t\n\r\f\v");
-    if (anfang == std::string::npos)
-        return {};
-    const auto ende = t.find_last_not_of(" \t\n\r\f\v");
-    return t.substr(anfang, ende - anfang + 1);
 }
 
 bool hatMonatlichAusserNull(const Json* positionen, const std::string& pfad)
@@ -315,7 +308,7 @@ GeteilteListe<T> lesePositionenMitUnterpositionen(const Json* wert, const std::s
         if (unterpos && !unterpos->is_array())
             falscherTyp(pfadVon(p, "unterpositionen"), "Liste");
         if (unterpos && !unterpos->empty()) {
-            const std::string gruppe = getrimmt(leseText(unter(element, "name"), pfadVon(p, "name")));
+            const std::string gruppe = trimmeLeerraum(leseText(unter(element, "name"), pfadVon(p, "name")));
             for (std::size_t k = 0; k < unterpos->size(); ++k) {
                 const std::string pu = pfadVon(pfadVon(p, "unterpositionen"), k);
                 liste.push_back(leser(alsObjekt((*unterpos)[k], pu), pu, gruppe));

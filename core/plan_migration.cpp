@@ -3,6 +3,7 @@
 #include "core/plan_lesen.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
+#include "core/utf8.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -13,45 +14,6 @@ namespace {
 
 // Plans run 3 to 14 years; anything far beyond would only make the migrations allocate huge series.
 constexpr int maxPlanJahre = 1000;
-
-// Length of the white-space character starting at byte i (UTF-8), 0 when there is none. The set is
-// that of Unicode white space, so names typed with non-breaking spaces trim like ASCII ones.
-std::size_t leerzeichenBei(const std::string& t, std::size_t i)
-{
-    const auto b = [&](std::size_t k) {
-        return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u;
-    };
-    const unsigned c = b(0);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
-    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
-    if (c == 0xE2 && b(1) == 0x80 &&
-        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;
-    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
-    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
-    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3;
-    return 0;
-}
-
-std::string trimmeIntern(const std::string& t)
-{
-    std::size_t anfang = 0;
-    while (std::size_t n = leerzeichenBei(t, anfang))
-        anfang += n;
-    std::size_t ende = t.size();
-    bool weiter = true;
-    while (weiter && ende > anfang) {
-        weiter = false;
-        for (std::size_t n = 1; n <= 3 && n <= ende - anfang; ++n)
-            if (leerzeichenBei(t, ende - n) == n) {
-                ende -= n;
-                weiter = true;
-                break;
-            }
-    }
-    return t.substr(anfang, ende - anfang);
-}
 
 // Runs of two or more white-space characters become one blank; a single one stays as it is.
 std::string verdichteLeerraum(const std::string& t)
@@ -128,8 +90,6 @@ int planJahre(const Json& dokument)
 
 } // namespace
 
-std::string trimmeLeerraum(const std::string& text) { return trimmeIntern(text); }
-
 std::pair<std::string, std::optional<std::string>> zerlegeNummeriertenName(const std::string& text)
 {
     if (istUebersetzbar(text)) return {text, std::nullopt};
@@ -143,7 +103,7 @@ std::set<std::string> sprachVarianten(const std::string& text, const std::string
 {
     std::set<std::string> varianten{text};
     const auto fuelle = [&](const std::string& t) {
-        return trimmeIntern(nummer ? ersetzeAlle(t, "{0}", *nummer) : t);
+        return trimmeLeerraum(nummer ? ersetzeAlle(t, "{0}", *nummer) : t);
     };
     varianten.insert(fuelle(schluessel));
     if (const std::vector<std::string>* liste = uebersetzungenVon(schluessel))
@@ -172,10 +132,10 @@ void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
             if (inVorlage == vorlage.end()) continue;
             Json& wert = knoten[s];
             if (s == "name" && wert.is_string() && inVorlage->is_string()) {
-                const std::string t = trimmeIntern(inVorlage->get<std::string>());
+                const std::string t = trimmeLeerraum(inVorlage->get<std::string>());
                 if (t.empty()) continue;
                 const auto [schl, nummer] = zerlegeNummeriertenName(t);
-                if (sprachVarianten(t, schl, nummer).count(trimmeIntern(wert.get<std::string>())))
+                if (sprachVarianten(t, schl, nummer).count(trimmeLeerraum(wert.get<std::string>())))
                     wert = uebersetzeName(t);
             } else if (!inVorlage->is_null()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
@@ -243,7 +203,7 @@ void migriereProvision(Json& dokument)
             nameWert && nameWert->is_string() ? nameWert->get<std::string>() : std::string();
         const bool mitMarker = !marker.empty() && name.find(marker) != std::string::npos;
         if (mitMarker) {
-            const std::string bereinigt = trimmeIntern(verdichteLeerraum(ersetzeAlle(name, marker, "")));
+            const std::string bereinigt = trimmeLeerraum(verdichteLeerraum(ersetzeAlle(name, marker, "")));
             if (!bereinigt.empty()) zeile["name"] = bereinigt;
         }
 

@@ -33,8 +33,6 @@ std::set<std::string> sprachVarianten(const std::string& text, const std::string
 // The current language's form of a template name, numbered names included.
 std::string uebersetzeName(const std::string& text);
 
-// The text without leading and trailing white space (Unicode white space, not only ASCII).
-std::string trimmeLeerraum(const std::string& text);
 
 // Adds `privatUebernehmen` when missing: true when a personal item has a monthly amount.
 void ergaenzePrivatUebernehmen(Json& dokument);

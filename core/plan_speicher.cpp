@@ -1,5 +1,7 @@
 #include "core/plan_speicher.h"
 
+#include "core/utf8.h"
+
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
 #include "core/plan_migration.h"
@@ -13,25 +15,6 @@
 namespace kwx {
 
 namespace {
-
-void schreibeUtf8(std::string& aus, char32_t cp)
-{
-    if (cp < 0x80) {
-        aus.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 char32_t kleinbuchstabe(char32_t cp)
 {
@@ -57,26 +40,12 @@ std::string inKleinbuchstaben(const std::string& text)
     aus.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t laenge = b < 0x80             ? 1
-                             : (b & 0xE0) == 0xC0 ? 2
-                             : (b & 0xF0) == 0xE0 ? 3
-                             : (b & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-        char32_t cp = laenge == 1 ? b : laenge == 2 ? (b & 0x1F) : laenge == 3 ? (b & 0x0F) : (b & 0x07);
-        bool gut = laenge > 0 && i + laenge <= text.size();
-        for (std::size_t k = 1; gut && k < laenge; ++k) {
-            const auto f = static_cast<unsigned char>(text[i + k]);
-            gut = (f & 0xC0) == 0x80;
-            cp = (cp << 6) | (f & 0x3F);
-        }
-        if (!gut) {
+        const Utf8Zeichen z = leseUtf8Zeichen(text, i);
+        if (!z.gueltig)
             aus.push_back(text[i]);
-            ++i;
-            continue;
-        }
-        schreibeUtf8(aus, kleinbuchstabe(cp));
-        i += laenge;
+        else
+            haengeUtf8An(aus, kleinbuchstabe(z.codepunkt));
+        i += z.laenge;
     }
     return aus;
 }

@@ -328,3 +328,19 @@ TEST(Kredite, PlanDokument)
 
 } // namespace
 } // namespace kwx
+
+namespace kwx {
+namespace {
+
+TEST(Kredite, UebersichtEinesPlans)
+{
+    std::ifstream datei(std::string(KWX_TEST_DATEN) + "/calc/daten/darlehen_vor_plan.json");
+    const Plan plan("p1", std::make_shared<Json>(Json::parse(datei)));
+    const auto verlauf = kreditUebersicht(plan);
+    ASSERT_EQ(verlauf.size(), 1u);
+    EXPECT_EQ(verlauf[0].ersterTilgungsmonat, 2026 * 12);
+    EXPECT_NEAR(verlauf[0].restschuldAmPlanende, 4000, 1e-9);
+}
+
+} // namespace
+} // namespace kwx

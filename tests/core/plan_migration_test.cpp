@@ -1,4 +1,5 @@
 #include "core/plan_migration.h"
+#include "core/utf8.h"
 
 #include "core/plan_lesen.h"
 #include "core/sprache.h"

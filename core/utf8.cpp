@@ -1,0 +1,105 @@
+#include "core/utf8.h"
+
+namespace kwx {
+
+Utf8Zeichen leseUtf8Zeichen(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t laenge = b < 0x80             ? 1
+                               : (b & 0xE0) == 0xC0 ? 2
+                               : (b & 0xF0) == 0xE0 ? 3
+                               : (b & 0xF8) == 0xF0 ? 4
+                                                    : 0;
+    char32_t cp = laenge == 1 ? b : laenge == 2 ? (b & 0x1F) : laenge == 3 ? (b & 0x0F) : (b & 0x07);
+    bool gut = laenge > 0 && i + laenge <= text.size();
+    for (std::size_t k = 1; gut && k < laenge; ++k) {
+        const auto f = static_cast<unsigned char>(text[i + k]);
+        gut = (f & 0xC0) == 0x80;
+        cp = (cp << 6) | (f & 0x3F);
+    }
+    if (!gut)
+        return {b, 1, false};
+    return {cp, laenge, true};
+}
+
+void haengeUtf8An(std::string& aus, char32_t cp)
+{
+    if (cp < 0x80) {
+        aus.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        aus.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        aus.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        aus.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        aus.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::u32string dekodiereUtf8(std::string_view text)
+{
+    std::u32string aus;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Zeichen z = leseUtf8Zeichen(text, i);
+        aus.push_back(z.gueltig ? z.codepunkt : 0xFFFD);
+        i += z.laenge;
+    }
+    return aus;
+}
+
+std::string kodiereUtf8(const std::u32string& text)
+{
+    std::string aus;
+    for (char32_t cp : text)
+        haengeUtf8An(aus, cp);
+    return aus;
+}
+
+// The set is that of Unicode white space, so names typed with non-breaking spaces trim like ASCII
+// ones; a stray byte order mark counts as white space too.
+std::size_t leerzeichenBei(const std::string& t, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+    const unsigned c = b(0);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
+        return 2;
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
+        return 3;
+    if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return 3;
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
+        return 3;
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
+        return 3;
+    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
+        return 3;
+    return 0;
+}
+
+std::string trimmeLeerraum(const std::string& t)
+{
+    std::size_t anfang = 0;
+    while (std::size_t n = leerzeichenBei(t, anfang))
+        anfang += n;
+    std::size_t ende = t.size();
+    bool weiter = true;
+    while (weiter && ende > anfang) {
+        weiter = false;
+        for (std::size_t n = 1; n <= 3 && n <= ende - anfang; ++n)
+            if (leerzeichenBei(t, ende - n) == n) {
+                ende -= n;
+                weiter = true;
+                break;
+            }
+    }
+    return t.substr(anfang, ende - anfang);
+}
+
+} // namespace kwx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kwx {
+
+// One code point read at byte `i`: its value and byte length; `gueltig` is false (length 1) for a
+// byte that starts no complete sequence.
+struct Utf8Zeichen
+{
+    char32_t codepunkt = 0;
+    std::size_t laenge = 1;
+    bool gueltig = false;
+};
+Utf8Zeichen leseUtf8Zeichen(std::string_view text, std::size_t i);
+
+void haengeUtf8An(std::string& aus, char32_t codepunkt);
+// Code points of the text; bytes that start no complete sequence become U+FFFD.
+std::u32string dekodiereUtf8(std::string_view text);
+std::string kodiereUtf8(const std::u32string& text);
+
+// The text without leading and trailing white space (Unicode white space, not only ASCII).
+std::string trimmeLeerraum(const std::string& text);
+// Byte length of the white-space character at byte i, 0 when there is none.
+std::size_t leerzeichenBei(const std::string& text, std::size_t i);
+
+} // namespace kwx
