@@ -6,6 +6,7 @@
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
 #include "core/uebersetzung.h"
+#include "core/utf8.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -138,7 +139,7 @@ EinrichtungsWerte anfangsWerte(int aktuellesJahr)
 Json einrichtungsDokument(const Json& vorlage, const EinrichtungsWerte& werte)
 {
     NeuerPlanAngaben angaben;
-    const std::string name = QString::fromStdString(werte.name).trimmed().toStdString();
+    const std::string name = trimmeLeerraum(werte.name);
     angaben.name = name.empty() ? uebersetze("Mein Unternehmen") : name;
     angaben.start = Datum{werte.startJahr, werte.startMonat, 1};
     angaben.jahre = werte.laufzeitJahre;

@@ -7,10 +7,10 @@
 #include "core/qt/meldung.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
+#include "core/utf8.h"
 #include "shell/app_thema.h"
 #include "shell/plan_karte.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -38,8 +38,7 @@ std::string_view ohneBom(std::string_view text)
 // Malformed sequences become U+FFFD instead of failing; the JSON content then decides.
 std::string alsUtf8MitErsatz(const std::string& bytes)
 {
-    const QByteArray roh = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return QString::fromUtf8(roh).toStdString();
+    return kodiereUtf8(dekodiereUtf8(bytes));
 }
 
 // Refuses a file that is too big before reading it; other stat failures are left to the read.
