@@ -304,14 +304,20 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     std::filesystem::path pfad;
     if (auto e = freierDateiPfad(ordner, planId, name, pfad); !e) return e;
 
-    Json datei = Json::object();
-    datei["_id"] = planId;
-    for (const auto& [schluessel, wert] : dokument.items())
-        if (schluessel != "_id") // the id of the store wins over a stray copy in the document
-            datei[schluessel] = wert;
     std::string text;
     try {
-        text = datei.dump();
+        if (dokument.contains("_id")) {
+            Json datei = Json::object();
+            datei["_id"] = planId;
+            for (const auto& [schluessel, wert] : dokument.items())
+                if (schluessel != "_id") // the id of the store wins over a stray copy in the document
+                    datei[schluessel] = wert;
+            text = datei.dump();
+        } else {
+            // The same bytes as dumping a copy with `_id` in front, without copying the document.
+            const std::string rumpf = dokument.dump();
+            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "") + rumpf.substr(1);
+        }
     } catch (const Json::exception& e) {
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
                                          e.what());
@@ -418,7 +424,7 @@ PlanDokumente DateiAblage::ladePlanDateien()
         // A file that lost to a later one with the same id is not the plan's file any more.
         const auto aktuell = dateiVon(planId);
         if (!aktuell || aktuell->native() != datei.native()) continue;
-        auto p = std::find_if(plaene.begin(), plaene.end(), [&](const auto& e) { return e.first == planId; });
+        auto p = std::find_if(plaene.begin(), plaene.end(), [&id = planId](const auto& e) { return e.first == id; });
         if (auto e = speicherePlanDatei(planId, p->second); !e)
             protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);
     }

@@ -1,8 +1,7 @@
 #include "core/runden.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kwx {
 
@@ -11,9 +10,12 @@ double rundeKaufmaennischSkaliert(double wert, int stellen)
     if (!std::isfinite(wert)) return wert;
     const double skaliert = wert * std::pow(10.0, stellen);
     if (!std::isfinite(skaliert)) return skaliert;
+    // 15 significant digits, as "%.14e" would print them, without the locale-aware C I/O.
     char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.14e", skaliert);
-    return std::round(std::strtod(puffer, nullptr));
+    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, skaliert, std::chars_format::scientific, 14).ptr;
+    double bereinigt = skaliert;
+    std::from_chars(puffer, ende, bereinigt);
+    return std::round(bereinigt);
 }
 
 double rundeGanzzahlig(double wert)

@@ -1,0 +1,299 @@
+#include "core/qt/diagnose_seite.h"
+
+#include "core/diagnose.h"
+#include "core/programm_version.h"
+#include "core/qt/meldung.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace kwx {
+
+namespace {
+
+QString q(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+// Buttons side by side, 8 apart, moving to a new row when the width runs out.
+class UmbruchLayout : public QLayout
+{
+  public:
+    explicit UmbruchLayout(QWidget* eltern) : QLayout(eltern) { setContentsMargins(0, 0, 0, 0); }
+    ~UmbruchLayout() override
+    {
+        for (QLayoutItem* item : items_)
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int i) const override
+    {
+        return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+    }
+    QLayoutItem* takeAt(int i) override
+    {
+        if (i < 0 || i >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(i)];
+        items_.erase(items_.begin() + i);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override { return ordneAn(QRect(0, 0, breite, 0), false); }
+    QSize sizeHint() const override
+    {
+        int breite = 0, hoehe = 0;
+        for (QLayoutItem* item : items_) {
+            breite += item->sizeHint().width() + (breite > 0 ? abstand : 0);
+            hoehe = std::max(hoehe, item->sizeHint().height());
+        }
+        return {breite, hoehe};
+    }
+    QSize minimumSize() const override
+    {
+        QSize groesse;
+        for (QLayoutItem* item : items_)
+            groesse = groesse.expandedTo(item->minimumSize());
+        return groesse;
+    }
+    void setGeometry(const QRect& feld) override
+    {
+        QLayout::setGeometry(feld);
+        ordneAn(feld, true);
+    }
+
+  private:
+    static constexpr int abstand = 8;
+
+    int ordneAn(const QRect& feld, bool setzen) const
+    {
+        int x = feld.x(), y = feld.y(), zeilenHoehe = 0;
+        for (QLayoutItem* item : items_) {
+            const QSize g = item->sizeHint();
+            if (x > feld.x() && x + g.width() > feld.right() + 1) {
+                x = feld.x();
+                y += zeilenHoehe + abstand;
+                zeilenHoehe = 0;
+            }
+            if (setzen) item->setGeometry(QRect(QPoint(x, y), g));
+            x += g.width() + abstand;
+            zeilenHoehe = std::max(zeilenHoehe, g.height());
+        }
+        return y + zeilenHoehe - feld.y();
+    }
+
+    std::vector<QLayoutItem*> items_;
+};
+
+// The back arrow of the title bar, white on the dark bar.
+QIcon zurueckPfeil()
+{
+    QPixmap bild(44, 44);
+    bild.setDevicePixelRatio(2.0);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    maler.drawLine(QPointF(4, 11), QPointF(18, 11));
+    maler.drawLine(QPointF(4, 11), QPointF(10, 5));
+    maler.drawLine(QPointF(4, 11), QPointF(10, 17));
+    return QIcon(bild);
+}
+
+QPushButton* knopf(const QString& text, const char* schluessel, QStyle::StandardPixmap symbol, bool gefuellt)
+{
+    auto* k = new QPushButton(QApplication::style()->standardIcon(symbol), text);
+    k->setObjectName(QString::fromLatin1(schluessel));
+    k->setCursor(Qt::PointingHandCursor);
+    k->setProperty("kwxRolle", gefuellt ? QStringLiteral("gefuellt") : QStringLiteral("umrandet"));
+    return k;
+}
+
+} // namespace
+
+std::string diagnoseText()
+{
+    std::string text = "KWX Zentavo \u2013 Diagnose\nVersion " + std::string(programmName) + " " +
+                       std::string(programmVersion) + "\nnative App\n";
+    const auto& zeilen = diagnoseZeilen();
+    if (zeilen.empty()) text += "\n(noch keine Eintr\u00e4ge)";
+    for (const std::string& zeile : zeilen)
+        text += "\n" + zeile;
+    return text;
+}
+
+void kopiereDiagnose(const Kontext& kontext, QWidget* seite)
+{
+    QPointer<QWidget> wache(seite);
+    QGuiApplication::clipboard()->setText(q(diagnoseText()));
+    if (wache) zeigeMeldung(kontext, "Diagnose in die Zwischenablage kopiert.");
+}
+
+void teileDiagnose(const Kontext& kontext, QWidget* seite)
+{
+    // No share facility on this platform: the text goes to the clipboard instead.
+    kopiereDiagnose(kontext, seite);
+}
+
+DiagnoseSeite::DiagnoseSeite(const Kontext& kontext, QWidget* eltern) : QWidget(eltern), kontext_(kontext)
+{
+    setObjectName(QStringLiteral("diagnose_seite"));
+    setAutoFillBackground(true);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+
+    auto* leiste = new QWidget;
+    leiste->setObjectName(QStringLiteral("titelleiste"));
+    leiste->setProperty("kwxRolle", QStringLiteral("titelleiste"));
+    leiste->setAttribute(Qt::WA_StyledBackground);
+    leiste->setFixedHeight(56);
+    auto* kopf = new QHBoxLayout(leiste);
+    kopf->setContentsMargins(8, 0, 8, 0);
+    kopf->setSpacing(8);
+    auto* zurueck = new QToolButton;
+    zurueck->setObjectName(QStringLiteral("seite_zurueck"));
+    zurueck->setIcon(zurueckPfeil());
+    zurueck->setIconSize(QSize(22, 22));
+    zurueck->setAutoRaise(true);
+    zurueck->setCursor(Qt::PointingHandCursor);
+    zurueck->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    zurueck->setFixedSize(40, 40);
+    zurueck->setToolTip(QStringLiteral("Zurück"));
+    connect(zurueck, &QToolButton::clicked, this, [this] { close(); });
+    kopf->addWidget(zurueck);
+    auto* titel = new QLabel(QStringLiteral("Diagnose"));
+    titel->setObjectName(QStringLiteral("seite_titel"));
+    QFont titelSchrift = titel->font();
+    titelSchrift.setPixelSize(18);
+    titelSchrift.setWeight(QFont::DemiBold);
+    titel->setFont(titelSchrift);
+    kopf->addWidget(titel, 1);
+    spalte->addWidget(leiste);
+
+    auto* rolle = new QScrollArea;
+    rolle->setWidgetResizable(true);
+    rolle->setFrameShape(QFrame::NoFrame);
+    auto* koerper = new QWidget;
+    koerper_ = new QVBoxLayout(koerper);
+    koerper_->setContentsMargins(16, 16, 16, 16);
+    rolle->setWidget(koerper);
+    spalte->addWidget(rolle, 1);
+    baueInhalt();
+}
+
+void DiagnoseSeite::baueInhalt()
+{
+    if (inhalt_) {
+        koerper_->removeWidget(inhalt_);
+        inhalt_->hide();
+        inhalt_->deleteLater();
+    }
+    inhalt_ = new QWidget;
+    auto* spalte = new QVBoxLayout(inhalt_);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(12);
+
+    if (unerwartetBeendet()) {
+        auto* box =
+            new QLabel(q("Die Seite wurde beim letzten Mal unerwartet beendet (Absturz des Tabs oder vom "
+                         "Browser im Hintergrund geschlossen). Letzter Stand: " +
+                         letzterStand().value_or("")));
+        box->setObjectName(QStringLiteral("diagnose_absturz"));
+        box->setWordWrap(true);
+        box->setStyleSheet(QStringLiteral("QLabel { background: #FFF1DB; color: #7A4A00; border-radius: 10px;"
+                                          " padding: 12px; }"));
+        spalte->addWidget(box);
+    }
+
+    auto* hinweis =
+        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Gerät. Es enthält nur technische Werte "
+                                  "(Zeiten, Speicher, Browser), keine "
+                                  "Zahlen aus deinem Plan. Es wird nichts automatisch gesendet."));
+    hinweis->setObjectName(QStringLiteral("diagnose_hinweis"));
+    hinweis->setWordWrap(true);
+    QFont klein = hinweis->font();
+    klein.setPixelSize(12);
+    hinweis->setFont(klein);
+    hinweis->setStyleSheet(QStringLiteral("color: #5A6B78;"));
+    spalte->addWidget(hinweis);
+
+    auto* knoepfe = new QWidget;
+    auto* reihe = new UmbruchLayout(knoepfe);
+    auto* teilen =
+        knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", QStyle::SP_DialogSaveButton, true);
+    auto* kopieren =
+        knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", QStyle::SP_FileDialogContentsView, false);
+    auto* loeschen = knopf(QStringLiteral("Löschen"), "diagnose_loeschen", QStyle::SP_TrashIcon, false);
+    reihe->addWidget(teilen);
+    reihe->addWidget(kopieren);
+    reihe->addWidget(loeschen);
+    connect(teilen, &QPushButton::clicked, this, [this] { teileDiagnose(kontext_, this); });
+    connect(kopieren, &QPushButton::clicked, this, [this] { kopiereDiagnose(kontext_, this); });
+    connect(loeschen, &QPushButton::clicked, this, [this] {
+        loescheDiagnose();
+        // The clicked button belongs to the old content; deleteLater keeps it alive until the handler ends.
+        baueInhalt();
+    });
+    spalte->addWidget(knoepfe);
+
+    auto* text = new QLabel(q(diagnoseText()));
+    text->setObjectName(QStringLiteral("diagnose_text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont fest = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fest.setStyleHint(QFont::Monospace);
+    fest.setPixelSize(12);
+    text->setFont(fest);
+    spalte->addWidget(text);
+    spalte->addStretch(1);
+
+    koerper_->addWidget(inhalt_);
+}
+
+DiagnoseSeite* oeffneDiagnoseSeite(const Kontext& kontext)
+{
+    auto* seite = new DiagnoseSeite(kontext);
+    seite->setAttribute(Qt::WA_DeleteOnClose);
+    if (kontext.zeigeSeite) {
+        kontext.zeigeSeite(seite);
+    } else {
+        seite->setParent(kontext.fenster, Qt::Window);
+        seite->resize(kontext.fenster ? kontext.fenster->size() : QSize(800, 600));
+        seite->setWindowTitle(QStringLiteral("Diagnose"));
+        seite->show();
+    }
+    return seite;
+}
+
+void zeigeAbsturzHinweis(const Kontext& kontext)
+{
+    MeldungsOptionen optionen;
+    optionen.aktion = MeldungsAktion{"Diagnose", [kontext] { oeffneDiagnoseSeite(kontext); }};
+    optionen.dauer = absturzMeldungsDauer;
+    optionen.schluessel = "absturz_hinweis";
+    zeigeMeldung(kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.", optionen);
+}
+
+} // namespace kwx

@@ -1,0 +1,112 @@
+#include "shell/info_seite.h"
+
+#include "core/uebersetzung.h"
+#include "shell/app_thema.h"
+#include "shell/farben.h"
+#include "shell/hinweis_box.h"
+#include "shell/link_text.h"
+#include "shell/seiten_inhalt.h"
+#include "shell/symbole.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace kwx {
+
+namespace {
+
+QString q(const std::string& t)
+{
+    return QString::fromStdString(t);
+}
+
+} // namespace
+
+void setzeSeitenRahmen(QWidget* seite, const std::string& titel, QWidget* inhalt)
+{
+    seite->setAutoFillBackground(true);
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+
+    auto* leiste = new QWidget;
+    leiste->setObjectName(QStringLiteral("titelleiste"));
+    leiste->setProperty("kwxRolle", QStringLiteral("titelleiste"));
+    leiste->setAttribute(Qt::WA_StyledBackground);
+    leiste->setFixedHeight(56);
+    auto* kopf = new QHBoxLayout(leiste);
+    kopf->setContentsMargins(8, 0, 8, 0);
+    kopf->setSpacing(8);
+    auto* zurueck = new QToolButton;
+    zurueck->setObjectName(QStringLiteral("seite_zurueck"));
+    zurueck->setIcon(symbolIcon(Symbol::zurueck, Qt::white, 22));
+    zurueck->setIconSize(QSize(22, 22));
+    zurueck->setFixedSize(40, 40);
+    zurueck->setAutoRaise(true);
+    zurueck->setCursor(Qt::PointingHandCursor);
+    zurueck->setToolTip(q(uebersetze("Zurück")));
+    zurueck->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    QObject::connect(zurueck, &QToolButton::clicked, seite, [seite] { seite->close(); });
+    kopf->addWidget(zurueck);
+    auto* titelText = new QLabel(q(titel));
+    titelText->setObjectName(QStringLiteral("seite_titel"));
+    titelText->setFont(themaSchrift(18, QFont::DemiBold));
+    kopf->addWidget(titelText, 1);
+    spalte->addWidget(leiste);
+    spalte->addWidget(inhalt, 1);
+}
+
+void oeffneSeitenRoute(const Kontext& kontext, QWidget* seite, const std::string& titel,
+                       std::function<void()> geschlossen)
+{
+    seite->setAttribute(Qt::WA_DeleteOnClose);
+    if (geschlossen)
+        QObject::connect(seite, &QObject::destroyed,
+                         [geschlossen = std::move(geschlossen)] { geschlossen(); });
+    if (kontext.zeigeSeite) {
+        kontext.zeigeSeite(seite);
+    } else {
+        seite->setParent(kontext.fenster, Qt::Window);
+        seite->resize(kontext.fenster ? kontext.fenster->size() : QSize(1000, 720));
+        seite->setWindowTitle(q(titel));
+        seite->show();
+    }
+}
+
+InfoSeite::InfoSeite(const Kontext& kontext, InfoTeil teil, QWidget* eltern) : QWidget(eltern), teil_(teil)
+{
+    (void)kontext;
+    setObjectName(teil == InfoTeil::anleitung ? QStringLiteral("info_seite_anleitung")
+                                              : QStringLiteral("info_seite_bedingungen"));
+    std::vector<QWidget*> kinder;
+    if (teil == InfoTeil::bedingungen && bedingungenAkzeptiert())
+        kinder.push_back(new HinweisBox(zustimmungsZeile(), false, QStringLiteral("zustimmung_datum")));
+    for (const InfoBlock& block : infoBloecke(infoSchluessel(teil))) {
+        TextStil stil;
+        if (block.istUeberschrift) {
+            stil = TextStil{.groesse = 17, .farbe = farbe::dunkelblau, .zeilenHoehe = 1.3, .fett = true};
+        } else {
+            stil = TextStil{.groesse = 15, .zeilenHoehe = 1.45};
+        }
+        auto* text = new LinkText(block.text, stil);
+        text->setObjectName(block.istUeberschrift ? QStringLiteral("info_ueberschrift")
+                                                  : QStringLiteral("info_absatz"));
+        kinder.push_back(text);
+    }
+    setzeSeitenRahmen(this, infoTeilLabel(teil), new SeitenInhalt(kinder));
+}
+
+InfoSeite* oeffneInfoSeite(const Kontext& kontext, InfoTeil teil, std::function<void()> geschlossen)
+{
+    auto* seite = new InfoSeite(kontext, teil);
+    oeffneSeitenRoute(kontext, seite, infoTeilLabel(teil), std::move(geschlossen));
+    return seite;
+}
+
+} // namespace kwx
