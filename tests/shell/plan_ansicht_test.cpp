@@ -1,0 +1,380 @@
+#include "shell/plan_ansicht.h"
+
+#include "../core_qt/bildschirm_test_hilfen.h"
+#include "calc/kontostand.h"
+#include "core/diagnose.h"
+#include "core/einstellungen.h"
+#include "core/formatierung.h"
+#include "core/plan_speicher.h"
+#include "core/qt/meldung.h"
+#include "core/waehrung.h"
+#include "plan_fixturen.h"
+#include "shell/seiten_fabrik.h"
+#include "shell/szenario_hinweis_leiste.h"
+#include "thema_test_hilfen.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+class PlanAnsichtTest : public test::ThemaTest
+{
+  protected:
+    test::BildschirmUmgebung u;
+    std::string id;
+    std::unique_ptr<PlanAnsicht> ansicht;
+    bool verlassen = false;
+
+    void SetUp() override
+    {
+        id = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan("einzelunternehmen"))->planId();
+        u.fenster->resize(800, 600);
+        u.fenster->show();
+    }
+    void TearDown() override
+    {
+        ansicht.reset();
+        setzeSeitenBauer(PlanSeite::unternehmen, nullptr);
+        setzeAktuelleWaehrung(Waehrung::eur);
+    }
+
+    PlanAnsicht& oeffne(int breite, std::optional<PlanSeite> start = std::nullopt, std::string planId = {})
+    {
+        ansicht = std::make_unique<PlanAnsicht>(u.kontext(), planId.empty() ? id : planId, start);
+        ansicht->setzeBeimSchliessen([this] { verlassen = true; });
+        ansicht->resize(breite, 800);
+        ansicht->show();
+        test::warteAufbau();
+        return *ansicht;
+    }
+
+    template <class T = QWidget> T* finde(const char* schluessel)
+    {
+        for (T* w : ansicht->findChildren<T*>(QString::fromLatin1(schluessel)))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+
+    std::optional<std::string> marke() { return leseEinstellung(u.ablage, einstellung::zuletztGeoeffnet); }
+
+    std::string planName() { return u.speicher.planMitId(id)->planName(); }
+    void benenne(const std::string& name)
+    {
+        u.speicher.aktualisierePlan(id, [&](Json& d) { d["name"] = name; });
+        test::warteAufbau();
+    }
+
+    QString meldungsText()
+    {
+        QWidget* m = aktuelleMeldung(u.fenster.get());
+        if (!m || m->objectName() != QStringLiteral("verlauf_meldung")) return {};
+        return m->findChild<QLabel*>(QStringLiteral("meldung_text"))->text();
+    }
+};
+
+TEST_F(PlanAnsichtTest, SeitennavigationAb900Pixeln)
+{
+    oeffne(899);
+    EXPECT_FALSE(ansicht->istBreit());
+    EXPECT_NE(finde("untere_leiste"), nullptr);
+    EXPECT_EQ(finde("seiten_navigation"), nullptr);
+
+    ansicht->resize(900, 800);
+    test::warteAufbau();
+    EXPECT_TRUE(ansicht->istBreit());
+    EXPECT_NE(finde("seiten_navigation"), nullptr);
+    EXPECT_EQ(finde("untere_leiste"), nullptr);
+    EXPECT_EQ(finde("zurueck_knopf"), nullptr);
+    EXPECT_EQ(finde("ansicht_verlassen"), nullptr);
+
+    ansicht->resize(899, 800);
+    test::warteAufbau();
+    EXPECT_NE(finde("untere_leiste"), nullptr);
+}
+
+TEST_F(PlanAnsichtTest, SchmalZurueckFuehrtZurGruppe)
+{
+    oeffne(600, PlanSeite::kosten);
+    ASSERT_EQ(ansicht->aktuelleSeite(), PlanSeite::kosten);
+    EXPECT_EQ(marke(), id + "|kosten");
+    auto* ziel = finde<QToolButton>("ziel_eingaben");
+    ASSERT_NE(ziel, nullptr);
+    EXPECT_TRUE(ziel->isChecked());
+    EXPECT_FALSE(finde<QToolButton>("ziel_ueberblick")->isChecked());
+
+    auto* zurueck = finde<QToolButton>("zurueck_knopf");
+    ASSERT_NE(zurueck, nullptr);
+    EXPECT_EQ(zurueck->toolTip(), QStringLiteral("Zurück"));
+    zurueck->click();
+    test::warteAufbau();
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::eingaben);
+    EXPECT_EQ(marke(), id + "|eingaben");
+    EXPECT_EQ(finde("zurueck_knopf"), nullptr);
+    EXPECT_NE(finde("ansicht_verlassen"), nullptr);
+
+    // The system back request: first to the group, then out of the view.
+    ansicht->geheZuSeite(PlanSeite::kosten);
+    test::warteAufbau();
+    ansicht->zurueck();
+    test::warteAufbau();
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::eingaben);
+    EXPECT_FALSE(verlassen);
+    ansicht->zurueck();
+    EXPECT_TRUE(verlassen);
+    EXPECT_EQ(marke(), std::nullopt);
+}
+
+TEST_F(PlanAnsichtTest, BreitHebtNurDieGezeigteSeiteHervor)
+{
+    oeffne(1200, PlanSeite::kosten);
+    EXPECT_TRUE(finde("nav_kosten")->property("ausgewaehlt").toBool());
+    EXPECT_FALSE(finde("nav_eingaben")->property("ausgewaehlt").toBool());
+    QTest::mouseClick(finde("nav_eingaben"), Qt::LeftButton);
+    test::warteAufbau();
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::eingaben);
+    EXPECT_TRUE(finde("nav_eingaben")->property("ausgewaehlt").toBool());
+    EXPECT_FALSE(finde("nav_kosten")->property("ausgewaehlt").toBool());
+    // A back request on a wide window closes the view, also inside a group.
+    ansicht->geheZuSeite(PlanSeite::guv);
+    ansicht->zurueck();
+    EXPECT_TRUE(verlassen);
+}
+
+TEST_F(PlanAnsichtTest, MarkeNachDemErstenBildUndBeimSchliessen)
+{
+    oeffne(1000);
+    EXPECT_EQ(marke(), id + "|ueberblick");
+    QTest::mouseClick(finde("nav_liquiditaet"), Qt::LeftButton);
+    test::warteAufbau();
+    EXPECT_EQ(marke(), id + "|liquiditaet");
+    auto* alle = finde<QToolButton>("alle_plaene");
+    ASSERT_NE(alle, nullptr);
+    alle->click();
+    EXPECT_TRUE(verlassen);
+    EXPECT_EQ(marke(), std::nullopt);
+
+    // Ending the program with the view open leaves the mark.
+    oeffne(1000, PlanSeite::liquiditaet);
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::liquiditaet);
+    ansicht.reset();
+    EXPECT_EQ(marke(), id + "|liquiditaet");
+}
+
+TEST_F(PlanAnsichtTest, UnbekannterPlan)
+{
+    oeffne(1000, std::nullopt, "weg");
+    auto* text = finde<QLabel>("plan_nicht_gefunden");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Plan nicht gefunden"));
+    EXPECT_EQ(marke(), std::string("weg|ueberblick"));
+}
+
+TEST_F(PlanAnsichtTest, AnzeigeWaehrungDesPlans)
+{
+    Json d = test::ladeGoldenPlan("einzelunternehmen");
+    d["waehrung"] = "CHF";
+    const std::string chf = u.speicher.fuegePlanHinzu(d)->planId();
+    oeffne(1000, std::nullopt, chf);
+    EXPECT_EQ(aktuelleWaehrung(), Waehrung::chf);
+}
+
+TEST_F(PlanAnsichtTest, StrgZMachtRueckgaengigMitMeldungUndAktion)
+{
+    oeffne(1000);
+    EXPECT_FALSE(finde<QToolButton>("rueckgaengig")->isEnabled());
+    benenne("Neu");
+    EXPECT_TRUE(finde<QToolButton>("rueckgaengig")->isEnabled());
+
+    QTest::keyClick(ansicht.get(), Qt::Key_Z, Qt::ControlModifier);
+    test::warteAufbau();
+    EXPECT_EQ(planName(), "Schreinerei Adler");
+    EXPECT_EQ(meldungsText(), QStringLiteral("Letzte Änderung rückgängig gemacht"));
+    auto* aktion =
+        aktuelleMeldung(u.fenster.get())->findChild<QPushButton*>(QStringLiteral("meldung_aktion"));
+    EXPECT_EQ(aktion->text(), QStringLiteral("Wiederherstellen"));
+    EXPECT_TRUE(finde<QToolButton>("wiederherstellen")->isEnabled());
+
+    aktion->click();
+    test::warteAufbau();
+    EXPECT_EQ(planName(), "Neu");
+    // The action shows no further message.
+    EXPECT_EQ(aktuelleMeldung(u.fenster.get()), nullptr);
+}
+
+TEST_F(PlanAnsichtTest, TastenFuerWiederherstellen)
+{
+    struct Fall
+    {
+        const char* name;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+    };
+    const Fall faelle[] = {
+        {"Strg+Umschalt+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Strg+Y", Qt::Key_Y, Qt::ControlModifier},
+        {"Meta+Y", Qt::Key_Y, Qt::MetaModifier},
+    };
+    oeffne(1000);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        benenne(std::string("Neu ") + f.name);
+        ansicht->rueckgaengigOderWiederherstellen(true);
+        test::warteAufbau();
+        ASSERT_NE(planName(), std::string("Neu ") + f.name);
+        QTest::keyClick(ansicht.get(), f.taste, f.mit);
+        test::warteAufbau();
+        EXPECT_EQ(planName(), std::string("Neu ") + f.name);
+        EXPECT_EQ(meldungsText(), QStringLiteral("Änderung wiederhergestellt"));
+    }
+}
+
+TEST_F(PlanAnsichtTest, GehalteneTasteWirktEinmal)
+{
+    oeffne(1000);
+    benenne("A");
+    benenne("B");
+    QKeyEvent erste(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(ansicht.get(), &erste);
+    QApplication::sendEvent(ansicht.get(), &wiederholt);
+    QApplication::sendEvent(ansicht.get(), &wiederholt);
+    test::warteAufbau();
+    EXPECT_EQ(planName(), "A");
+    // Without Control or Meta the key is no undo.
+    QTest::keyClick(ansicht.get(), Qt::Key_Z);
+    test::warteAufbau();
+    EXPECT_EQ(planName(), "A");
+}
+
+TEST_F(PlanAnsichtTest, StrgZImTextfeldBleibtImFeld)
+{
+    setzeSeitenBauer(PlanSeite::unternehmen, [](const Kontext&, const PlanPtr&, const OeffneSeite&) {
+        auto* feld = new QLineEdit;
+        feld->setObjectName(QStringLiteral("test_feld"));
+        return feld;
+    });
+    oeffne(1000, PlanSeite::unternehmen);
+    benenne("Neu");
+    auto* feld = finde<QLineEdit>("test_feld");
+    ASSERT_NE(feld, nullptr);
+    feld->setFocus();
+    QTest::keyClicks(feld, QStringLiteral("abc"));
+    QTest::keyClick(feld, Qt::Key_Z, Qt::ControlModifier);
+    test::warteAufbau();
+    EXPECT_EQ(feld->text(), QString());
+    EXPECT_EQ(planName(), "Neu");
+    EXPECT_EQ(meldungsText(), QString());
+}
+
+TEST_F(PlanAnsichtTest, LeererVerlaufZeigtNichts)
+{
+    oeffne(1000);
+    QTest::keyClick(ansicht.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ansicht.get(), Qt::Key_Y, Qt::ControlModifier);
+    test::warteAufbau();
+    EXPECT_EQ(aktuelleMeldung(u.fenster.get()), nullptr);
+    EXPECT_EQ(planName(), "Schreinerei Adler");
+}
+
+TEST_F(PlanAnsichtTest, WasWaereWennLeisteAufDenRechnendenSeiten)
+{
+    u.speicher.aktualisierePlan(id, [](Json& d) {
+        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", -10}, {"material", 0},
+                                {"personal", 0}, {"kosten", 0},   {"verzug", 0}};
+    });
+    oeffne(1000);
+    struct Fall
+    {
+        PlanSeite seite;
+        bool leiste;
+    };
+    const Fall faelle[] = {
+        {PlanSeite::ueberblick, true},      {PlanSeite::auswertung, true}, {PlanSeite::guv, true},
+        {PlanSeite::liquiditaet, true},     {PlanSeite::export_, true},    {PlanSeite::szenarien, false},
+        {PlanSeite::plausibilitaet, false}, {PlanSeite::eingaben, false},  {PlanSeite::kosten, false}};
+    for (const Fall& f : faelle) {
+        ansicht->geheZuSeite(f.seite);
+        test::warteAufbau();
+        EXPECT_EQ(finde("szenario_hinweis") != nullptr, f.leiste) << planSeitenName(f.seite);
+    }
+    // The overview computes with the varied plan.
+    ansicht->geheZuSeite(PlanSeite::ueberblick);
+    test::warteAufbau();
+    auto* text = finde<QLabel>("szenario_hinweis_text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->text().isEmpty());
+    const PlanPtr variante = u.speicher.planMitId(id)->planMitWasWaereWenn();
+    ASSERT_TRUE(variante->istWasWaereWenn);
+    auto* umsatz = finde("kopf_kennzahl_0")->findChild<QLabel*>(QStringLiteral("kennzahl_wert"));
+    EXPECT_EQ(umsatz->text().toStdString(), formatiereBetrag(summeImPlanjahr(*variante, "summeErtraege", 0)));
+    EXPECT_NE(umsatz->text().toStdString(),
+              formatiereBetrag(summeImPlanjahr(*u.speicher.planMitId(id), "summeErtraege", 0)));
+
+    finde<QPushButton>("szenario_ausschalten")->click();
+    test::warteAufbau();
+    EXPECT_EQ(finde("szenario_hinweis"), nullptr);
+    EXPECT_EQ(u.speicher.planMitId(id)->dokument()["szenarioRechner"]["aktiv"], false);
+}
+
+TEST_F(PlanAnsichtTest, SeitenSpaetererSchichtenAlsPlatzhalter)
+{
+    oeffne(1000, PlanSeite::guv);
+    auto* text = finde<QLabel>("platzhalter_text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Noch nicht verfügbar"));
+    EXPECT_EQ(finde<QLabel>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
+    EXPECT_EQ(finde<QLabel>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
+}
+
+TEST_F(PlanAnsichtTest, RollstandBleibtBeiNeuaufbauDerselbenSeite)
+{
+    oeffne(1000);
+    ansicht->resize(1000, 300);
+    test::warteAufbau();
+    auto rolle = [this] { return finde("seiten_bereich")->findChild<QScrollArea*>()->verticalScrollBar(); };
+    ASSERT_GT(rolle()->maximum(), 100);
+    rolle()->setValue(100);
+    benenne("Neu");
+    EXPECT_EQ(rolle()->value(), 100);
+    ansicht->geheZuSeite(PlanSeite::eingaben);
+    ansicht->geheZuSeite(PlanSeite::ueberblick);
+    test::warteAufbau();
+    EXPECT_EQ(rolle()->value(), 0);
+}
+
+TEST_F(PlanAnsichtTest, SpeicherFehlerBandUeberDerSeite)
+{
+    oeffne(1000);
+    EXPECT_EQ(finde("speicherfehler_band"), nullptr);
+    u.scheitert.insert(id);
+    benenne("Neu");
+    EXPECT_NE(finde("speicherfehler_band"), nullptr);
+    u.scheitert.clear();
+    benenne("Wieder");
+    EXPECT_EQ(finde("speicherfehler_band"), nullptr);
+}
+
+TEST(PlanSeiteTest, NamenUndGruppen)
+{
+    for (PlanSeite s : allePlanSeiten)
+        EXPECT_EQ(planSeiteAusName(planSeitenName(s)), s);
+    EXPECT_EQ(planSeiteAlsText(PlanSeite::export_), "PlanSeite.export");
+    EXPECT_EQ(planSeiteAusName("PlanSeite.kosten"), std::nullopt);
+    EXPECT_EQ(bereichDerSeite(PlanSeite::privat), PlanSeite::eingaben);
+    EXPECT_EQ(bereichDerSeite(PlanSeite::plausibilitaet), PlanSeite::auswertung);
+    EXPECT_EQ(bereichDerSeite(PlanSeite::export_), PlanSeite::export_);
+    EXPECT_FALSE(liegtInGruppe(PlanSeite::auswertung));
+}
+
+} // namespace
+} // namespace kwx
