@@ -1,7 +1,6 @@
 #include "shell/plan_oeffnen.h"
 
-#include "core/qt/meldung.h"
-#include "core/uebersetzung.h"
+#include "shell/plan_ansicht.h"
 
 #include <utility>
 
@@ -30,7 +29,7 @@ void oeffnePlan(const Kontext& kontext, const PlanPtr& plan)
     if (oeffner)
         oeffner(kontext, plan);
     else
-        zeigeMeldung(kontext, uebersetze("Noch nicht verfügbar"));
+        oeffnePlanAnsicht(kontext, plan->planId());
 }
 
 } // namespace kwx

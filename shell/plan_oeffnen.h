@@ -8,11 +8,10 @@
 namespace kwx {
 
 // Opens the plan view for the plan as a new page above the context's page, without a start page,
-// and returns at once. The plan view lives in a later layer, so the application's composition root
-// supplies it; until then a stand-in shows "Noch nicht verfügbar".
+// and returns at once. The composition root (and tests) may put another opener in its place.
 using PlanOeffner = std::function<void(const Kontext& kontext, const PlanPtr& plan)>;
 
-// Set by the composition root (and by tests); an empty function puts the stand-in back.
+// An empty function puts the plan view back.
 void setzePlanOeffner(PlanOeffner oeffner);
 
 // Does nothing for a null plan.

@@ -2,6 +2,7 @@
 
 #include "core/qt/meldung.h"
 #include "shell/ausfuellhilfe_aktionen.h"
+#include "shell/plan_ansicht.h"
 #include "shell/plan_karte.h"
 #include "shell/plan_oeffnen.h"
 #include "start_test_hilfen.h"
@@ -128,6 +129,26 @@ TEST_F(StartSeiteTest, KartenNachNamenMitUmlautenZuletzt)
     QTest::mouseClick(karten()[0], Qt::LeftButton);
     ASSERT_EQ(geoeffnet.size(), 1u);
     EXPECT_EQ(umgebung.speicher.planMitId(geoeffnet[0])->planName(), "Alpha");
+}
+
+TEST_F(StartSeiteTest, OhneEigenenOeffnerOeffnetDieKarteDiePlanansicht)
+{
+    umgebung.speicher.meldeGeladen();
+    const PlanPtr plan = neuerPlan("Laden");
+    setzePlanOeffner(nullptr);
+    std::vector<QPointer<QWidget>> seiten;
+    Kontext kontext = umgebung.kontext();
+    kontext.zeigeSeite = [&](QWidget* s) { seiten.emplace_back(s); };
+    seite = std::make_unique<StartSeite>(kontext);
+    seite->resize(900, 800);
+    seite->show();
+    test::verarbeite();
+    ASSERT_EQ(karten().size(), 1u);
+    QTest::mouseClick(karten()[0], Qt::LeftButton);
+    ASSERT_EQ(seiten.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<PlanAnsicht*>(seiten[0].data()));
+    for (const QPointer<QWidget>& s : seiten)
+        delete s.data();
 }
 
 TEST_F(StartSeiteTest, KarteZeigtRechtsformZeitraumUndKennzahlen)
