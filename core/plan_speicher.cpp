@@ -462,8 +462,14 @@ std::vector<PlanPtr> PlanSpeicher::sichtbarePlaene()
     aktualisiereSprache();
     std::vector<std::pair<std::string, PlanPtr>> sortiert;
     sortiert.reserve(plaeneNachId_.size());
-    for (const auto& [planId, plan] : plaeneNachId_)
-        sortiert.emplace_back(inKleinbuchstaben(plan->planName()), plan);
+    for (const auto& [planId, plan] : plaeneNachId_) {
+        // A hand-edited `name` that is no text must not take the whole list down: it sorts as the
+        // plan's default name, and its card reports the broken document.
+        const Json& dokument = plan->dokument();
+        const auto name = dokument.find("name");
+        const bool istText = name == dokument.end() || name->is_null() || name->is_string();
+        sortiert.emplace_back(inKleinbuchstaben(istText ? plan->planName() : std::string("Plan")), plan);
+    }
     std::stable_sort(sortiert.begin(), sortiert.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PlanPtr> plaene;

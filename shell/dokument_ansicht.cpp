@@ -1,5 +1,7 @@
 #include "shell/dokument_ansicht.h"
 
+#include "core/qt/seiten_rahmen.h"
+
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/qt/meldung.h"
@@ -37,18 +39,7 @@ QString q(const std::string& t)
 
 QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* schluessel)
 {
-    auto* knopf = new QToolButton;
-    knopf->setObjectName(QString::fromLatin1(schluessel));
-    knopf->setIcon(symbolIcon(symbol, Qt::white, 22));
-    knopf->setIconSize(QSize(22, 22));
-    knopf->setFixedSize(40, 40);
-    knopf->setAutoRaise(true);
-    knopf->setCursor(Qt::PointingHandCursor);
-    knopf->setToolTip(q(hinweis));
-    knopf->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
-    return knopf;
+    return titelLeistenKnopf(symbolIcon(symbol, Qt::white, 22), q(hinweis), QString::fromLatin1(schluessel));
 }
 
 } // namespace
@@ -59,31 +50,17 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
       cacheOrdner_(std::move(cacheOrdner))
 {
     setObjectName(QStringLiteral("dokument_ansicht"));
-    setAutoFillBackground(true);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-
-    auto* leiste = new QWidget;
-    leiste->setObjectName(QStringLiteral("titelleiste"));
-    leiste->setProperty("kwxRolle", QStringLiteral("titelleiste"));
-    leiste->setAttribute(Qt::WA_StyledBackground);
-    leiste->setFixedHeight(56);
-    auto* kopf = new QHBoxLayout(leiste);
-    kopf->setContentsMargins(8, 0, 8, 0);
-    kopf->setSpacing(8);
-    auto* zurueck = titelKnopf(Symbol::zurueck, uebersetze("Zurück"), "doku_zurueck");
-    connect(zurueck, &QToolButton::clicked, this, [this] { close(); });
-    kopf->addWidget(zurueck);
-    auto* titelText = new QLabel(q(titel_));
-    titelText->setObjectName(QStringLiteral("doku_titel"));
-    titelText->setFont(themaSchrift(18, QFont::DemiBold));
-    kopf->addWidget(titelText, 1);
+    const TitelLeiste leiste = setzeTitelRahmen(this, q(titel_), nullptr, symbolIcon(Symbol::zurueck, Qt::white, 22),
+                                                q(uebersetze("Zurück")));
+    leiste.zurueck->setObjectName(QStringLiteral("doku_zurueck"));
+    leiste.titel->setObjectName(QStringLiteral("doku_titel"));
+    leiste.titel->setFont(themaSchrift(18, QFont::DemiBold));
+    auto* kopf = leiste.kopf;
+    auto* spalte = static_cast<QVBoxLayout*>(layout());
     speichern_ = titelKnopf(Symbol::speichern, uebersetze("Speichern"), "doku_speichern");
     speichern_->setVisible(false);
     connect(speichern_, &QToolButton::clicked, this, [this] { speichereKopie(); });
     kopf->addWidget(speichern_);
-    spalte->addWidget(leiste);
 
     stapel_ = new QStackedWidget;
     spalte->addWidget(stapel_, 1);

@@ -1,5 +1,7 @@
 #include "shell/info_seite.h"
 
+#include "core/qt/seiten_rahmen.h"
+
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -28,38 +30,9 @@ QString q(const std::string& t)
 
 void setzeSeitenRahmen(QWidget* seite, const std::string& titel, QWidget* inhalt)
 {
-    seite->setAutoFillBackground(true);
-    auto* spalte = new QVBoxLayout(seite);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-
-    auto* leiste = new QWidget;
-    leiste->setObjectName(QStringLiteral("titelleiste"));
-    leiste->setProperty("kwxRolle", QStringLiteral("titelleiste"));
-    leiste->setAttribute(Qt::WA_StyledBackground);
-    leiste->setFixedHeight(56);
-    auto* kopf = new QHBoxLayout(leiste);
-    kopf->setContentsMargins(8, 0, 8, 0);
-    kopf->setSpacing(8);
-    auto* zurueck = new QToolButton;
-    zurueck->setObjectName(QStringLiteral("seite_zurueck"));
-    zurueck->setIcon(symbolIcon(Symbol::zurueck, Qt::white, 22));
-    zurueck->setIconSize(QSize(22, 22));
-    zurueck->setFixedSize(40, 40);
-    zurueck->setAutoRaise(true);
-    zurueck->setCursor(Qt::PointingHandCursor);
-    zurueck->setToolTip(q(uebersetze("Zurück")));
-    zurueck->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
-    QObject::connect(zurueck, &QToolButton::clicked, seite, [seite] { seite->close(); });
-    kopf->addWidget(zurueck);
-    auto* titelText = new QLabel(q(titel));
-    titelText->setObjectName(QStringLiteral("seite_titel"));
-    titelText->setFont(themaSchrift(18, QFont::DemiBold));
-    kopf->addWidget(titelText, 1);
-    spalte->addWidget(leiste);
-    spalte->addWidget(inhalt, 1);
+    const TitelLeiste leiste =
+        setzeTitelRahmen(seite, q(titel), inhalt, symbolIcon(Symbol::zurueck, Qt::white, 22), q(uebersetze("Zurück")));
+    leiste.titel->setFont(themaSchrift(18, QFont::DemiBold));
 }
 
 void oeffneSeitenRoute(const Kontext& kontext, QWidget* seite, const std::string& titel,

@@ -1,5 +1,7 @@
 #include "core/qt/diagnose_seite.h"
 
+#include "core/qt/seiten_rahmen.h"
+
 #include "core/diagnose.h"
 #include "core/programm_version.h"
 #include "core/qt/meldung.h"
@@ -156,40 +158,8 @@ void teileDiagnose(const Kontext& kontext, QWidget* seite)
 DiagnoseSeite::DiagnoseSeite(const Kontext& kontext, QWidget* eltern) : QWidget(eltern), kontext_(kontext)
 {
     setObjectName(QStringLiteral("diagnose_seite"));
-    setAutoFillBackground(true);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-
-    auto* leiste = new QWidget;
-    leiste->setObjectName(QStringLiteral("titelleiste"));
-    leiste->setProperty("kwxRolle", QStringLiteral("titelleiste"));
-    leiste->setAttribute(Qt::WA_StyledBackground);
-    leiste->setFixedHeight(56);
-    auto* kopf = new QHBoxLayout(leiste);
-    kopf->setContentsMargins(8, 0, 8, 0);
-    kopf->setSpacing(8);
-    auto* zurueck = new QToolButton;
-    zurueck->setObjectName(QStringLiteral("seite_zurueck"));
-    zurueck->setIcon(zurueckPfeil());
-    zurueck->setIconSize(QSize(22, 22));
-    zurueck->setAutoRaise(true);
-    zurueck->setCursor(Qt::PointingHandCursor);
-    zurueck->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
-    zurueck->setFixedSize(40, 40);
-    zurueck->setToolTip(QStringLiteral("Zurück"));
-    connect(zurueck, &QToolButton::clicked, this, [this] { close(); });
-    kopf->addWidget(zurueck);
-    auto* titel = new QLabel(QStringLiteral("Diagnose"));
-    titel->setObjectName(QStringLiteral("seite_titel"));
-    QFont titelSchrift = titel->font();
-    titelSchrift.setPixelSize(18);
-    titelSchrift.setWeight(QFont::DemiBold);
-    titel->setFont(titelSchrift);
-    kopf->addWidget(titel, 1);
-    spalte->addWidget(leiste);
+    setzeTitelRahmen(this, QStringLiteral("Diagnose"), nullptr, zurueckPfeil(), QStringLiteral("Zurück"));
+    auto* spalte = static_cast<QVBoxLayout*>(layout());
 
     auto* rolle = new QScrollArea;
     rolle->setWidgetResizable(true);

@@ -312,6 +312,18 @@ TEST_F(PlanSpeicherTest, SichtbarePlaeneNachNamenOhneGrossKlein)
     EXPECT_EQ(namen, erwartet);
 }
 
+TEST_F(PlanSpeicherTest, NameOhneTextBrichtDieListeNicht)
+{
+    // A hand-edited plan file arrives through the start-up load.
+    Json d = ladeFixture("plan_klein.json");
+    d["name"] = 42;
+    speicher.ersetzePlaene({{"a", ladeFixture("plan_klein.json")}, {"b", d}});
+    const auto plaene = speicher.sichtbarePlaene();
+    ASSERT_EQ(plaene.size(), 2u);
+    EXPECT_EQ(plaene[0]->planId(), "a"); // "café lindner" before "plan"
+    EXPECT_EQ(plaene[1]->planId(), "b");
+}
+
 TEST_F(PlanSpeicherTest, SprachwechselBautPlaeneNeuOhneVerlaufUndDatei)
 {
     setze("zaehler", 1);

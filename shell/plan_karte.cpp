@@ -1,0 +1,307 @@
+#include "shell/plan_karte.h"
+
+#include "calc/kontostand.h"
+#include "core/formatierung.h"
+#include "core/uebersetzung.h"
+#include "core/waehrung.h"
+#include "shell/app_thema.h"
+#include "shell/farben.h"
+#include "shell/symbole.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace kwx {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
+                  QWidget* eltern)
+{
+    auto* label = new QLabel(q(text), eltern);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(themaSchrift(groesse, gewicht));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    label->setPalette(p);
+    return label;
+}
+
+// Figures side by side; each keeps its own width, so they wrap as a whole when narrow.
+QWidget* kennzahlenZeile(const std::vector<PlanKennzahl>& kennzahlen, QWidget* eltern)
+{
+    auto* zeile = new QWidget(eltern);
+    auto* layout = new UmbruchLayout(zeile, 24, 8, false);
+    int i = 0;
+    for (const PlanKennzahl& k : kennzahlen) {
+        auto* spalte = new QWidget(zeile);
+        spalte->setObjectName(QStringLiteral("plan_kennzahl_%1").arg(i++));
+        auto* s = new QVBoxLayout(spalte);
+        s->setContentsMargins(0, 0, 0, 0);
+        s->setSpacing(2);
+        QLabel* b = textLabel(k.bezeichnung, 12, QFont::Normal, farbe::grau, spalte);
+        b->setObjectName(QStringLiteral("bezeichnung"));
+        QLabel* w = textLabel(k.wert, 16, QFont::Bold, farbe::dunkelblau, spalte);
+        w->setObjectName(QStringLiteral("wert"));
+        s->addWidget(b);
+        s->addWidget(w);
+        layout->addWidget(spalte);
+    }
+    return zeile;
+}
+
+QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
+                    const std::function<void(const std::string&)>& beiAktion)
+{
+    auto* wurzel = new QWidget;
+    auto* spalte = new QVBoxLayout(wurzel);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(4);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(8);
+    QLabel* name = textLabel(inhalt.name, 17, QFont::Bold, farbe::dunkelblau, wurzel);
+    name->setObjectName(QStringLiteral("plan_name"));
+    name->setWordWrap(true);
+    name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    kopf->addWidget(name, 1);
+
+    menueKnopf = new QToolButton(wurzel);
+    menueKnopf->setObjectName(QStringLiteral("plan_menue"));
+    menueKnopf->setToolTip(q(uebersetze("Weitere Aktionen")));
+    menueKnopf->setIcon(symbolIcon(Symbol::mehr, farbe::grau, 22));
+    menueKnopf->setIconSize(QSize(22, 22));
+    menueKnopf->setAutoRaise(true);
+    menueKnopf->setPopupMode(QToolButton::InstantPopup);
+    menueKnopf->setCursor(Qt::PointingHandCursor);
+    menueKnopf->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    auto* menue = new QMenu(menueKnopf);
+    menue->setObjectName(QStringLiteral("plan_menue_liste"));
+    for (const PlanMenueEintrag& eintrag : planMenue()) {
+        QAction* aktion = menue->addAction(q(eintrag.beschriftung));
+        aktion->setObjectName(q(eintrag.wert));
+        if (eintrag.wert == "hilfe") aktion->setIcon(symbolIcon(Symbol::info, farbe::blau, 18));
+        QObject::connect(aktion, &QAction::triggered, menue, [beiAktion, wert = eintrag.wert] {
+            if (beiAktion) beiAktion(wert);
+        });
+        if (eintrag.wert == "loeschen") menue->addSeparator();
+    }
+    menueKnopf->setMenu(menue);
+    kopf->addWidget(menueKnopf, 0, Qt::AlignTop);
+    spalte->addLayout(kopf);
+
+    if (!inhalt.lesbar) {
+        QLabel* hinweis =
+            textLabel(uebersetze("Dieser Plan kann nicht gelesen oder berechnet werden. Du kannst ihn "
+                                 "als Datei sichern oder löschen."),
+                      14, QFont::Normal, farbe::dunkelorange, wurzel);
+        hinweis->setObjectName(QStringLiteral("plan_unlesbar"));
+        hinweis->setWordWrap(true);
+        spalte->addWidget(hinweis);
+        return wurzel;
+    }
+
+    QLabel* zeile = textLabel(inhalt.rechtsformUndZeitraum, 14, QFont::Normal, farbe::grau, wurzel);
+    zeile->setObjectName(QStringLiteral("plan_zeitraum"));
+    zeile->setWordWrap(true);
+    spalte->addWidget(zeile);
+    spalte->addSpacing(10);
+    spalte->addWidget(kennzahlenZeile(inhalt.kennzahlen, wurzel));
+    return wurzel;
+}
+
+} // namespace
+
+UmbruchLayout::UmbruchLayout(QWidget* eltern, int abstandWaagrecht, int abstandSenkrecht, bool dehnen)
+    : QLayout(eltern), waagrecht_(abstandWaagrecht), senkrecht_(abstandSenkrecht), dehnen_(dehnen)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+UmbruchLayout::~UmbruchLayout()
+{
+    for (QLayoutItem* item : items_)
+        delete item;
+}
+
+void UmbruchLayout::addItem(QLayoutItem* item)
+{
+    items_.push_back(item);
+}
+
+int UmbruchLayout::count() const
+{
+    return static_cast<int>(items_.size());
+}
+
+QLayoutItem* UmbruchLayout::itemAt(int i) const
+{
+    return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+QLayoutItem* UmbruchLayout::takeAt(int i)
+{
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(i)];
+    items_.erase(items_.begin() + i);
+    return item;
+}
+
+Qt::Orientations UmbruchLayout::expandingDirections() const
+{
+    return dehnen_ ? Qt::Horizontal : Qt::Orientations();
+}
+
+int UmbruchLayout::heightForWidth(int breite) const
+{
+    return ordneAn(QRect(0, 0, breite, 0), false);
+}
+
+QSize UmbruchLayout::sizeHint() const
+{
+    int breite = 0;
+    int hoehe = 0;
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize h = item->sizeHint();
+        breite += (breite > 0 ? waagrecht_ : 0) + h.width();
+        hoehe = std::max(hoehe, h.height());
+    }
+    return {breite, hoehe};
+}
+
+QSize UmbruchLayout::minimumSize() const
+{
+    // Narrow enough for one item a row; the height follows the width (heightForWidth).
+    int breite = 0;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty())
+            breite = std::max(breite, dehnen_ ? item->minimumSize().width() : item->sizeHint().width());
+    return {breite, 0};
+}
+
+void UmbruchLayout::setGeometry(const QRect& flaeche)
+{
+    QLayout::setGeometry(flaeche);
+    ordneAn(flaeche, true);
+}
+
+int UmbruchLayout::ordneAn(const QRect& flaeche, bool setzen) const
+{
+    std::vector<QLayoutItem*> sichtbar;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) sichtbar.push_back(item);
+    int y = flaeche.y();
+    std::size_t i = 0;
+    while (i < sichtbar.size()) {
+        // As many items as fit (at least one) form a row.
+        std::size_t ende = i;
+        int belegt = 0;
+        while (ende < sichtbar.size()) {
+            const int w = sichtbar[ende]->sizeHint().width();
+            const int neu = belegt + (ende > i ? waagrecht_ : 0) + w;
+            if (ende > i && neu > flaeche.width()) break;
+            belegt = neu;
+            ++ende;
+        }
+        const int anzahl = static_cast<int>(ende - i);
+        int zeilenHoehe = 0;
+        for (std::size_t k = i; k < ende; ++k)
+            zeilenHoehe = std::max(zeilenHoehe, sichtbar[k]->sizeHint().height());
+        if (setzen) {
+            const int frei = dehnen_ ? std::max(0, flaeche.width() - waagrecht_ * (anzahl - 1)) : 0;
+            int x = flaeche.x();
+            for (std::size_t k = i; k < ende; ++k) {
+                const int rest = static_cast<int>(k - i) < frei % std::max(1, anzahl) ? 1 : 0;
+                const int w = dehnen_ ? frei / anzahl + rest
+                                      : std::min(sichtbar[k]->sizeHint().width(), flaeche.width());
+                sichtbar[k]->setGeometry(QRect(x, y, w, zeilenHoehe));
+                x += w + waagrecht_;
+            }
+        }
+        y += zeilenHoehe + senkrecht_;
+        i = ende;
+    }
+    return sichtbar.empty() ? 0 : y - senkrecht_ - flaeche.y();
+}
+
+std::string planNameDesDokuments(const Json& dokument)
+{
+    const auto it = dokument.find("name");
+    if (it == dokument.end() || !it->is_string()) return "Plan";
+    return it->get<std::string>();
+}
+
+std::string angezeigterPlanName(const Plan& plan)
+{
+    return planNameDesDokuments(plan.dokument());
+}
+
+PlanKartenInhalt planKartenInhalt(const Plan& plan)
+{
+    PlanKartenInhalt inhalt;
+    inhalt.name = angezeigterPlanName(plan);
+    try {
+        const PlanModell& modell = plan.modell();
+        const int start = modell.startDate.jahr;
+        // The last year's index must stay within int; the reader already refuses absurd durations.
+        if (modell.years < 1 || modell.years > 100 || start < 1 ||
+            start > std::numeric_limits<int>::max() - 100)
+            throw std::out_of_range("Laufzeit");
+        const int endJahr = plan.planStartJahr() + modell.years - 1;
+        const std::string rechtsform = modell.kapitalgesellschaft
+                                           ? uebersetze("Kapitalgesellschaft")
+                                           : uebersetze("Einzelunternehmen/Personengesellschaft");
+        const std::string zeitraum = uebersetze(
+            "{0} bis {1}", {monatMitJahr(start, modell.startDate.monat), monatMitJahr(endJahr, 12)});
+        inhalt.rechtsformUndZeitraum = rechtsform + " · " + zeitraum;
+
+        BetragOptionen optionen;
+        optionen.waehrung = waehrungDesPlans(plan);
+        optionen.mitSymbol = true;
+        optionen.mitCent = false;
+        const double gewinn = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
+        const double kontostand = kontostandMonatsende(plan, modell.years * 12 - 1);
+        inhalt.kennzahlen = {
+            {uebersetze("Gewinn n. St. {0}", {start}), formatiereBetrag(gewinn, optionen)},
+            {uebersetze("Kontostand Ende {0}", {endJahr}), formatiereBetrag(kontostand, optionen)},
+        };
+    } catch (...) {
+        // A broken stored plan must never take the list down with it.
+        inhalt.lesbar = false;
+        inhalt.rechtsformUndZeitraum.clear();
+        inhalt.kennzahlen.clear();
+    }
+    return inhalt;
+}
+
+std::vector<PlanMenueEintrag> planMenue()
+{
+    return {
+        {"kopie", uebersetze("Duplizieren")},
+        {"datei", uebersetze("Als Datei sichern")},
+        {"loeschen", uebersetze("Löschen")},
+        {"hilfe", uebersetze("Hilfe")},
+    };
+}
+
+PlanKarte::PlanKarte(PlanPtr plan, std::function<void()> beimOeffnen,
+                     std::function<void(const std::string& wert)> beiAktion, QWidget* eltern)
+    : Karte(nullptr, std::move(beimOeffnen), QMargins(16, 16, 16, 16), eltern), plan_(std::move(plan))
+{
+    setObjectName(QStringLiteral("plan_karte"));
+    layout()->addWidget(baueInhalt(planKartenInhalt(*plan_), menueKnopf_, beiAktion));
+}
+
+} // namespace kwx

@@ -1,0 +1,646 @@
+#include "shell/start_seite.h"
+
+#include "core/datei_ablage.h"
+#include "core/plan_export.h"
+#include "core/plan_speicher.h"
+#include "core/plan_vorlage.h"
+#include "core/programm_version.h"
+#include "core/qt/bildschirm_dienste.h"
+#include "core/qt/meldung.h"
+#include "core/qt/teilen_dialog.h"
+#include "core/sprach_zustand.h"
+#include "core/uebersetzung.h"
+#include "shell/abschnitts_titel.h"
+#include "shell/app_thema.h"
+#include "shell/ausfuellhilfe_aktionen.h"
+#include "shell/dokument_ansicht.h"
+#include "shell/farben.h"
+#include "shell/hilfe.h"
+#include "shell/hilfe_menue.h"
+#include "shell/hinweis_box.h"
+#include "shell/karte.h"
+#include "shell/link_text.h"
+#include "shell/neuer_plan_dialog.h"
+#include "shell/plan_datei_laden.h"
+#include "shell/plan_karte.h"
+#include "shell/plan_oeffnen.h"
+#include "shell/seiten_inhalt.h"
+#include "shell/speicher_fehler_band.h"
+#include "shell/symbole.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kwx {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
+                  const char* schluessel = nullptr)
+{
+    auto* label = new QLabel(q(text));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(themaSchrift(groesse, gewicht));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, farbe);
+    label->setPalette(p);
+    if (schluessel) label->setObjectName(QString::fromLatin1(schluessel));
+    return label;
+}
+
+enum class StartSymbol { plus, datei, sprache, tabelle };
+
+// The home page's own icons, drawn as vectors like the shell's symbols.
+QIcon startIcon(StartSymbol symbol, const QColor& farbe, int groesse = 22)
+{
+    QPixmap bild(groesse * 2, groesse * 2);
+    bild.setDevicePixelRatio(2.0);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    const double g = groesse;
+    QPen stift(farbe, g * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    maler.setPen(stift);
+    switch (symbol) {
+    case StartSymbol::plus:
+        maler.drawLine(QPointF(g * 0.5, g * 0.2), QPointF(g * 0.5, g * 0.8));
+        maler.drawLine(QPointF(g * 0.2, g * 0.5), QPointF(g * 0.8, g * 0.5));
+        break;
+    case StartSymbol::datei: {
+        QPainterPath pfad;
+        pfad.moveTo(g * 0.25, g * 0.12);
+        pfad.lineTo(g * 0.58, g * 0.12);
+        pfad.lineTo(g * 0.78, g * 0.32);
+        pfad.lineTo(g * 0.78, g * 0.88);
+        pfad.lineTo(g * 0.25, g * 0.88);
+        pfad.closeSubpath();
+        maler.drawPath(pfad);
+        maler.drawLine(QPointF(g * 0.58, g * 0.12), QPointF(g * 0.58, g * 0.32));
+        maler.drawLine(QPointF(g * 0.58, g * 0.32), QPointF(g * 0.78, g * 0.32));
+        break;
+    }
+    case StartSymbol::sprache:
+        maler.drawEllipse(QRectF(g * 0.14, g * 0.14, g * 0.72, g * 0.72));
+        maler.drawEllipse(QRectF(g * 0.34, g * 0.14, g * 0.32, g * 0.72));
+        maler.drawLine(QPointF(g * 0.14, g * 0.5), QPointF(g * 0.86, g * 0.5));
+        break;
+    case StartSymbol::tabelle:
+        maler.drawRoundedRect(QRectF(g * 0.14, g * 0.18, g * 0.72, g * 0.64), g * 0.08, g * 0.08);
+        maler.drawLine(QPointF(g * 0.14, g * 0.4), QPointF(g * 0.86, g * 0.4));
+        maler.drawLine(QPointF(g * 0.14, g * 0.61), QPointF(g * 0.86, g * 0.61));
+        maler.drawLine(QPointF(g * 0.4, g * 0.18), QPointF(g * 0.4, g * 0.82));
+        break;
+    }
+    maler.end();
+    return QIcon(bild);
+}
+
+// The logo asset beside the program (or beside a parent folder of it, as for the test programs).
+QPixmap logoBild()
+{
+    QDir ordner(QCoreApplication::applicationDirPath());
+    for (int stufe = 0; stufe < 6; ++stufe) {
+        const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
+        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
+        if (!ordner.cdUp()) break;
+    }
+    return {};
+}
+
+// One line of text that never wraps: cut with an ellipsis, or scaled down until it fits.
+class ZeilenText : public QWidget
+{
+  public:
+    enum class Art { abschneiden, einpassen };
+
+    ZeilenText(std::string text, QFont schrift, QColor farbe, Art art)
+        : text_(q(text)), schrift_(std::move(schrift)), farbe_(std::move(farbe)), art_(art)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(QFontMetrics(schrift_).height());
+        setAccessibleName(text_);
+    }
+
+    const QString& text() const { return text_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter maler(this);
+        maler.setRenderHint(QPainter::TextAntialiasing);
+        maler.setPen(farbe_);
+        QFont schrift = schrift_;
+        QString gezeigt = text_;
+        if (art_ == Art::abschneiden) {
+            gezeigt = QFontMetrics(schrift).elidedText(text_, Qt::ElideRight, width());
+        } else {
+            const int breite = QFontMetrics(schrift).horizontalAdvance(text_);
+            if (breite > width() && breite > 0) {
+                const double faktor = static_cast<double>(width()) / breite;
+                schrift.setPixelSize(std::max(6, static_cast<int>(schrift_.pixelSize() * faktor)));
+            }
+        }
+        maler.setFont(schrift);
+        maler.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, gezeigt);
+    }
+
+  private:
+    QString text_;
+    QFont schrift_;
+    QColor farbe_;
+    Art art_;
+};
+
+QToolButton* titelKnopf(const QIcon& icon, const std::string& hinweis, const char* schluessel)
+{
+    auto* knopf = new QToolButton;
+    knopf->setObjectName(QString::fromLatin1(schluessel));
+    knopf->setIcon(icon);
+    knopf->setIconSize(QSize(22, 22));
+    knopf->setFixedSize(40, 40);
+    knopf->setAutoRaise(true);
+    knopf->setCursor(Qt::PointingHandCursor);
+    knopf->setToolTip(q(hinweis));
+    knopf->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255,255,255,36); }"));
+    return knopf;
+}
+
+// The title bar and, when narrow, the claim strip below it. It follows its own width.
+class StartTitel : public QWidget
+{
+  public:
+    StartTitel(QWidget* aktionen)
+    {
+        setObjectName(QStringLiteral("start_titel"));
+        auto* spalte = new QVBoxLayout(this);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+
+        leiste_ = new QWidget;
+        leiste_->setObjectName(QStringLiteral("titelleiste"));
+        leiste_->setProperty("kwxRolle", QStringLiteral("titelleiste"));
+        leiste_->setAttribute(Qt::WA_StyledBackground);
+        auto* zeile = new QHBoxLayout(leiste_);
+        zeile->setContentsMargins(20, 8, 12, 8);
+        zeile->setSpacing(12);
+        auto* texte = new QVBoxLayout;
+        texte->setSpacing(2);
+        texte->addWidget(textLabel(std::string(programmName) + " " + std::string(programmVersion), 12,
+                                   QFont::Normal, farbe::hellblau, "produkt_zeile"));
+        breit_ = new QWidget;
+        breit_->setObjectName(QStringLiteral("claim_zeilen"));
+        auto* breitSpalte = new QVBoxLayout(breit_);
+        breitSpalte->setContentsMargins(0, 0, 0, 0);
+        breitSpalte->setSpacing(2);
+        breitSpalte->addWidget(new ZeilenText(uebersetze("Finanzplanung – so einfach wie nie."),
+                                              themaSchrift(24, QFont::Black), Qt::white,
+                                              ZeilenText::Art::abschneiden));
+        breitSpalte->addWidget(
+            new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
+                           themaSchrift(14), farbe::hellblau, ZeilenText::Art::einpassen));
+        texte->addWidget(breit_);
+        titel_ = textLabel(uebersetze("Meine Pläne"), 20, QFont::Bold, Qt::white, "titel_meine_plaene");
+        texte->addWidget(titel_);
+        zeile->addLayout(texte, 1);
+        zeile->addWidget(aktionen, 0, Qt::AlignVCenter);
+        spalte->addWidget(leiste_);
+
+        streifen_ = new QWidget;
+        streifen_->setObjectName(QStringLiteral("claim_streifen"));
+        streifen_->setFixedHeight(52);
+        streifen_->setAutoFillBackground(true);
+        QPalette p = streifen_->palette();
+        p.setColor(QPalette::Window, farbe::dunkelblau.lighter(125));
+        streifen_->setPalette(p);
+        auto* streifenSpalte = new QVBoxLayout(streifen_);
+        streifenSpalte->setContentsMargins(20, 6, 20, 6);
+        streifenSpalte->setSpacing(2);
+        streifenSpalte->addWidget(new ZeilenText(uebersetze("Finanzplanung – so einfach wie nie."),
+                                                 themaSchrift(17, QFont::Black), Qt::white,
+                                                 ZeilenText::Art::abschneiden));
+        streifenSpalte->addWidget(
+            new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
+                           themaSchrift(13), farbe::hellblau, ZeilenText::Art::einpassen));
+        spalte->addWidget(streifen_);
+        stelleEin(breiteSchwelleErreicht(width()));
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* ereignis) override
+    {
+        QWidget::resizeEvent(ereignis);
+        stelleEin(breiteSchwelleErreicht(width()));
+    }
+
+  private:
+    static bool breiteSchwelleErreicht(int breite) { return breite >= StartSeite::breiteSchwelle; }
+
+    void stelleEin(bool breit)
+    {
+        if (eingestellt_ && breit == breit_->isVisibleTo(this)) return;
+        eingestellt_ = true;
+        breit_->setVisible(breit);
+        titel_->setVisible(!breit);
+        streifen_->setVisible(!breit);
+        leiste_->setFixedHeight(breit ? 92 : 68);
+    }
+
+    QWidget* leiste_ = nullptr;
+    QWidget* breit_ = nullptr;
+    QLabel* titel_ = nullptr;
+    QWidget* streifen_ = nullptr;
+    bool eingestellt_ = false;
+};
+
+QPushButton* aktionsKnopf(bool gefuellt, const std::string& text, const QIcon& icon, const char* schluessel)
+{
+    QPushButton* knopf = gefuellt ? gefuellterKnopf(q(text)) : umrandeterKnopf(q(text));
+    knopf->setObjectName(QString::fromLatin1(schluessel));
+    if (!icon.isNull()) {
+        knopf->setIcon(icon);
+        knopf->setIconSize(QSize(22, 22));
+    }
+    return knopf;
+}
+
+// A modal choice over the window; `aufbauen` fills its column and closes it with done(n).
+int zeigeWahlDialog(const Kontext& kontext, const char* schluessel, const std::string& titel,
+                    const std::function<void(QDialog&, QVBoxLayout&)>& aufbauen)
+{
+    QDialog dialog(kontext.fenster);
+    dialog.setObjectName(QString::fromLatin1(schluessel));
+    dialog.setWindowTitle(q(titel));
+    dialog.setModal(true);
+    auto* spalte = new QVBoxLayout(&dialog);
+    spalte->setContentsMargins(24, 20, 24, 20);
+    spalte->setSpacing(12);
+    aufbauen(dialog, *spalte);
+    return dialog.exec();
+}
+
+} // namespace
+
+std::vector<Sprache> waehlbareSprachen()
+{
+    std::vector<Sprache> sprachen;
+    for (Sprache s : alleSprachen)
+        if (s != Sprache::id && s != Sprache::ptBR) sprachen.push_back(s);
+    return sprachen;
+}
+
+std::optional<Sprache> sprachDialog(const Kontext& kontext)
+{
+    const std::vector<Sprache> sprachen = waehlbareSprachen();
+    const int ergebnis = zeigeWahlDialog(
+        kontext, "sprach_dialog", uebersetze("Sprache"), [&](QDialog& dialog, QVBoxLayout& spalte) {
+            auto* kopf = new QHBoxLayout;
+            kopf->addWidget(textLabel(uebersetze("Sprache"), 18, QFont::Bold, farbe::dunkelblau), 1);
+            kopf->addWidget(new HilfeKnopf(kontext, uebersetze("Sprache"), {"info.73"}));
+            spalte.addLayout(kopf);
+            for (std::size_t i = 0; i < sprachen.size(); ++i) {
+                const Sprache s = sprachen[i];
+                const std::string_view name = sprachName(s);
+                auto* eintrag =
+                    new QPushButton(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+                eintrag->setObjectName(
+                    QStringLiteral("sprache_%1")
+                        .arg(QString::fromLatin1(sprachCode(s).data(),
+                                                 static_cast<qsizetype>(sprachCode(s).size()))));
+                eintrag->setFlat(true);
+                eintrag->setCheckable(true);
+                eintrag->setChecked(s == aktuelleSprache());
+                eintrag->setAutoDefault(false);
+                if (s == aktuelleSprache()) eintrag->setIcon(symbolIcon(Symbol::haken, farbe::blau, 20));
+                eintrag->setStyleSheet(
+                    QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; font-size: 16px;"
+                                   " border: none; } QPushButton:hover { background: %1; }")
+                        .arg(farbe::hellblau.name()));
+                QObject::connect(eintrag, &QPushButton::clicked, &dialog,
+                                 [&dialog, i] { dialog.done(static_cast<int>(i) + 1); });
+                spalte.addWidget(eintrag);
+            }
+        });
+    if (ergebnis < 1 || ergebnis > static_cast<int>(sprachen.size())) return std::nullopt;
+    return sprachen[static_cast<std::size_t>(ergebnis - 1)];
+}
+
+std::optional<bool> bestaetigeLoeschen(const Kontext& kontext, const std::string& planName)
+{
+    enum : int { dismissed = 0, abbrechen = 1, loeschen = 2 };
+    const int ergebnis = zeigeWahlDialog(
+        kontext, "loeschen_dialog", uebersetze("Plan löschen?"), [&](QDialog& dialog, QVBoxLayout& spalte) {
+            spalte.addWidget(textLabel(uebersetze("Plan löschen?"), 18, QFont::Bold, farbe::dunkelblau));
+            QLabel* text = textLabel(uebersetze("„{0}“ wird von diesem Gerät gelöscht.", {planName}), 14,
+                                     QFont::Normal, farbe::grau, "loeschen_text");
+            text->setWordWrap(true);
+            spalte.addWidget(text);
+            auto* knoepfe = new QHBoxLayout;
+            QPushButton* nein = umrandeterKnopf(q(uebersetze("Abbrechen")), &dialog);
+            nein->setObjectName(QStringLiteral("loeschen_abbrechen"));
+            QPushButton* ja = gefuellterKnopf(q(uebersetze("Löschen")), &dialog);
+            ja->setObjectName(QStringLiteral("loeschen_bestaetigen"));
+            for (QPushButton* k : {nein, ja})
+                k->setAutoDefault(false);
+            QObject::connect(nein, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(abbrechen); });
+            QObject::connect(ja, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(loeschen); });
+            knoepfe->addWidget(nein);
+            knoepfe->addWidget(ja);
+            spalte.addLayout(knoepfe);
+        });
+    if (ergebnis == loeschen) return true;
+    if (ergebnis == abbrechen) return false;
+    return std::nullopt;
+}
+
+StartSeite::StartSeite(const Kontext& kontext, QWidget* eltern) : BildschirmElement(kontext, eltern)
+{
+    setObjectName(QStringLiteral("start_seite"));
+}
+
+QWidget* StartSeite::baue()
+{
+    auto* seite = new QWidget;
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+
+    auto* aktionen = new QWidget;
+    auto* aktionsZeile = new QHBoxLayout(aktionen);
+    aktionsZeile->setContentsMargins(0, 0, 0, 0);
+    aktionsZeile->setSpacing(4);
+    QToolButton* info = titelKnopf(symbolIcon(Symbol::info, Qt::white, 22), uebersetze("Info"), "info_knopf");
+    connect(info, &QToolButton::clicked, this, [this] { oeffneHilfeMenue(kontext(), this); });
+    aktionsZeile->addWidget(info);
+    QToolButton* sprache =
+        titelKnopf(startIcon(StartSymbol::sprache, Qt::white), uebersetze("Sprache"), "sprache_knopf");
+    connect(sprache, &QToolButton::clicked, this, [this] { waehleSprache(); });
+    aktionsZeile->addWidget(sprache);
+    auto* platte = new Flaeche(Qt::white, Qt::white, 10);
+    auto* platteLayout = new QHBoxLayout(platte);
+    platteLayout->setContentsMargins(8, 4, 8, 4);
+    platteLayout->addWidget(new LogoLink(logoBild(), QStringLiteral("Orvanta"), 36));
+    aktionsZeile->addSpacing(6);
+    aktionsZeile->addWidget(platte);
+    spalte->addWidget(new StartTitel(aktionen));
+
+    spalte->addWidget(baueKoerper(), 1);
+    return seite;
+}
+
+QWidget* StartSeite::baueKoerper()
+{
+    PlanSpeicher& speicher = planSpeicherVon(kontext());
+    if (!speicher.geladen()) {
+        auto* laden = new QWidget;
+        auto* layout = new QVBoxLayout(laden);
+        auto* balken = new QProgressBar;
+        balken->setObjectName(QStringLiteral("start_laedt"));
+        balken->setRange(0, 0);
+        balken->setFixedSize(220, 6);
+        balken->setTextVisible(false);
+        layout->addStretch(1);
+        layout->addWidget(balken, 0, Qt::AlignHCenter);
+        layout->addStretch(1);
+        return laden;
+    }
+
+    std::vector<QWidget*> kinder;
+    kinder.push_back(new SpeicherFehlerBand(kontext()));
+    kinder.push_back(baueAusfuellHilfeKarte());
+
+    std::vector<PlanPtr> plaene;
+    bool listeGelesen = true;
+    try {
+        plaene = speicher.sichtbarePlaene();
+    } catch (...) {
+        // A plan whose name cannot be read breaks the store's sorting; the page must stay usable.
+        listeGelesen = false;
+    }
+    const QPointer<StartSeite> selbst(this);
+    for (const PlanPtr& plan : plaene) {
+        auto* karte = new PlanKarte(
+            plan,
+            [selbst, plan] {
+                if (selbst) oeffnePlan(selbst->kontext(), plan);
+            },
+            [selbst, plan](const std::string& wert) {
+                if (selbst) selbst->fuehrePlanAktionAus(plan, wert);
+            });
+        kinder.push_back(karte);
+    }
+    if (!listeGelesen) {
+        kinder.push_back(new HinweisBox(uebersetze("Die Pläne konnten nicht gelesen werden."), true,
+                                        QStringLiteral("plaene_unlesbar")));
+    } else if (plaene.empty()) {
+        QLabel* leer =
+            textLabel(uebersetze("Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App "
+                                 "mit den Musterdaten aus."),
+                      15, QFont::Normal, farbe::grau, "keine_plaene");
+        leer->setWordWrap(true);
+        leer->setAlignment(Qt::AlignCenter);
+        kinder.push_back(leer);
+    }
+
+    auto* hinweis =
+        new LinkText(uebersetze("Alle Pläne bleiben auf diesem Gerät. Sichere wichtige Pläne zusätzlich "
+                                "als Datei (Menü ⋮ am Plan)."),
+                     TextStil{13, farbe::grau});
+    hinweis->setObjectName(QStringLiteral("speicher_hinweis"));
+    kinder.push_back(hinweis);
+
+    QPushButton* neu =
+        aktionsKnopf(true, uebersetze("Neuer Plan"), startIcon(StartSymbol::plus, Qt::white), "neuer_plan");
+    connect(neu, &QPushButton::clicked, this, [this] { neuerPlan(); });
+    kinder.push_back(new FeldMitHilfe(kontext(), neu, uebersetze("Neuer Plan"), {"info.70"}));
+
+    QPushButton* muster =
+        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
+    connect(muster, &QPushButton::clicked, this, [this] { ladeMusterdaten(); });
+    kinder.push_back(
+        new FeldMitHilfe(kontext(), muster, uebersetze("Musterdaten zum Ausprobieren laden"), {"info.70"}));
+
+    QPushButton* datei = aktionsKnopf(false, uebersetze("Plan aus Datei laden"),
+                                      startIcon(StartSymbol::datei, farbe::dunkelblau), "plan_aus_datei");
+    connect(datei, &QPushButton::clicked, this, [this] { ladeDatei(); });
+    kinder.push_back(new FeldMitHilfe(kontext(), datei, uebersetze("Plan aus Datei laden"), {"info.71"}));
+
+    auto* inhalt = new SeitenInhalt(kinder);
+    inhalt->setObjectName(QStringLiteral("start_inhalt"));
+    return inhalt;
+}
+
+QWidget* StartSeite::baueAusfuellHilfeKarte()
+{
+    auto* wurzel = new QWidget;
+    auto* spalte = new QVBoxLayout(wurzel);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(10);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(startIcon(StartSymbol::tabelle, farbe::blau, 28).pixmap(28, 28));
+    kopf->addWidget(icon, 0, Qt::AlignTop);
+    auto* texte = new QVBoxLayout;
+    texte->setSpacing(2);
+    auto* titelZeile = new QHBoxLayout;
+    titelZeile->setSpacing(4);
+    titelZeile->addWidget(textLabel(uebersetze("Excel-Ausfüll-Hilfe"), 16, QFont::Bold, farbe::dunkelblau));
+    titelZeile->addWidget(new HilfeKnopf(kontext(), uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
+    titelZeile->addStretch(1);
+    texte->addLayout(titelZeile);
+    QLabel* untertitel =
+        textLabel(uebersetze("Plan in Excel vorbereiten und einlesen"), 13, QFont::Normal, farbe::grau);
+    untertitel->setWordWrap(true);
+    texte->addWidget(untertitel);
+    kopf->addLayout(texte, 1);
+    auto* aufklappen = new QToolButton;
+    aufklappen->setObjectName(QStringLiteral("ausfuellhilfe_aufklappen"));
+    aufklappen->setArrowType(ausfuellHilfeOffen_ ? Qt::UpArrow : Qt::DownArrow);
+    aufklappen->setAutoRaise(true);
+    aufklappen->setCheckable(true);
+    aufklappen->setChecked(ausfuellHilfeOffen_);
+    kopf->addWidget(aufklappen, 0, Qt::AlignTop);
+    spalte->addLayout(kopf);
+
+    auto* koerper = new QWidget;
+    koerper->setObjectName(QStringLiteral("ausfuellhilfe_inhalt"));
+    auto* koerperSpalte = new QVBoxLayout(koerper);
+    koerperSpalte->setContentsMargins(0, 0, 0, 0);
+    koerperSpalte->setSpacing(10);
+    QLabel* text =
+        textLabel(uebersetze("Alle Erträge, Kosten mit Personal und Investitionen auf wenigen Blättern in "
+                             "Excel ausfüllen und danach als Plan einlesen."),
+                  14, QFont::Normal, farbe::dunkelblau);
+    text->setWordWrap(true);
+    koerperSpalte->addWidget(text);
+    auto* knopfZeile = new QWidget;
+    auto* knoepfe = new UmbruchLayout(knopfZeile, 10, 10, true);
+    QPushButton* leer =
+        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
+    QPushButton* einlesen = aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"),
+                                         QIcon(), "ausfuellhilfe_einlesen");
+    knoepfe->addWidget(leer);
+    knoepfe->addWidget(einlesen);
+    koerperSpalte->addWidget(knopfZeile);
+    koerper->setVisible(ausfuellHilfeOffen_);
+    spalte->addWidget(koerper);
+
+    connect(aufklappen, &QToolButton::toggled, this, [this, koerper, aufklappen](bool offen) {
+        ausfuellHilfeOffen_ = offen;
+        aufklappen->setArrowType(offen ? Qt::UpArrow : Qt::DownArrow);
+        koerper->setVisible(offen);
+    });
+    connect(leer, &QPushButton::clicked, this, [this] { speichereLeereAusfuellhilfe(kontext()); });
+    connect(einlesen, &QPushButton::clicked, this, [this] {
+        const QPointer<StartSeite> selbst(this);
+        const PlanPtr plan = planAusAusfuellhilfe(kontext());
+        if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+    });
+
+    auto* karte = new Karte(wurzel);
+    karte->setObjectName(QStringLiteral("ausfuellhilfe_start"));
+    return karte;
+}
+
+void StartSeite::fuehrePlanAktionAus(const PlanPtr& plan, const std::string& wert)
+{
+    if (!plan) return;
+    const QPointer<StartSeite> selbst(this);
+    PlanSpeicher& speicher = planSpeicherVon(kontext());
+    const std::string name = angezeigterPlanName(*plan);
+    if (wert == "kopie") {
+        try {
+            speicher.dupliziere(plan->planId());
+        } catch (const PlanDateiFehler&) {
+            // The store keeps no failure for a plan it did not add, so the band would stay silent.
+            if (selbst)
+                zeigeMeldung(kontext(),
+                             uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
+        } catch (...) {
+        }
+    } else if (wert == "datei") {
+        std::string dateiName;
+        try {
+            dateiName = exportDateiName(*plan);
+        } catch (...) {
+            dateiName = DateiAblage::dateiNameFuerPlan(plan->planId(), name) + ".json";
+        }
+        const Kontext k = kontext();
+        sicherePlanAlsDatei(teilenUmgebungFuer(this, [k](const std::string& text) { zeigeMeldung(k, text); }),
+                            *plan, dateiName);
+    } else if (wert == "hilfe") {
+        zeigeHilfe(kontext(), name, {"info.72", "info.71"});
+    } else if (wert == "loeschen") {
+        const std::optional<bool> ja = bestaetigeLoeschen(kontext(), name);
+        if (!ja || !*ja || !selbst) return;
+        try {
+            speicher.loeschePlan(plan->planId());
+        } catch (...) {
+            // A failed delete leaves the plan in the list, without a message.
+        }
+    }
+}
+
+void StartSeite::neuerPlan()
+{
+    const QPointer<StartSeite> selbst(this);
+    oeffneEinrichtungsDialog(kontext(), [selbst](const PlanPtr& plan) {
+        if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+    });
+}
+
+void StartSeite::ladeMusterdaten()
+{
+    const QPointer<StartSeite> selbst(this);
+    PlanPtr plan;
+    try {
+        plan = legeMusterplanAn(planSpeicherVon(kontext()));
+    } catch (const PlanDateiFehler&) {
+        // The store keeps no failure for a plan it did not add, so the band would stay silent.
+        if (selbst)
+            zeigeMeldung(kontext(), uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
+        return;
+    } catch (...) {
+        // An unreadable sample asset: no message.
+        return;
+    }
+    if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+}
+
+void StartSeite::ladeDatei()
+{
+    const QPointer<StartSeite> selbst(this);
+    const PlanPtr plan = ladePlanAusDatei(kontext());
+    if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+}
+
+void StartSeite::waehleSprache()
+{
+    const QPointer<StartSeite> selbst(this);
+    const std::optional<Sprache> sprache = sprachDialog(kontext());
+    if (!sprache || !selbst) return;
+    sprachZustandVon(kontext()).setzeSprache(*sprache);
+}
+
+} // namespace kwx
