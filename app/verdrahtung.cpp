@@ -3,21 +3,15 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "shell/plan_ansicht.h"
-
-#if __has_include("shell/plan_oeffnen.h")
 #include "shell/plan_oeffnen.h"
-#define KWX_MIT_PLAN_OEFFNER 1
-#endif
 
 namespace kwx {
 
 void verdrahteDienste()
 {
-#ifdef KWX_MIT_PLAN_OEFFNER
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
-#endif
     // The pages of the plan view and the home page's workbook actions belong to layers that are not
     // part of the program yet; their tables keep the stand-ins that show "Noch nicht verfügbar".
 }

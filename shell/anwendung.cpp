@@ -2,19 +2,11 @@
 
 #include "core/plan_speicher.h"
 #include "core/qt/bereiche.h"
-#include "core/qt/bildschirm_dienste.h"
 #include "core/qt/bildschirm_element.h"
 #include "core/sprach_zustand.h"
-#include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/start_aufgaben.h"
-
-#if __has_include("shell/start_seite.h")
 #include "shell/start_seite.h"
-#define KWX_MIT_START_SEITE 1
-#else
-#include <QLabel>
-#endif
 
 #include <QDialog>
 #include <QLocale>
@@ -23,31 +15,6 @@
 #include <QVBoxLayout>
 
 namespace kwx {
-
-namespace {
-
-#ifndef KWX_MIT_START_SEITE
-// Stand-in home page while the real one is not part of the program.
-class StartSeite : public BildschirmElement
-{
-  public:
-    explicit StartSeite(const Kontext& kontext) : BildschirmElement(kontext)
-    {
-        setObjectName(QStringLiteral("start_seite"));
-    }
-
-  protected:
-    QWidget* baue() override
-    {
-        planSpeicherVon(kontext());
-        auto* label = new QLabel(QString::fromStdString(uebersetze("Noch nicht verfügbar")));
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    }
-};
-#endif
-
-} // namespace
 
 QLocale gebietsSchema(Sprache sprache)
 {

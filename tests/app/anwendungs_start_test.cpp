@@ -5,6 +5,7 @@
 #include "core/sprach_zustand.h"
 
 #include "shell/plan_ansicht.h"
+#include "shell/start_seite.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,11 +47,18 @@ TEST_F(AnwendungsStartTest, AeltereFassungDerBedingungenGiltNicht)
 
 TEST_F(AnwendungsStartTest, PlanUndSeiteOeffnenSichNachDemNeustartWieder)
 {
-    setze(einstellung::bedingungen, "2026-11");
     starte();
-    const PlanPtr muster = legeMusterplanAn(lauf->speicher());
-    oeffnePlanAnsicht(wurzel().startSeite()->kontext(), muster->planId());
+    NutzungsbedingungenDialog* dialog = zustimmungsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>(QStringLiteral("zustimmung_ok"))->click();
     raeume();
+    // The home page's sample action adds the sample plan and opens it.
+    auto* start = dynamic_cast<StartSeite*>(wurzel().startSeite());
+    ASSERT_NE(start, nullptr);
+    start->ladeMusterdaten();
+    raeume();
+    ASSERT_EQ(lauf->speicher().sichtbarePlaene().size(), 1u);
+    const PlanPtr muster = lauf->speicher().sichtbarePlaene().front();
     auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
     ASSERT_NE(ansicht, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lese(einstellung::zuletztGeoeffnet).has_value(); }, 5000));
@@ -64,6 +72,7 @@ TEST_F(AnwendungsStartTest, PlanUndSeiteOeffnenSichNachDemNeustartWieder)
     EXPECT_EQ(ansicht->planId(), muster->planId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ansicht->aktuelleSeite() == PlanSeite::liquiditaet; }, 5000));
     EXPECT_EQ(wurzel().anzahlSeiten(), 2);
+    EXPECT_EQ(zustimmungsDialog(), nullptr);
 
     // Leaving the plan view shows the home page and removes the mark.
     ansicht->schliesse();
