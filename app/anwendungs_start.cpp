@@ -63,7 +63,8 @@ StartOrte standardOrte()
     return orte;
 }
 
-AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
+AnwendungsStart::AnwendungsStart(StartOrte orte, FensterHaken haken)
+    : orte_(std::move(orte)), haken_(std::move(haken))
 {
     const QString assets = QString::fromStdString(utf8AusPfad(orte_.assetOrdner));
     verdrahteDienste();
@@ -106,6 +107,7 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
 
 AnwendungsStart::~AnwendungsStart()
 {
+    if (gezeigt_ && haken_.beimSchliessen) haken_.beimSchliessen(*fenster_, orte_);
     // The screens go before the services they use; the log keeps no reference to the storage.
     fenster_.reset();
     setzeDiagnoseZurueck();
@@ -113,6 +115,11 @@ AnwendungsStart::~AnwendungsStart()
 
 void AnwendungsStart::zeige()
 {
+    gezeigt_ = true;
+    if (haken_.zeige) {
+        haken_.zeige(*fenster_, orte_);
+        return;
+    }
     fenster_->move(10, 10);
     fenster_->resize(fensterGroesse(fenster_->screen()));
     fenster_->show();
