@@ -10,7 +10,8 @@ std::string utf8AusUtf16(const char16_t* text)
 {
     if (!text) return {};
     std::size_t laenge = 0;
-    while (laenge < hoechsteUtf16Laenge && text[laenge] != u'\0') ++laenge;
+    while (laenge < hoechsteUtf16Laenge && text[laenge] != u'\0')
+        ++laenge;
 
     std::string aus;
     aus.reserve(laenge);
@@ -31,7 +32,8 @@ std::string utf8AusUtf16(const char16_t* text)
 std::vector<std::string> befehlszeilenArgumente(std::span<const char16_t* const> argumente)
 {
     std::vector<std::string> aus;
-    for (std::size_t i = 1; i < argumente.size(); ++i) aus.push_back(utf8AusUtf16(argumente[i]));
+    for (std::size_t i = 1; i < argumente.size(); ++i)
+        aus.push_back(utf8AusUtf16(argumente[i]));
     return aus;
 }
 

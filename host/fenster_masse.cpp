@@ -20,10 +20,12 @@ std::int32_t skaliere(std::int32_t wert, double faktor)
 
 } // namespace
 
-FensterMasse skaliereFenster(FensterPunkt ursprung, std::int32_t breite, std::int32_t hoehe, std::uint32_t dpi)
+FensterMasse skaliereFenster(FensterPunkt ursprung, std::int32_t breite, std::int32_t hoehe,
+                             std::uint32_t dpi)
 {
     const double faktor = dpi / static_cast<double>(standardDpi);
-    return {{skaliere(ursprung.x, faktor), skaliere(ursprung.y, faktor)}, skaliere(breite, faktor),
+    return {{skaliere(ursprung.x, faktor), skaliere(ursprung.y, faktor)},
+            skaliere(breite, faktor),
             skaliere(hoehe, faktor)};
 }
 

@@ -18,6 +18,7 @@ struct FensterMasse
 
 // Origin and size given in logical units scaled by dpi / 96; each product is truncated toward zero
 // (12.5 gives 12, -12.5 gives -12) and held to the 32-bit range.
-FensterMasse skaliereFenster(FensterPunkt ursprung, std::int32_t breite, std::int32_t hoehe, std::uint32_t dpi);
+FensterMasse skaliereFenster(FensterPunkt ursprung, std::int32_t breite, std::int32_t hoehe,
+                             std::uint32_t dpi);
 
 } // namespace kwx

@@ -6,7 +6,8 @@ namespace {
 
 void schreibe(PlatzierungsBytes& bytes, std::size_t& pos, std::uint32_t wert)
 {
-    for (int i = 0; i < 4; ++i) bytes[pos++] = static_cast<std::uint8_t>(wert >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[pos++] = static_cast<std::uint8_t>(wert >> (8 * i));
 }
 
 void schreibe(PlatzierungsBytes& bytes, std::size_t& pos, std::int32_t wert)
@@ -17,7 +18,8 @@ void schreibe(PlatzierungsBytes& bytes, std::size_t& pos, std::int32_t wert)
 std::uint32_t leseU32(std::span<const std::uint8_t> bytes, std::size_t& pos)
 {
     std::uint32_t wert = 0;
-    for (int i = 0; i < 4; ++i) wert |= static_cast<std::uint32_t>(bytes[pos++]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        wert |= static_cast<std::uint32_t>(bytes[pos++]) << (8 * i);
     return wert;
 }
 

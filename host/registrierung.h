@@ -8,7 +8,8 @@ namespace kwx {
 inline constexpr std::string_view programmSchluessel = "Software\\Orvanta\\KWX Zentavo";
 inline constexpr std::string_view wertFensterposition = "Fensterposition";
 // Where the user's app theme is read from.
-inline constexpr std::string_view themaSchluessel = "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+inline constexpr std::string_view themaSchluessel =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 inline constexpr std::string_view wertHellesThema = "AppsUseLightTheme";
 
 } // namespace kwx

@@ -19,9 +19,11 @@ class DateiRegistrierung
     explicit DateiRegistrierung(std::filesystem::path datenOrdner);
 
     // None when the value is missing or not REG_BINARY.
-    std::optional<std::vector<std::uint8_t>> leseBinaer(std::string_view schluessel, std::string_view name) const;
+    std::optional<std::vector<std::uint8_t>> leseBinaer(std::string_view schluessel,
+                                                        std::string_view name) const;
     // Creates the key when missing; false when the file cannot be written.
-    bool schreibeBinaer(std::string_view schluessel, std::string_view name, std::span<const std::uint8_t> daten);
+    bool schreibeBinaer(std::string_view schluessel, std::string_view name,
+                        std::span<const std::uint8_t> daten);
 
     const std::filesystem::path& datei() const { return datei_; }
 

@@ -80,7 +80,8 @@ void zeigeHauptfenster(QWidget& fenster, const DateiRegistrierung& registrierung
             fenster.showNormal();
         return;
     }
-    const FensterMasse masse = skaliereFenster(ursprung, breite, hoehe, dpiBei(QPoint(ursprung.x, ursprung.y)));
+    const FensterMasse masse =
+        skaliereFenster(ursprung, breite, hoehe, dpiBei(QPoint(ursprung.x, ursprung.y)));
     fenster.move(masse.ursprung.x, masse.ursprung.y);
     fenster.resize(masse.breite, masse.hoehe);
     fenster.showNormal();

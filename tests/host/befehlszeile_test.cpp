@@ -18,14 +18,16 @@ TEST(Befehlszeile, Utf16WirdStrengNachUtf8)
     const Fall faelle[] = {
         {u"a", "a"},
         {u"b c", "b c"},
-        {u"Gr\u00fc\u00dfe \u20ac", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"},
+        {u"Gr\u00fc\u00dfe \u20ac", "Gr\xc3\xbc\xc3\x9f"
+                                    "e \xe2\x82\xac"},
         {u"\U0001F600", "\xf0\x9f\x98\x80"},
         {u"", ""},
-        {u"x\xD83D", ""},     // high surrogate at the end
-        {u"\xD83Dx", ""},     // high surrogate without its pair
-        {u"x\xDE00y", ""},    // low surrogate alone
+        {u"x\xD83D", ""},  // high surrogate at the end
+        {u"\xD83Dx", ""},  // high surrogate without its pair
+        {u"x\xDE00y", ""}, // low surrogate alone
     };
-    for (const Fall& f : faelle) EXPECT_EQ(utf8AusUtf16(f.text.c_str()), f.utf8);
+    for (const Fall& f : faelle)
+        EXPECT_EQ(utf8AusUtf16(f.text.c_str()), f.utf8);
     EXPECT_EQ(utf8AusUtf16(nullptr), "");
 }
 

@@ -24,7 +24,8 @@ class FensterOrtTest : public ::testing::Test
 
     void speichere(const FensterPlatzierung& p)
     {
-        ASSERT_TRUE(registrierung.schreibeBinaer(programmSchluessel, wertFensterposition, kodierePlatzierung(p)));
+        ASSERT_TRUE(
+            registrierung.schreibeBinaer(programmSchluessel, wertFensterposition, kodierePlatzierung(p)));
     }
     std::optional<FensterPlatzierung> gespeichert() const
     {

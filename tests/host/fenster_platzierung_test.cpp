@@ -24,7 +24,7 @@ TEST(FensterPlatzierung, VierundvierzigBytesKleinesEndeZuerst)
 {
     const PlatzierungsBytes bytes = kodierePlatzierung(beispiel());
     const std::vector<std::uint8_t> erwartet = {
-        44,   0,    0,    0,    0,    0,    0,    0,    1,   0, 0, 0,  //
+        44,   0,    0,    0,    0,    0,    0,    0,    1,    0, 0, 0, //
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                //
         0xF8, 0xFF, 0xFF, 0xFF, 0xE1, 0xFF, 0xFF, 0xFF,                //
         100,  0,    0,    0,    50,   0,    0,    0,    0x64, 5, 0, 0, //
@@ -125,7 +125,8 @@ TEST(FensterPlatzierung, WiederherstellenNurNormalOderMaximiert)
         FensterPlatzierung p = beispiel();
         p.anzeigeBefehl = f.befehl;
         p.flags = anzeige::maximiertWieder | 1;
-        const std::optional<FensterPlatzierung> gezeigt = gespeichertePlatzierung(kodierePlatzierung(p), ueberall);
+        const std::optional<FensterPlatzierung> gezeigt =
+            gespeichertePlatzierung(kodierePlatzierung(p), ueberall);
         ASSERT_TRUE(gezeigt);
         EXPECT_EQ(gezeigt->anzeigeBefehl, f.gezeigt) << f.befehl;
         EXPECT_EQ(gezeigt->flags, 0u);
