@@ -21,10 +21,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
-#include <QScreen>
 #include <QStandardPaths>
 
-#include <cmath>
 #include <string>
 
 namespace kwx {
@@ -43,14 +41,6 @@ Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_vie
     if (asset.substr(0, vorsilbe.size()) == vorsilbe) asset.remove_prefix(vorsilbe.size());
     const std::filesystem::path datei = assetOrdner / pfadAusUtf8(asset);
     return ladeJsonObjektDatei(datei);
-}
-
-// Window size: 1280 x 720 device-independent pixels scaled by the screen's DPI / 96.
-QSize fensterGroesse(const QScreen* bildschirm)
-{
-    double faktor = bildschirm ? bildschirm->logicalDotsPerInch() / 96.0 : 1.0;
-    if (!std::isfinite(faktor) || faktor < 0.5 || faktor > 8.0) faktor = 1.0;
-    return {static_cast<int>(std::lround(1280 * faktor)), static_cast<int>(std::lround(720 * faktor))};
 }
 
 } // namespace
@@ -120,8 +110,9 @@ void AnwendungsStart::zeige()
         haken_.zeige(*fenster_, orte_);
         return;
     }
+    // Without a host (tests): unscaled; the host's hook scales it to the screen and keeps its place.
     fenster_->move(10, 10);
-    fenster_->resize(fensterGroesse(fenster_->screen()));
+    fenster_->resize(1280, 720);
     fenster_->show();
 }
 

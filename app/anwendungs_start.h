@@ -49,8 +49,8 @@ class AnwendungsStart
     AnwendungsStart(const AnwendungsStart&) = delete;
     AnwendungsStart& operator=(const AnwendungsStart&) = delete;
 
-    // Shows the main window (title "KWX Zentavo") through the host's hook; without one at (10, 10),
-    // 1280 x 720 scaled by the screen's DPI / 96.
+    // Shows the main window (title "KWX Zentavo") through the host's hook; without one at (10, 10)
+    // with 1280 x 720.
     void zeige();
 
     QMainWindow& fenster() const { return *fenster_; }
