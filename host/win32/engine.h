@@ -27,7 +27,7 @@ using KwxBildRueckruf = void (*)(void* daten);
 
 struct KwxEngineSchnittstelle
 {
-    // None when the engine cannot be created.
+    // None when the engine cannot be created. The project's texts are valid only during the call.
     KwxEngine* (*erzeugeEngine)(const KwxEngineProjekt* projekt);
     // Runs the engine in a view of the given size; the controller owns the engine from then on. None
     // when it cannot be created (the engine is shut down then).
