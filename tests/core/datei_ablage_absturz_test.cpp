@@ -2,8 +2,6 @@
 // newest save that had succeeded, in exactly one file.
 #include "core/datei_ablage.h"
 
-#include "test_ordner.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +14,6 @@
 
 namespace kwx {
 namespace {
-
-using test::TestOrdner;
 
 constexpr const char* planId = "mg8v3k2p1a";
 constexpr int abbrueche = 300;
@@ -51,9 +47,31 @@ std::size_t planDateien(const std::filesystem::path& ordner)
     return n;
 }
 
+// A folder in memory where there is one: a kill leaves the page cache as it was, so the disk sync only
+// slows the saves down, and hundreds of kills fit into a few seconds.
+struct SchnellerOrdner
+{
+    std::filesystem::path pfad_;
+    SchnellerOrdner()
+    {
+        const std::filesystem::path basis = std::filesystem::is_directory("/dev/shm")
+                                                ? std::filesystem::path("/dev/shm")
+                                                : std::filesystem::temp_directory_path();
+        pfad_ = basis / ("kwx_absturz_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(pfad_);
+        std::filesystem::create_directories(pfad_);
+    }
+    ~SchnellerOrdner()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(pfad_, ec);
+    }
+    const std::filesystem::path& pfad() const { return pfad_; }
+};
+
 TEST(AblageAbsturz, NachJedemAbbruchLaedtDerStartDenNeuestenStandAusEinerDatei)
 {
-    TestOrdner ordner;
+    SchnellerOrdner ordner;
     {
         DateiAblage ablage(ordner.pfad());
         ASSERT_TRUE(ablage.speicherePlanDatei(planId, Json{{"name", "Alpha"}, {"stand", 0}}));
@@ -71,12 +89,16 @@ TEST(AblageAbsturz, NachJedemAbbruchLaedtDerStartDenNeuestenStandAusEinerDatei)
             speichereBisZumAbbruch(ordner.pfad(), rohr[1], static_cast<unsigned>(runde));
         }
         ::close(rohr[1]);
-        ::usleep(500 + zufall() % 4000);
+        long long stand = 0;
+        // Mostly killed while saving: after its first save, however slow the machine is; now and then
+        // while it starts.
+        if (zufall() % 4 != 0 && ::read(rohr[0], &stand, sizeof stand) == sizeof stand)
+            gemeldet = std::max(gemeldet, stand);
+        ::usleep(zufall() % 3000);
         ::kill(kind, SIGKILL);
         int status = 0;
         ::waitpid(kind, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "Kind endete selbst mit " << WEXITSTATUS(status);
-        long long stand = 0;
         while (::read(rohr[0], &stand, sizeof stand) == sizeof stand)
             gemeldet = std::max(gemeldet, stand);
         ::close(rohr[0]);
