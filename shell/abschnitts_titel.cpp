@@ -18,6 +18,7 @@ AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& tite
     zeile->setContentsMargins(0, 4, 0, 4);
     zeile->setSpacing(4);
     auto* text = new QLabel(QString::fromStdString(titel));
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("abschnitts_titel_text"));
     text->setWordWrap(true);
     text->setFont(themaSchrift(16, QFont::Bold));

@@ -113,6 +113,8 @@ KennzahlKachel::KennzahlKachel(const std::string& beschriftung, const std::strin
     unten->setObjectName(QStringLiteral("kachel_wert"));
     unten->setFont(themaSchrift(18, QFont::Bold));
     unten->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+    for (QLabel* text : {oben, unten})
+        text->setTextFormat(Qt::PlainText);
     auto* l = static_cast<QVBoxLayout*>(layout());
     l->addWidget(oben);
     l->addSpacing(4);

@@ -11,6 +11,7 @@
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/karte.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/symbole.h"
 
@@ -63,7 +64,7 @@ QWidget* mitBeschriftung(const std::string& text, QWidget* feld)
 
 QComboBox* auswahl(const char* schluessel)
 {
-    auto* box = new QComboBox;
+    auto* box = mitRadNurMitFokus(new QComboBox);
     box->setObjectName(QString::fromLatin1(schluessel));
     box->setMinimumHeight(40);
     return box;

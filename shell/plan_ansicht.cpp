@@ -17,6 +17,7 @@
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
 #include "shell/szenario_hinweis_leiste.h"
+#include "shell/zeilen_text.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -206,7 +207,7 @@ QWidget* baueSeitenNavigation(PlanSeite aktuelle, const OeffneSeite& oeffneSeite
     auto* alle = new QToolButton;
     alle->setObjectName(QStringLiteral("alle_plaene"));
     alle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    alle->setIcon(ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white, 18));
+    alle->setIcon(symbolIcon(Symbol::zurueck, Qt::white, 18));
     alle->setIconSize(QSize(18, 18));
     alle->setText(q(uebersetze("Alle Pläne")));
     alle->setCursor(Qt::PointingHandCursor);
@@ -464,9 +465,8 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     zeile->setSpacing(4);
     if (!breit) {
         const bool inGruppe = liegtInGruppe(aktuelleSeite_);
-        auto* zurueckKnopf =
-            titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
-                       ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white), uebersetze("Zurück"));
+        auto* zurueckKnopf = titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
+                                        symbolIcon(Symbol::zurueck, Qt::white), uebersetze("Zurück"));
         const PlanSeite gruppe = bereichDerSeite(aktuelleSeite_);
         connect(zurueckKnopf, &QToolButton::clicked, this, [this, inGruppe, gruppe] {
             if (inGruppe)
@@ -481,27 +481,23 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     auto* titel = new QVBoxLayout;
     titel->setSpacing(0);
     titel->addStretch(1);
-    auto* name = new QLabel(q(planName));
+    // Plain text cut with an ellipsis: the plan name comes from the plan file and can be long.
+    auto* name = new ZeilenText(planName, themaSchrift(12), titelHell, ZeilenText::Art::abschneiden);
     name->setObjectName(QStringLiteral("titel_plan"));
-    name->setFont(themaSchrift(12));
-    name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(titelHell.name()));
-    auto* seite = new QLabel(q(planSeitenLabel(aktuelleSeite_)));
+    auto* seite = new ZeilenText(planSeitenLabel(aktuelleSeite_), themaSchrift(20, QFont::Bold), Qt::white,
+                                 ZeilenText::Art::abschneiden);
     seite->setObjectName(QStringLiteral("titel_seite"));
-    seite->setFont(themaSchrift(20, QFont::Bold));
-    seite->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    for (QLabel* l : {name, seite})
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titel->addWidget(name);
     titel->addWidget(seite);
     titel->addStretch(1);
     zeile->addLayout(titel, 1);
 
     PlanSpeicher& speicher = planSpeicherVon(kontext());
-    auto* zurueckNehmen = titelKnopf("rueckgaengig", ansichtsIcon(AnsichtsSymbol::rueckgaengig, Qt::white),
-                                     uebersetze("Rückgängig"));
+    auto* zurueckNehmen =
+        titelKnopf("rueckgaengig", symbolIcon(Symbol::rueckgaengig, Qt::white), uebersetze("Rückgängig"));
     zurueckNehmen->setEnabled(speicher.kannRueckgaengig(planId_));
     connect(zurueckNehmen, &QToolButton::clicked, this, [this] { rueckgaengigOderWiederherstellen(true); });
-    auto* wieder = titelKnopf("wiederherstellen", ansichtsIcon(AnsichtsSymbol::wiederherstellen, Qt::white),
+    auto* wieder = titelKnopf("wiederherstellen", symbolIcon(Symbol::wiederherstellen, Qt::white),
                               uebersetze("Wiederherstellen"));
     wieder->setEnabled(speicher.kannWiederherstellen(planId_));
     connect(wieder, &QToolButton::clicked, this, [this] { rueckgaengigOderWiederherstellen(false); });

@@ -11,6 +11,7 @@
 #include "plan_fixturen.h"
 #include "shell/seiten_fabrik.h"
 #include "shell/szenario_hinweis_leiste.h"
+#include "shell/zeilen_text.h"
 #include "thema_test_hilfen.h"
 
 #include <QKeyEvent>
@@ -332,8 +333,8 @@ TEST_F(PlanAnsichtTest, SeitenSpaetererSchichtenAlsPlatzhalter)
     auto* text = finde<QLabel>("platzhalter_text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("Noch nicht verfügbar"));
-    EXPECT_EQ(finde<QLabel>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
-    EXPECT_EQ(finde<QLabel>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
+    EXPECT_EQ(finde<ZeilenText>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
+    EXPECT_EQ(finde<ZeilenText>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
 }
 
 TEST_F(PlanAnsichtTest, RollstandBleibtBeiNeuaufbauDerselbenSeite)
