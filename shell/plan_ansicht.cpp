@@ -557,6 +557,11 @@ QWidget* PlanAnsicht::baue()
                 if (auto* rolle = alt->findChild<QScrollArea*>())
                     rollStand = rolle->verticalScrollBar()->value();
 
+    // The side navigation keeps its place on every rebuild, page switches included.
+    std::optional<int> navigationsStand;
+    for (auto* alt : findChildren<QScrollArea*>(QStringLiteral("seiten_navigation")))
+        if (!alt->isHidden()) navigationsStand = alt->verticalScrollBar()->value();
+
     const PlanPtr plan = speicher.planMitId(planId_);
     if (!plan) {
         gebauteSeite_.reset();
@@ -598,9 +603,17 @@ QWidget* PlanAnsicht::baue()
         auto* zeile = new QHBoxLayout(ganz);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(0);
-        zeile->addWidget(baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
+        QWidget* navigation = baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
             if (selbst) selbst->schliesse();
-        }));
+        });
+        zeile->addWidget(navigation);
+        if (navigationsStand) {
+            QPointer<QScrollArea> neu(static_cast<QScrollArea*>(navigation));
+            const int stand = *navigationsStand;
+            QTimer::singleShot(0, this, [neu, stand] {
+                if (neu) neu->verticalScrollBar()->setValue(stand);
+            });
+        }
         auto* rechts = new QVBoxLayout;
         rechts->setSpacing(0);
         rechts->addWidget(baueTitelLeiste(plan->planName(), true));

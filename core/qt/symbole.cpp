@@ -5,7 +5,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <utility>
 
 namespace kwx {
 
@@ -347,6 +346,21 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
     }
 }
 
+// The image at the opacity of a disabled icon; applied to the whole image, so overlapping strokes
+// do not add up to a brighter spot.
+QPixmap blass(const QPixmap& bild)
+{
+    QPixmap ergebnis(bild.size());
+    ergebnis.fill(Qt::transparent);
+    {
+        QPainter maler(&ergebnis);
+        maler.setOpacity(symbolDeckkraftInaktiv);
+        maler.drawPixmap(0, 0, bild);
+    }
+    ergebnis.setDevicePixelRatio(bild.devicePixelRatio());
+    return ergebnis;
+}
+
 } // namespace
 
 void maleSymbol(QPainter& maler, Symbol symbol, const QRectF& feld, const QColor& farbe)
@@ -376,12 +390,11 @@ QPixmap symbolBild(Symbol symbol, const QColor& farbe, int groesse, qreal pixelV
 
 QIcon symbolIcon(Symbol symbol, const QColor& farbe, int groesse)
 {
-    QColor blass = farbe;
-    blass.setAlphaF(symbolDeckkraftInaktiv * farbe.alphaF());
     QIcon icon;
     for (qreal verhaeltnis : {1.0, 2.0}) {
-        icon.addPixmap(symbolBild(symbol, farbe, groesse, verhaeltnis), QIcon::Normal);
-        icon.addPixmap(symbolBild(symbol, blass, groesse, verhaeltnis), QIcon::Disabled);
+        const QPixmap bild = symbolBild(symbol, farbe, groesse, verhaeltnis);
+        icon.addPixmap(bild, QIcon::Normal);
+        icon.addPixmap(blass(bild), QIcon::Disabled);
     }
     return icon;
 }
@@ -389,20 +402,18 @@ QIcon symbolIcon(Symbol symbol, const QColor& farbe, int groesse)
 void setzeKnopfSymbol(QAbstractButton* knopf, Symbol symbol, const QColor& farbe, int groesse)
 {
     // The glyph sits at the left of a wider transparent image; the rest is the gap.
-    QColor blass = farbe;
-    blass.setAlphaF(symbolDeckkraftInaktiv * farbe.alphaF());
     QIcon icon;
-    for (qreal verhaeltnis : {1.0, 2.0})
-        for (const auto& [modus, f] : {std::pair{QIcon::Normal, farbe}, std::pair{QIcon::Disabled, blass}}) {
-            QPixmap bild(qRound((groesse + knopfSymbolAbstand) * verhaeltnis), qRound(groesse * verhaeltnis));
-            bild.fill(Qt::transparent);
-            {
-                QPainter maler(&bild);
-                maleSymbol(maler, symbol, QRectF(0, 0, groesse * verhaeltnis, groesse * verhaeltnis), f);
-            }
-            bild.setDevicePixelRatio(verhaeltnis);
-            icon.addPixmap(bild, modus);
+    for (qreal verhaeltnis : {1.0, 2.0}) {
+        QPixmap bild(qRound((groesse + knopfSymbolAbstand) * verhaeltnis), qRound(groesse * verhaeltnis));
+        bild.fill(Qt::transparent);
+        {
+            QPainter maler(&bild);
+            maleSymbol(maler, symbol, QRectF(0, 0, groesse * verhaeltnis, groesse * verhaeltnis), farbe);
         }
+        bild.setDevicePixelRatio(verhaeltnis);
+        icon.addPixmap(bild, QIcon::Normal);
+        icon.addPixmap(blass(bild), QIcon::Disabled);
+    }
     knopf->setIcon(icon);
     knopf->setIconSize(QSize(groesse + knopfSymbolAbstand, groesse));
 }

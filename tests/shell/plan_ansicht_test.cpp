@@ -365,6 +365,67 @@ TEST_F(PlanAnsichtTest, SpeicherFehlerBandUeberDerSeite)
     EXPECT_EQ(finde("speicherfehler_band"), nullptr);
 }
 
+TEST_F(PlanAnsichtTest, PlannameMitAuszeichnungBleibtTextUndWirdGekuerzt)
+{
+    const std::string name =
+        "Firma <b>FETT</b> <a href=\"https://example.org\">Link</a> <script>x</script> Ende";
+    benenne(name);
+    oeffne(1000);
+    auto* titel = finde<ZeilenText>("titel_plan");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->gezeigterText().toStdString(), name);
+    auto* kopf = finde<QLabel>("kopf_name");
+    ASSERT_NE(kopf, nullptr);
+    EXPECT_EQ(kopf->textFormat(), Qt::PlainText);
+    EXPECT_EQ(kopf->text().toStdString(), name);
+
+    benenne(std::string(200, 'W'));
+    titel = finde<ZeilenText>("titel_plan");
+    EXPECT_TRUE(titel->gezeigterText().endsWith(QChar(0x2026)));
+    EXPECT_LT(titel->gezeigterText().size(), 200);
+}
+
+// The brightest grey value of the button as it shows on the title bar.
+int hellsterWert(QWidget* knopf)
+{
+    const QImage bild = knopf->parentWidget()->grab(knopf->geometry()).toImage();
+    int hellster = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            hellster = std::max(hellster, qGray(bild.pixel(x, y)));
+    return hellster;
+}
+
+TEST_F(PlanAnsichtTest, InaktiverVerlaufsknopfSiehtInaktivAus)
+{
+    oeffne(1000);
+    auto* zurueck = finde<QToolButton>("rueckgaengig");
+    ASSERT_NE(zurueck, nullptr);
+    ASSERT_FALSE(zurueck->isEnabled());
+    const int inaktiv = hellsterWert(zurueck);
+    benenne("Neu");
+    zurueck = finde<QToolButton>("rueckgaengig");
+    ASSERT_TRUE(zurueck->isEnabled());
+    const int aktiv = hellsterWert(zurueck);
+    EXPECT_GT(aktiv, 240);
+    EXPECT_LT(inaktiv, aktiv - 60);
+}
+
+TEST_F(PlanAnsichtTest, SeitennavigationBehaeltIhrenRollstand)
+{
+    oeffne(1000);
+    ansicht->resize(1000, 300);
+    test::warteAufbau();
+    auto rolle = [this] { return finde<QScrollArea>("seiten_navigation")->verticalScrollBar(); };
+    ASSERT_GT(rolle()->maximum(), 100);
+    rolle()->setValue(rolle()->maximum());
+    const int stand = rolle()->value();
+    QTest::mouseClick(finde("nav_plausibilitaet"), Qt::LeftButton);
+    test::warteAufbau();
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::plausibilitaet);
+    EXPECT_EQ(rolle()->value(), stand);
+}
+
 TEST(PlanSeiteTest, NamenUndGruppen)
 {
     for (PlanSeite s : allePlanSeiten)
