@@ -338,9 +338,10 @@ void EinrichtungsDialog::legeAn()
         if (selbst)
             zeigeMeldung(
                 kontext_,
-                uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der "
-                           "Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen verloren. "
-                           "Bitte sichere den Plan jetzt als Datei."));
+                uebersetze(
+                    "Der Plan konnte auf diesem Computer nicht gespeichert werden, zum Beispiel weil der "
+                    "Speicherplatz voll ist. Ungesicherte Änderungen gehen beim Schließen des Programms "
+                    "verloren. Bitte sichere den Plan jetzt als Datei."));
     } catch (...) {
         // An unreadable template: no plan and no message; the page stays open.
     }

@@ -173,10 +173,10 @@ void DiagnoseSeite::baueInhalt()
     spalte->setSpacing(12);
 
     if (unerwartetBeendet()) {
-        auto* box =
-            new QLabel(q("Die Seite wurde beim letzten Mal unerwartet beendet (Absturz des Tabs oder vom "
-                         "Browser im Hintergrund geschlossen). Letzter Stand: " +
-                         letzterStand().value_or("")));
+        auto* box = new QLabel(
+            q("Das Programm wurde beim letzten Mal unerwartet beendet (abgestürzt oder beendet, ohne "
+              "dass das Programmfenster geschlossen wurde). Letzter Stand: " +
+              letzterStand().value_or("")));
         box->setObjectName(QStringLiteral("diagnose_absturz"));
         box->setWordWrap(true);
         box->setStyleSheet(QStringLiteral("QLabel { background: #FFF1DB; color: #7A4A00; border-radius: 10px;"
@@ -185,8 +185,8 @@ void DiagnoseSeite::baueInhalt()
     }
 
     auto* hinweis =
-        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Gerät. Es enthält nur technische Werte "
-                                  "(Zeiten, Speicher, Browser), keine "
+        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Computer. Es enthält nur technische Werte "
+                                  "(Zeiten, Speicher, Programmversion), keine "
                                   "Zahlen aus deinem Plan. Es wird nichts automatisch gesendet."));
     hinweis->setObjectName(QStringLiteral("diagnose_hinweis"));
     hinweis->setWordWrap(true);
@@ -249,7 +249,7 @@ void zeigeAbsturzHinweis(const Kontext& kontext)
     optionen.aktion = MeldungsAktion{"Diagnose", [kontext] { oeffneDiagnoseSeite(kontext); }};
     optionen.dauer = absturzMeldungsDauer;
     optionen.schluessel = "absturz_hinweis";
-    zeigeMeldung(kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.", optionen);
+    zeigeMeldung(kontext, "Das Programm wurde beim letzten Mal unerwartet beendet.", optionen);
 }
 
 } // namespace kwx

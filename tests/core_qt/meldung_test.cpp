@@ -47,7 +47,7 @@ TEST(Meldung, ErscheintUntenImFensterUndBleibtJeNachArtUnterschiedlichLange)
     EXPECT_EQ(f.laufzeit(), 3000);
     EXPECT_EQ(aktuelleMeldung(&f.fenster)->objectName(), QStringLiteral("verlauf_meldung"));
 
-    zeigeMeldung(f.kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.",
+    zeigeMeldung(f.kontext, "Das Programm wurde beim letzten Mal unerwartet beendet.",
                  {.aktion = MeldungsAktion{"Diagnose", [] {}}, .dauer = absturzMeldungsDauer});
     EXPECT_EQ(f.laufzeit(), 12000);
     // One message at a time: each new one takes the place of the last.

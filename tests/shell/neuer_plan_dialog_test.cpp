@@ -113,8 +113,8 @@ TEST_F(NeuerPlanDialogTest, GescheiterteSpeicherungBleibtAufDerSeite)
     feld<QPushButton>("einrichtung_anlegen")->click();
     EXPECT_TRUE(fertig.empty());
     EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get())
-                  .rfind("Der Plan konnte auf diesem Gerät nicht gespeichert "
-                         "werden, zum Beispiel",
+                  .rfind("Der Plan konnte auf diesem Computer nicht gespeichert "
+                         "werden, zum Beispiel weil der Speicherplatz",
                          0),
               0u);
     EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
