@@ -67,6 +67,7 @@ QComboBox* auswahl(const char* schluessel)
     auto* box = mitRadNurMitFokus(new QComboBox);
     box->setObjectName(QString::fromLatin1(schluessel));
     box->setMinimumHeight(40);
+    box->setMaxVisibleItems(12); // all months and durations without scrolling
     return box;
 }
 

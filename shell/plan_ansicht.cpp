@@ -181,8 +181,11 @@ QWidget* baueSeitenNavigation(PlanSeite aktuelle, const OeffneSeite& oeffneSeite
     rolle->setWidgetResizable(true);
     rolle->setFrameShape(QFrame::NoFrame);
     rolle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolle->setStyleSheet(QStringLiteral("QScrollArea, #navigation_inhalt { background: %1; }")
-                             .arg(navigationsHintergrund.name()));
+    rolle->setStyleSheet(
+        QStringLiteral("QScrollArea, #navigation_inhalt { background: %1; }"
+                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 60); }"
+                       "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 110); }")
+            .arg(navigationsHintergrund.name()));
     auto* inhalt = new QWidget;
     inhalt->setObjectName(QStringLiteral("navigation_inhalt"));
     auto* spalte = new QVBoxLayout(inhalt);
