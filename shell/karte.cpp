@@ -76,6 +76,19 @@ void Karte::keyPressEvent(QKeyEvent* ereignis)
     Flaeche::keyPressEvent(ereignis);
 }
 
+void Karte::focusInEvent(QFocusEvent* ereignis)
+{
+    // Reached with Tab: a ring in the seed colour shows where Return and Space act.
+    if (beiTippen_) setzeRand(farbe::blau, 2.0);
+    Flaeche::focusInEvent(ereignis);
+}
+
+void Karte::focusOutEvent(QFocusEvent* ereignis)
+{
+    if (beiTippen_) setzeRand(farbe::kartenRand, 1.0);
+    Flaeche::focusOutEvent(ereignis);
+}
+
 KartenAbschnitt::KartenAbschnitt(const Kontext& kontext, const std::string& titel,
                                  const std::vector<QWidget*>& inhalt,
                                  std::vector<std::string> hilfeSchluessel, QWidget* eltern)

@@ -240,7 +240,15 @@ std::optional<Sprache> sprachDialog(const Kontext& kontext)
                 eintrag->setCheckable(true);
                 eintrag->setChecked(s == aktuelleSprache());
                 eintrag->setAutoDefault(false);
-                if (s == aktuelleSprache()) eintrag->setIcon(symbolIcon(Symbol::haken, farbe::blau, 20));
+                // Every entry keeps the check mark's place, so the chosen one does not shift.
+                if (s == aktuelleSprache()) {
+                    setzeKnopfSymbol(eintrag, Symbol::haken, farbe::blau, 20);
+                } else {
+                    QPixmap leer(20 + knopfSymbolAbstand, 20);
+                    leer.fill(Qt::transparent);
+                    eintrag->setIcon(QIcon(leer));
+                    eintrag->setIconSize(leer.size());
+                }
                 eintrag->setStyleSheet(
                     QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; font-size: 16px;"
                                    " border: none; } QPushButton:hover { background: %1; }")
