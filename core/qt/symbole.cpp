@@ -95,6 +95,40 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         zeile(m, 20, 4, 20, 11);
         zeile(m, 20, 4, 10, 14);
         break;
+    case Symbol::aufklappen:
+        pfad.moveTo(6, 9);
+        pfad.lineTo(12, 15);
+        pfad.lineTo(18, 9);
+        m.drawPath(pfad);
+        break;
+    case Symbol::zuklappen:
+        pfad.moveTo(6, 15);
+        pfad.lineTo(12, 9);
+        pfad.lineTo(18, 15);
+        m.drawPath(pfad);
+        break;
+    case Symbol::aufteilen:
+        zeile(m, 4, 12, 10, 12);
+        pfad.moveTo(20, 5);
+        pfad.lineTo(14, 5);
+        pfad.lineTo(10, 12);
+        pfad.lineTo(14, 19);
+        pfad.lineTo(20, 19);
+        m.drawPath(pfad);
+        break;
+    case Symbol::notiz:
+        m.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+        zeile(m, 8.5, 8, 15.5, 8);
+        zeile(m, 8.5, 12, 15.5, 12);
+        zeile(m, 8.5, 16, 13, 16);
+        break;
+    case Symbol::raster:
+        m.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+        zeile(m, 4, 9.5, 20, 9.5);
+        zeile(m, 4, 14.5, 20, 14.5);
+        zeile(m, 9.5, 4, 9.5, 20);
+        zeile(m, 14.5, 4, 14.5, 20);
+        break;
     case Symbol::plus:
         zeile(m, 12, 4.8, 12, 19.2);
         zeile(m, 4.8, 12, 19.2, 12);
@@ -423,6 +457,12 @@ SymbolAnzeige::SymbolAnzeige(Symbol symbol, const QColor& farbe, int groesse, QW
 {
     setFixedSize(groesse, groesse);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SymbolAnzeige::setzeSymbol(Symbol symbol)
+{
+    symbol_ = symbol;
+    update();
 }
 
 void SymbolAnzeige::paintEvent(QPaintEvent*)

@@ -24,14 +24,18 @@ enum class Symbol {
     chevronRechts,
     rueckgaengig,
     wiederherstellen,
-    extern_, // open in a new window
+    extern_,    // open in a new window
+    aufklappen, // chevron down
+    zuklappen,  // chevron up
     // actions
     plus,
     speichern, // arrow down into a tray
     teilen,    // box with an arrow out of it
     kopieren,
     loeschen,
-    sprache, // globe
+    sprache,   // globe
+    aufteilen, // one line forking into two
+    notiz,     // note sheet
     // documents
     buch,
     schule, // graduation cap
@@ -39,6 +43,7 @@ enum class Symbol {
     dokument, // sheet with lines
     datei,    // sheet with a folded corner
     tabelle,
+    raster, // grid of month values
     hammer, // judge's gavel
     // business
     dashboard,
@@ -79,6 +84,7 @@ class SymbolAnzeige : public QWidget
   public:
     SymbolAnzeige(Symbol symbol, const QColor& farbe, int groesse, QWidget* eltern = nullptr);
     Symbol symbol() const { return symbol_; }
+    void setzeSymbol(Symbol symbol);
 
   protected:
     void paintEvent(QPaintEvent*) override;
