@@ -182,14 +182,12 @@ class StartTitel : public QWidget
     bool eingestellt_ = false;
 };
 
-QPushButton* aktionsKnopf(bool gefuellt, const std::string& text, const QIcon& icon, const char* schluessel)
+QPushButton* aktionsKnopf(bool gefuellt, const std::string& text, std::optional<Symbol> symbol,
+                          const char* schluessel)
 {
     QPushButton* knopf = gefuellt ? gefuellterKnopf(q(text)) : umrandeterKnopf(q(text));
     knopf->setObjectName(QString::fromLatin1(schluessel));
-    if (!icon.isNull()) {
-        knopf->setIcon(icon);
-        knopf->setIconSize(QSize(22, 22));
-    }
+    if (symbol) setzeKnopfSymbol(knopf, *symbol, gefuellt ? QColor(Qt::white) : farbe::dunkelblau, 22);
     return knopf;
 }
 
@@ -386,19 +384,18 @@ QWidget* StartSeite::baueKoerper()
     hinweis->setObjectName(QStringLiteral("speicher_hinweis"));
     kinder.push_back(hinweis);
 
-    QPushButton* neu =
-        aktionsKnopf(true, uebersetze("Neuer Plan"), symbolIcon(Symbol::plus, Qt::white, 22), "neuer_plan");
+    QPushButton* neu = aktionsKnopf(true, uebersetze("Neuer Plan"), Symbol::plus, "neuer_plan");
     connect(neu, &QPushButton::clicked, this, [this] { neuerPlan(); });
     kinder.push_back(new FeldMitHilfe(kontext(), neu, uebersetze("Neuer Plan"), {"info.70"}));
 
     QPushButton* muster =
-        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
+        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), std::nullopt, "musterdaten");
     connect(muster, &QPushButton::clicked, this, [this] { ladeMusterdaten(); });
     kinder.push_back(
         new FeldMitHilfe(kontext(), muster, uebersetze("Musterdaten zum Ausprobieren laden"), {"info.70"}));
 
-    QPushButton* datei = aktionsKnopf(false, uebersetze("Plan aus Datei laden"),
-                                      symbolIcon(Symbol::datei, farbe::dunkelblau, 22), "plan_aus_datei");
+    QPushButton* datei =
+        aktionsKnopf(false, uebersetze("Plan aus Datei laden"), Symbol::datei, "plan_aus_datei");
     connect(datei, &QPushButton::clicked, this, [this] { ladeDatei(); });
     kinder.push_back(new FeldMitHilfe(kontext(), datei, uebersetze("Plan aus Datei laden"), {"info.71"}));
 
@@ -455,9 +452,9 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     auto* knopfZeile = new QWidget;
     auto* knoepfe = new UmbruchLayout(knopfZeile, 10, 10, true);
     QPushButton* leer =
-        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
+        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), std::nullopt, "ausfuellhilfe_leer");
     QPushButton* einlesen = aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"),
-                                         QIcon(), "ausfuellhilfe_einlesen");
+                                         std::nullopt, "ausfuellhilfe_einlesen");
     knoepfe->addWidget(leer);
     knoepfe->addWidget(einlesen);
     koerperSpalte->addWidget(knopfZeile);

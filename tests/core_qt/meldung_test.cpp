@@ -74,6 +74,16 @@ TEST(Meldung, AktionSchliesstDieMeldungUndLaeuft)
     EXPECT_EQ(aktuelleMeldung(&f.fenster), nullptr);
 }
 
+TEST(Meldung, NamenMitAuszeichnungBleibenText)
+{
+    Fenster f;
+    const char* text = "„Firma <b>FETT</b> <a href=\"https://example.org\">Link</a>“ wurde geladen.";
+    zeigeMeldung(f.kontext, text);
+    auto* label = aktuelleMeldung(&f.fenster)->findChild<QLabel*>(QStringLiteral("meldung_text"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QString::fromUtf8(text));
+}
+
 TEST(Meldung, OhneFensterGeschiehtNichts)
 {
     zeigeMeldung(Kontext{}, "Niemand sieht das");

@@ -18,7 +18,9 @@
 #include "shell/plan_ansicht.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/speicher_fehler_band.h"
+#include "shell/start_seite.h"
 #include "shell/steuer_hinweis.h"
+#include "start_test_hilfen.h"
 #include "test_server.h"
 #include "thema_test_hilfen.h"
 
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -225,6 +228,30 @@ TEST_F(Bildschirmfotos, EinrichtungPlanansichtDiagnose)
     diagnose.show();
     speichere(diagnose, "diagnose");
     setzeDiagnoseZurueck();
+}
+
+TEST_F(Bildschirmfotos, StartseiteUndSprachwahl)
+{
+    test::BildschirmUmgebung u;
+    u.speicher.fuegePlanHinzu(test::planDokument("Café <i>Lindner</i>"));
+    u.speicher.fuegePlanHinzu(test::planDokument("Bäckerei Korn"));
+    u.speicher.meldeGeladen();
+    u.fenster->resize(1100, 760);
+    u.fenster->show();
+    StartSeite seite(u.kontext());
+    seite.resize(1100, 760);
+    seite.show();
+    test::verarbeite();
+    if (auto* karte = seite.findChild<QWidget*>(QStringLiteral("plan_karte")))
+        karte->setFocus(Qt::TabFocusReason);
+    test::verarbeite();
+    speichere(seite, "startseite");
+    test::beiNaechstemDialog([](QDialog& dialog) {
+        QApplication::processEvents();
+        dialog.grab().save(ordner() + QStringLiteral("/sprachwahl.png"));
+        dialog.reject();
+    });
+    QMetaObject::invokeMethod(seite.findChild<QToolButton*>(QStringLiteral("sprache_knopf")), "click");
 }
 
 } // namespace
