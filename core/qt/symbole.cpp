@@ -15,6 +15,21 @@ void zeile(QPainter& m, double x1, double y1, double x2, double y2)
     m.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+// A sheet with its top right corner folded.
+void maleBlatt(QPainter& m)
+{
+    QPainterPath blatt;
+    blatt.moveTo(6, 2.5);
+    blatt.lineTo(14, 2.5);
+    blatt.lineTo(19, 7.5);
+    blatt.lineTo(19, 21.5);
+    blatt.lineTo(6, 21.5);
+    blatt.closeSubpath();
+    m.drawPath(blatt);
+    zeile(m, 14, 2.5, 14, 7.5);
+    zeile(m, 14, 7.5, 19, 7.5);
+}
+
 // Coordinates below are on a 24 x 24 grid; the pen is set, the brush is empty.
 void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
 {
@@ -214,15 +229,7 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         break;
     }
     case Symbol::pdf: {
-        pfad.moveTo(6, 2.5);
-        pfad.lineTo(14, 2.5);
-        pfad.lineTo(19, 7.5);
-        pfad.lineTo(19, 21.5);
-        pfad.lineTo(6, 21.5);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
-        zeile(m, 14, 2.5, 14, 7.5);
-        zeile(m, 14, 7.5, 19, 7.5);
+        maleBlatt(m);
         QFont schrift = m.font();
         schrift.setPixelSize(6);
         schrift.setBold(true);
@@ -231,28 +238,12 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         break;
     }
     case Symbol::dokument:
-        pfad.moveTo(6, 2.5);
-        pfad.lineTo(14, 2.5);
-        pfad.lineTo(19, 7.5);
-        pfad.lineTo(19, 21.5);
-        pfad.lineTo(6, 21.5);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
-        zeile(m, 14, 2.5, 14, 7.5);
-        zeile(m, 14, 7.5, 19, 7.5);
-        for (double y : {12.0, 15.5, 19.0})
-            zeile(m, 9, y - 1, 16, y - 1);
+        maleBlatt(m);
+        for (double y : {11.0, 14.5, 18.0})
+            zeile(m, 9, y, 16, y);
         break;
     case Symbol::datei:
-        pfad.moveTo(6, 2.9);
-        pfad.lineTo(13.9, 2.9);
-        pfad.lineTo(18.7, 7.7);
-        pfad.lineTo(18.7, 21.1);
-        pfad.lineTo(6, 21.1);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
-        zeile(m, 13.9, 2.9, 13.9, 7.7);
-        zeile(m, 13.9, 7.7, 18.7, 7.7);
+        maleBlatt(m);
         break;
     case Symbol::tabelle:
         m.drawRoundedRect(QRectF(3.4, 4.3, 17.2, 15.4), 1.9, 1.9);
