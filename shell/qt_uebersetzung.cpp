@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace kwx {
@@ -11,7 +12,7 @@ namespace kwx {
 bool setzeQtUebersetzung(Sprache sprache)
 {
     // One translator for the run, loaded anew for each language.
-    static QTranslator* uebersetzer = nullptr;
+    static QPointer<QTranslator> uebersetzer; // goes with the application object
     if (!uebersetzer) uebersetzer = new QTranslator(QCoreApplication::instance());
     QCoreApplication::removeTranslator(uebersetzer);
     const std::string_view code = sprachCode(sprache);
