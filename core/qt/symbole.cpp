@@ -15,6 +15,17 @@ void zeile(QPainter& m, double x1, double y1, double x2, double y2)
     m.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void linienzug(QPainter& m, std::initializer_list<QPointF> punkte)
+{
+    m.drawPolyline(punkte.begin(), static_cast<int>(punkte.size()));
+}
+
+// Closed outline; filled with the painter's brush when one is set.
+void vieleck(QPainter& m, std::initializer_list<QPointF> punkte)
+{
+    m.drawPolygon(punkte.begin(), static_cast<int>(punkte.size()));
+}
+
 // A sheet with its top right corner folded.
 void maleBlatt(QPainter& m)
 {
@@ -66,24 +77,15 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         m.drawEllipse(QRectF(2, 2, 20, 20));
         m.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m.setBrush(Qt::NoBrush);
-        pfad.moveTo(7.2, 12.4);
-        pfad.lineTo(10.6, 15.6);
-        pfad.lineTo(16.8, 8.8);
-        m.drawPath(pfad);
+        linienzug(m, {{7.2, 12.4}, {10.6, 15.6}, {16.8, 8.8}});
         break;
     }
     case Symbol::zurueck:
         zeile(m, 20, 12, 4.5, 12);
-        pfad.moveTo(11, 5);
-        pfad.lineTo(4, 12);
-        pfad.lineTo(11, 19);
-        m.drawPath(pfad);
+        linienzug(m, {{11, 5}, {4, 12}, {11, 19}});
         break;
     case Symbol::chevronRechts:
-        pfad.moveTo(9, 5);
-        pfad.lineTo(16, 12);
-        pfad.lineTo(9, 19);
-        m.drawPath(pfad);
+        linienzug(m, {{9, 5}, {16, 12}, {9, 19}});
         break;
     case Symbol::rueckgaengig:
     case Symbol::wiederherstellen:
@@ -100,36 +102,20 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         zeile(m, 5, 10, 9, 14);
         break;
     case Symbol::extern_:
-        pfad.moveTo(11, 4);
-        pfad.lineTo(4, 4);
-        pfad.lineTo(4, 20);
-        pfad.lineTo(20, 20);
-        pfad.lineTo(20, 13);
-        m.drawPath(pfad);
+        linienzug(m, {{11, 4}, {4, 4}, {4, 20}, {20, 20}, {20, 13}});
         zeile(m, 13, 4, 20, 4);
         zeile(m, 20, 4, 20, 11);
         zeile(m, 20, 4, 10, 14);
         break;
     case Symbol::aufklappen:
-        pfad.moveTo(6, 9);
-        pfad.lineTo(12, 15);
-        pfad.lineTo(18, 9);
-        m.drawPath(pfad);
+        linienzug(m, {{6, 9}, {12, 15}, {18, 9}});
         break;
     case Symbol::zuklappen:
-        pfad.moveTo(6, 15);
-        pfad.lineTo(12, 9);
-        pfad.lineTo(18, 15);
-        m.drawPath(pfad);
+        linienzug(m, {{6, 15}, {12, 9}, {18, 15}});
         break;
     case Symbol::aufteilen:
         zeile(m, 4, 12, 10, 12);
-        pfad.moveTo(20, 5);
-        pfad.lineTo(14, 5);
-        pfad.lineTo(10, 12);
-        pfad.lineTo(14, 19);
-        pfad.lineTo(20, 19);
-        m.drawPath(pfad);
+        linienzug(m, {{20, 5}, {14, 5}, {10, 12}, {14, 19}, {20, 19}});
         break;
     case Symbol::notiz:
         m.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
@@ -150,23 +136,11 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         break;
     case Symbol::speichern:
         zeile(m, 12, 3.5, 12, 15);
-        pfad.moveTo(6.5, 10);
-        pfad.lineTo(12, 15.5);
-        pfad.lineTo(17.5, 10);
-        pfad.moveTo(4, 16);
-        pfad.lineTo(4, 20);
-        pfad.lineTo(20, 20);
-        pfad.lineTo(20, 16);
-        m.drawPath(pfad);
+        linienzug(m, {{6.5, 10}, {12, 15.5}, {17.5, 10}});
+        linienzug(m, {{4, 16}, {4, 20}, {20, 20}, {20, 16}});
         break;
     case Symbol::teilen:
-        pfad.moveTo(8, 10);
-        pfad.lineTo(5, 10);
-        pfad.lineTo(5, 21);
-        pfad.lineTo(19, 21);
-        pfad.lineTo(19, 10);
-        pfad.lineTo(16, 10);
-        m.drawPath(pfad);
+        linienzug(m, {{8, 10}, {5, 10}, {5, 21}, {19, 21}, {19, 10}, {16, 10}});
         zeile(m, 12, 3, 12, 15);
         zeile(m, 12, 3, 8.5, 6.5);
         zeile(m, 12, 3, 15.5, 6.5);
@@ -181,15 +155,8 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         break;
     case Symbol::loeschen:
         zeile(m, 4, 6.5, 20, 6.5);
-        pfad.moveTo(9, 6.5);
-        pfad.lineTo(9, 3.5);
-        pfad.lineTo(15, 3.5);
-        pfad.lineTo(15, 6.5);
-        pfad.moveTo(6, 6.5);
-        pfad.lineTo(7, 20.5);
-        pfad.lineTo(17, 20.5);
-        pfad.lineTo(18, 6.5);
-        m.drawPath(pfad);
+        linienzug(m, {{9, 6.5}, {9, 3.5}, {15, 3.5}, {15, 6.5}});
+        linienzug(m, {{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}});
         zeile(m, 10, 10.5, 10, 16.5);
         zeile(m, 14, 10.5, 14, 16.5);
         break;
@@ -268,13 +235,7 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         m.drawRoundedRect(QRectF(13, 11, 8, 10), 1.5, 1.5);
         break;
     case Symbol::stift:
-        pfad.moveTo(4, 20);
-        pfad.lineTo(5, 15);
-        pfad.lineTo(16, 4);
-        pfad.lineTo(20, 8);
-        pfad.lineTo(9, 19);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
+        vieleck(m, {{4, 20}, {5, 15}, {16, 4}, {20, 8}, {9, 19}});
         zeile(m, 14, 6, 18, 10);
         break;
     case Symbol::buero:
@@ -295,11 +256,7 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         break;
     case Symbol::laden:
         zeile(m, 3, 9, 21, 9);
-        pfad.moveTo(3, 9);
-        pfad.lineTo(5, 4);
-        pfad.lineTo(19, 4);
-        pfad.lineTo(21, 9);
-        m.drawPath(pfad);
+        linienzug(m, {{3, 9}, {5, 4}, {19, 4}, {21, 9}});
         m.drawRect(QRectF(5, 9, 14, 11));
         m.drawRect(QRectF(10, 14, 4, 6));
         break;
@@ -332,24 +289,12 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         m.drawRect(QRectF(16, 9, 3, 12));
         break;
     case Symbol::beleg:
-        pfad.moveTo(6, 2);
-        pfad.lineTo(18, 2);
-        pfad.lineTo(18, 22);
-        pfad.lineTo(15, 20);
-        pfad.lineTo(12, 22);
-        pfad.lineTo(9, 20);
-        pfad.lineTo(6, 22);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
+        vieleck(m, {{6, 2}, {18, 2}, {18, 22}, {15, 20}, {12, 22}, {9, 20}, {6, 22}});
         for (int y : {7, 11, 15})
             zeile(m, 9, y, 15, y);
         break;
     case Symbol::bank:
-        pfad.moveTo(3, 9);
-        pfad.lineTo(12, 3);
-        pfad.lineTo(21, 9);
-        pfad.closeSubpath();
-        m.drawPath(pfad);
+        vieleck(m, {{3, 9}, {12, 3}, {21, 9}});
         for (int x : {6, 10, 14, 18})
             zeile(m, x, 11, x, 18);
         zeile(m, 3, 21, 21, 21);
