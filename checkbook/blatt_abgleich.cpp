@@ -226,10 +226,8 @@ void baueUebersichtBlatt(PruefmappenBau& bau, const std::string& titel)
     }
 }
 
-std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis, const std::string& titel,
-                               const std::string& waehrungsSymbol)
+void baueBlaetter(PruefmappenBau& bau, const std::string& titel)
 {
-    PruefmappenBau bau(modell, ergebnis);
     baueEingabenBlatt(bau, titel);
     baueAchsenBlatt(bau);
     baueUmsatzBlatt(bau);
@@ -257,6 +255,13 @@ std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& e
     ergaenzeLiquiditaetZinsen(bau);
     baueAbgleichBlatt(bau);
     baueUebersichtBlatt(bau, titel);
+}
+
+std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis, const std::string& titel,
+                               const std::string& waehrungsSymbol)
+{
+    PruefmappenBau bau(modell, ergebnis);
+    baueBlaetter(bau, titel);
     return schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe " + modell.name, waehrungsSymbol);
 }
 

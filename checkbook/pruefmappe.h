@@ -84,6 +84,9 @@ struct PruefmappenBau
 std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis, const std::string& titel,
                                const std::string& waehrungsSymbol);
 
+// Steps of the build before the package: all seventeen sheets in file order, names resolved.
+void baueBlaetter(PruefmappenBau& bau, const std::string& titel);
+
 // The German label of a cost category; any other key unchanged.
 std::string kostenKategorieText(const std::string& schluessel);
 

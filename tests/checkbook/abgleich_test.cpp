@@ -145,6 +145,10 @@ TEST_P(Abgleich, AllesOkNachNeuberechnung)
     const PlanPtr plan = planAus(GetParam().dokument());
     const PlanModell& m = plan->modell();
     const std::string bytes = erstellePruefmappe(m, plan->ergebnis(), plan->planName(), "€");
+    if (const char* ziel = std::getenv("KWX_PRUEF_AUSGABE")) {
+        std::ofstream aus(std::string(ziel) + "/" + GetParam().name + ".xlsx", std::ios::binary);
+        aus << bytes;
+    }
     const test::Neuberechnung r = test::neuberechne(bytes);
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;
     EXPECT_TRUE(r.warnungen.empty());
