@@ -16,26 +16,6 @@ namespace {
 using test::ladePlanDokument;
 using test::planAus;
 
-// Every "Abweichung" row of a recalculated Abgleich with its first deviating months.
-std::string abweichungen(const test::Neuberechnung& r, int monate)
-{
-    std::string s;
-    for (int z = 7; z < 200; ++z) {
-        const auto status = r.text("Abgleich", "C" + std::to_string(z));
-        if (!status || *status != "Abweichung") continue;
-        s += "\n  " + r.text("Abgleich", "A" + std::to_string(z)).value_or("?") + ":";
-        int gezeigt = 0;
-        for (int k = 0; k < monate && gezeigt < 4; ++k) {
-            const auto d = r.zahl("Abgleich", spaltenBuchstabe(k + 3) + std::to_string(z));
-            if (d && std::fabs(*d) >= 0.01) {
-                s += " m" + std::to_string(k) + "=" + std::to_string(*d);
-                ++gezeigt;
-            }
-        }
-    }
-    return s;
-}
-
 Json musterMit(const std::function<void(Json&)>& aendere)
 {
     Json d = ladePlanDokument("assets/musterdaten.json");
@@ -155,7 +135,7 @@ TEST_P(Abgleich, AllesOkNachNeuberechnung)
     const int verglichen = 56 + static_cast<int>(m.kosten.size());
     EXPECT_EQ(r.text("Abgleich", "B4"), std::to_string(verglichen) + " von " + std::to_string(verglichen) +
                                             " Zeilen stimmen")
-        << abweichungen(r, m.years * 12);
+        << test::abweichungen(r, m.years * 12);
     EXPECT_EQ(r.text("Abgleich", "C4"), "alles OK");
     EXPECT_EQ(r.text("Übersicht", "A3"), "Ergebnis des Abgleichs: " + r.text("Abgleich", "B4").value_or(""));
 }

@@ -2,9 +2,12 @@
 
 // Plans for the check-workbook tests: the sample plan, the engine's test plans and variants of them.
 
+#include "checkbook/pruef_blatt.h"
 #include "core/json.h"
+#include "tests/neuberechnung.h"
 #include "core/plan.h"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -41,6 +44,26 @@ inline void streckeReihen(Json& j, std::size_t alt, std::size_t neu)
 inline PlanPtr planAus(Json dokument, const std::string& id = "p")
 {
     return std::make_shared<Plan>(id, std::make_shared<Json>(std::move(dokument)));
+}
+
+// Every "Abweichung" row of a recalculated Abgleich with its first deviating months.
+inline std::string abweichungen(const Neuberechnung& r, int monate)
+{
+    std::string s;
+    for (int z = 7; z < 200; ++z) {
+        const auto status = r.text("Abgleich", "C" + std::to_string(z));
+        if (!status || *status != "Abweichung") continue;
+        s += "\n  " + r.text("Abgleich", "A" + std::to_string(z)).value_or("?") + ":";
+        int gezeigt = 0;
+        for (int k = 0; k < monate && gezeigt < 4; ++k) {
+            const auto d = r.zahl("Abgleich", pruef::spaltenBuchstabe(k + 3) + std::to_string(z));
+            if (d && std::fabs(*d) >= 0.01) {
+                s += " m" + std::to_string(k) + "=" + std::to_string(*d);
+                ++gezeigt;
+            }
+        }
+    }
+    return s;
 }
 
 } // namespace kwx::test
