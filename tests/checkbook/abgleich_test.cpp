@@ -125,10 +125,6 @@ TEST_P(Abgleich, AllesOkNachNeuberechnung)
     const PlanPtr plan = planAus(GetParam().dokument());
     const PlanModell& m = plan->modell();
     const std::string bytes = erstellePruefmappe(m, plan->ergebnis(), plan->planName(), "€");
-    if (const char* ziel = std::getenv("KWX_PRUEF_AUSGABE")) {
-        std::ofstream aus(std::string(ziel) + "/" + GetParam().name + ".xlsx", std::ios::binary);
-        aus << bytes;
-    }
     const test::Neuberechnung r = test::neuberechne(bytes);
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;
     EXPECT_TRUE(r.warnungen.empty());
@@ -163,6 +159,38 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"OhneUmsatzsteuer", [] { return musterMit([](Json& d) { d["ustPflicht"] = false; }); }},
         Fall{"AlleListen", alleListen}),
     [](const testing::TestParamInfo<Fall>& info) { return std::string(info.param.name); });
+
+TEST(AbgleichMutation, GeaenderteEingabeWirdAbweichung)
+{
+    KWX_OHNE_SOFFICE_UEBERSPRINGEN();
+    const PlanPtr plan = planAus(ladePlanDokument("assets/musterdaten.json"));
+    PruefmappenBau bau(plan->modell(), plan->ergebnis());
+    baueBlaetter(bau, plan->planName());
+    // The price of the first revenue line in July of the first year (Umsatz row 7, month 6).
+    for (const auto& blatt : bau.blaetter)
+        if (blatt->name == "Umsatz") std::get<double>(blatt->zeilen.at(7).at(9).wert) += 1;
+    const auto r = test::neuberechne(schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe", "€"));
+    ASSERT_TRUE(r.fehler.empty()) << r.fehler;
+    EXPECT_EQ(r.text("Abgleich", "C4"), "prüfen");
+    EXPECT_EQ(r.text("Abgleich", "A8"), "Erlöse");
+    EXPECT_EQ(r.text("Abgleich", "C8"), "Abweichung");
+    EXPECT_GT(r.zahl("Abgleich", "J8").value_or(0), 0.0);
+    EXPECT_EQ(r.text("Abgleich", "C9"), "OK"); // other income unchanged
+}
+
+TEST(AbgleichSteuerzeichen, MappeOeffnetSich)
+{
+    KWX_OHNE_SOFFICE_UEBERSPRINGEN();
+    Json d = ladePlanDokument("assets/musterdaten.json");
+    d["name"] = std::string("Café\x01Linden\x0b") + "blüte";
+    d["erloese"][0]["name"] = std::string("Kaffee\x02");
+    const PlanPtr plan = planAus(d);
+    const auto r = test::neuberechne(erstellePruefmappe(plan->modell(), plan->ergebnis(), plan->planName(), "€"));
+    ASSERT_TRUE(r.fehler.empty()) << r.fehler;
+    EXPECT_EQ(r.text("Eingaben", "B34"), "CaféLindenblüte");
+    EXPECT_EQ(r.text("Umsatz", "A6"), "Kaffee – Menge");
+    EXPECT_EQ(r.text("Abgleich", "C4"), "alles OK");
+}
 
 } // namespace
 } // namespace kwx::pruef
