@@ -28,10 +28,7 @@ QWidget* pruefmappenKarte(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
 
     auto* titel = new QLabel(QStringLiteral("Prüfung"));
     titel->setObjectName(QStringLiteral("pruefmappe_titel"));
-    QFont schrift = titel->font();
-    schrift.setWeight(QFont::DemiBold);
-    schrift.setPointSizeF(schrift.pointSizeF() * 1.15);
-    titel->setFont(schrift);
+    titel->setFont(themaSchrift(16, QFont::DemiBold));
     QPalette farben = titel->palette();
     farben.setColor(QPalette::WindowText, farbe::dunkelblau);
     titel->setPalette(farben);
@@ -48,9 +45,7 @@ QWidget* pruefmappenKarte(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
     hinweis->setObjectName(QStringLiteral("pruefmappe_hinweis"));
     hinweis->setTextFormat(Qt::PlainText);
     hinweis->setWordWrap(true);
-    QFont klein = hinweis->font();
-    klein.setPointSize(12);
-    hinweis->setFont(klein);
+    hinweis->setFont(themaSchrift(12));
     QPalette grau = hinweis->palette();
     grau.setColor(QPalette::WindowText, farbe::grau);
     hinweis->setPalette(grau);
