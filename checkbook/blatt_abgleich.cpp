@@ -6,7 +6,10 @@ namespace kwx::pruef {
 
 namespace {
 
-AbgleichZeile ueberschrift(const std::string& text) { return {text, std::nullopt, std::nullopt, std::nullopt}; }
+AbgleichZeile ueberschrift(const std::string& text)
+{
+    return {text, std::nullopt, std::nullopt, std::nullopt};
+}
 
 std::vector<double> negiert(std::vector<double> w)
 {
@@ -19,8 +22,9 @@ std::vector<double> negiert(std::vector<double> w)
 
 void baueAppErgebnisUndListe(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "App-Ergebnis", "Ergebnis der App (Rechenkern, fest beim Erstellen)",
-                                     "Diese Werte ändern sich nicht, wenn Eingaben in der Mappe geändert werden.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "App-Ergebnis", "Ergebnis der App (Rechenkern, fest beim Erstellen)",
+                         "Diese Werte ändern sich nicht, wenn Eingaben in der Mappe geändert werden.");
     bau.appErgebnisBlatt = &b;
     auto& liste = bau.abgleichListe;
     const auto& g = bau.guvSchluesselZeilen;
@@ -85,7 +89,8 @@ void baueAppErgebnisUndListe(PruefmappenBau& bau)
     lq("Vorsteuer (gezahlt)", "aV", "vorsteuer");
     lq("Investitionen", "aI", "ausInvest");
     // Its row on Liquidität is added after the list; the row is filled in then.
-    liste.push_back({"Zinsen (Darlehen und Konto)", std::string("Liquidität"), std::nullopt, appReihe(bau, "ausZinsen")});
+    liste.push_back(
+        {"Zinsen (Darlehen und Konto)", std::string("Liquidität"), std::nullopt, appReihe(bau, "ausZinsen")});
     lq("Tilgung", "aDT", "ausTilgung");
     lq("Privatentnahmen", "aPr", "privatentnahmen");
     lq("Sonstige Auszahlungen", "aS", "ausSonstiges");
@@ -102,9 +107,12 @@ void baueAppErgebnisUndListe(PruefmappenBau& bau)
     privat("Persönlicher Bedarf", "Persönlicher Bedarf (Jahreswerte)", "privatBedarf");
     privat("Gründungszuschuss (Zeile Liquiditätsplan)", "Gründungszuschuss", "lqGruendungszuschuss");
     privat("Fördermittel (Zeile Liquiditätsplan)", "Fördermittel", "lqFoerdermittel");
-    privat("Persönlicher Kapitalbedarf (Zeile Liquiditätsplan)", "Persönlicher Kapitalbedarf", "lqPrivatBedarf");
-    privat("Überschuss Gründungszuschuss privat", "Überschuss Gründungszuschuss (bleibt privat)", "lqZuschussPrivat");
-    privat("Überschuss Gründungszuschuss als Einlage", "Überschuss Gründungszuschuss als Einlage", "gzEinlage");
+    privat("Persönlicher Kapitalbedarf (Zeile Liquiditätsplan)", "Persönlicher Kapitalbedarf",
+           "lqPrivatBedarf");
+    privat("Überschuss Gründungszuschuss privat", "Überschuss Gründungszuschuss (bleibt privat)",
+           "lqZuschussPrivat");
+    privat("Überschuss Gründungszuschuss als Einlage", "Überschuss Gründungszuschuss als Einlage",
+           "gzEinlage");
     privat("Sonstige Privatentnahmen", "Sonstige Privatentnahmen", "lqSonstigePrivat");
 }
 
@@ -119,7 +127,8 @@ void baueAbgleichBlatt(PruefmappenBau& bau)
     fixiereZeilen(b, 6);
     fixiereSpalten(b, 3);
     setzeWert(b, 1, 0, std::string("Abgleich: Rechenweg (Formeln) − App"), PruefStil::titel);
-    setzeWert(b, 2, 0, std::string("Je Monat die Differenz in Euro, gerundet auf Cent. Rot = Abweichung ab 1 Cent."),
+    setzeWert(b, 2, 0,
+              std::string("Je Monat die Differenz in Euro, gerundet auf Cent. Rot = Abweichung ab 1 Cent."),
               PruefStil::grau);
     setzeWert(b, 4, 0, std::string("Zusammenfassung"), PruefStil::gruppe);
     setzeWert(b, 6, 0, std::string("Zeile"), PruefStil::kopfLinks);
@@ -143,12 +152,14 @@ void baueAbgleichBlatt(PruefmappenBau& bau)
             const std::string as = std::to_string(a);
             for (int k = 0; k < bau.monate; ++k) {
                 const std::string c = monatsSpalte(k);
-                setzeFormel(b, n, k + 3, "ROUND('" + *e.blattName + "'!" + c + r + "-'App-Ergebnis'!" + c + as + ",2)",
+                setzeFormel(b, n, k + 3,
+                            "ROUND('" + *e.blattName + "'!" + c + r + "-'App-Ergebnis'!" + c + as + ",2)",
                             PruefStil::betrag);
             }
             const std::string ns = std::to_string(n);
             const std::string bereich = "D" + ns + ":" + letzte + ns;
-            setzeFormel(b, n, 1, "MAX(ABS(MIN(" + bereich + ")),ABS(MAX(" + bereich + ")))", PruefStil::betrag);
+            setzeFormel(b, n, 1, "MAX(ABS(MIN(" + bereich + ")),ABS(MAX(" + bereich + ")))",
+                        PruefStil::betrag);
             setzeTextFormel(b, n, 2, "IF(B" + ns + "<0.01,\"OK\",\"Abweichung\")", PruefStil::normal);
         }
         ++n;
@@ -156,17 +167,21 @@ void baueAbgleichBlatt(PruefmappenBau& bau)
     }
     const int z = n - 1;
     const std::string zs = std::to_string(z), ks = std::to_string(verglichen);
-    setzeTextFormel(b, 4, 1, "COUNTIF(C7:C" + zs + ",\"OK\")&\" von " + ks + " Zeilen stimmen\"", PruefStil::gruppe);
-    setzeTextFormel(b, 4, 2, "IF(COUNTIF(C7:C" + zs + ",\"OK\")=" + ks + ",\"alles OK\",\"prüfen\")", PruefStil::ok);
+    setzeTextFormel(b, 4, 1, "COUNTIF(C7:C" + zs + ",\"OK\")&\" von " + ks + " Zeilen stimmen\"",
+                    PruefStil::gruppe);
+    setzeTextFormel(b, 4, 2, "IF(COUNTIF(C7:C" + zs + ",\"OK\")=" + ks + ",\"alles OK\",\"prüfen\")",
+                    PruefStil::ok);
 
     auto regel = [](const std::string& ausdruck, int format, int prioritaet) {
         return "<cfRule type=\"expression\" dxfId=\"" + std::to_string(format) + "\" priority=\"" +
-               std::to_string(prioritaet) + "\"><formula>" + maskiereXmlWert(ausdruck) + "</formula></cfRule>";
+               std::to_string(prioritaet) + "\"><formula>" + maskiereXmlWert(ausdruck) +
+               "</formula></cfRule>";
     };
-    b.zusatzXml.push_back("<conditionalFormatting sqref=\"D7:" + letzte + zs + "\">" + regel("ABS(D7)>=0.01", 0, 1) +
+    b.zusatzXml.push_back("<conditionalFormatting sqref=\"D7:" + letzte + zs + "\">" +
+                          regel("ABS(D7)>=0.01", 0, 1) + "</conditionalFormatting>");
+    b.zusatzXml.push_back("<conditionalFormatting sqref=\"C7:C" + zs + "\">" +
+                          regel("C7=\"Abweichung\"", 0, 2) + regel("C7=\"OK\"", 1, 3) +
                           "</conditionalFormatting>");
-    b.zusatzXml.push_back("<conditionalFormatting sqref=\"C7:C" + zs + "\">" + regel("C7=\"Abweichung\"", 0, 2) +
-                          regel("C7=\"OK\"", 1, 3) + "</conditionalFormatting>");
     b.zusatzXml.push_back("<conditionalFormatting sqref=\"C4\">" + regel("C4=\"prüfen\"", 0, 4) +
                           regel("C4=\"alles OK\"", 1, 5) + "</conditionalFormatting>");
 
@@ -190,14 +205,16 @@ void baueUebersichtBlatt(PruefmappenBau& bau, const std::string& titel)
     const char* const zeilen[] = {
         "Wozu dient die Mappe?",
         "Sie rechnet den Plan ein zweites Mal mit sichtbaren Excel-Formeln nach der Rechenlogik 3.4.6 und "
-        "vergleicht das Ergebnis Monat für Monat mit der App. Jede Zelle lässt sich anklicken, um den Rechenweg "
+        "vergleicht das Ergebnis Monat für Monat mit der App. Jede Zelle lässt sich anklicken, um den "
+        "Rechenweg "
         "nachzuvollziehen.",
         "",
         "Blätter",
         "Abgleich – Differenz Formeln minus App je Monat, rot ab 1 Cent; oben die Zusammenfassung.",
         "Eingaben – allgemeine Angaben, Steuersätze, Kontozinsen, Forderungsverteilung und Steuertermine.",
         "Achse – Monatsnummern und die aktiven Monate ab Startmonat.",
-        "Umsatz, Wareneinsatz, Kosten, Personal, AfA, Darlehen – Rechenweg je Thema, mit Zahlungen und Vorsteuer.",
+        "Umsatz, Wareneinsatz, Kosten, Personal, AfA, Darlehen – Rechenweg je Thema, mit Zahlungen und "
+        "Vorsteuer.",
         "USt – Umsatzsteuer-Voranmeldung (Monat oder Quartal), Zahlung und Erstattung.",
         "Jahreswerte – persönliche Kosten mit Inflation und die Ertragsteuern je Jahr.",
         "Steuern – Steueranteile je Monat (GuV) und Steuerzahlungen an den Terminen.",
@@ -207,14 +224,19 @@ void baueUebersichtBlatt(PruefmappenBau& bau, const std::string& titel)
         "App-Ergebnis – die Zahlen der App beim Erstellen (feste Werte).",
         "",
         "Testen",
-        "Gelbe Zellen sind Eingaben. Wird ein Wert geändert, rechnen die Formeln neu; das App-Ergebnis bleibt. Der "
-        "Abgleich zeigt dann, wie sich die Änderung auswirken müsste. Zum Vergleich mit der App den Wert dort "
+        "Gelbe Zellen sind Eingaben. Wird ein Wert geändert, rechnen die Formeln neu; das App-Ergebnis "
+        "bleibt. Der "
+        "Abgleich zeigt dann, wie sich die Änderung auswirken müsste. Zum Vergleich mit der App den Wert "
+        "dort "
         "ebenso ändern und eine neue Prüfmappe erstellen.",
         "",
         "Wichtig: Kontozinsen und Steuern",
-        "Kontozinsen und Steuern hängen voneinander ab; die App rechnet das in mehreren Durchläufen. In der Mappe "
-        "nimmt die Steuerberechnung die Kontozinsen der App als feste Zahl (Blatt Jahreswerte), sonst entstünde "
-        "ein Zirkelbezug. Das Blatt Liquidität rechnet die Kontozinsen selbst nach; der Abgleich prüft beide.",
+        "Kontozinsen und Steuern hängen voneinander ab; die App rechnet das in mehreren Durchläufen. In der "
+        "Mappe "
+        "nimmt die Steuerberechnung die Kontozinsen der App als feste Zahl (Blatt Jahreswerte), sonst "
+        "entstünde "
+        "ein Zirkelbezug. Das Blatt Liquidität rechnet die Kontozinsen selbst nach; der Abgleich prüft "
+        "beide.",
         "",
         "Umfang",
         "Stufe 1: Umsatz, Wareneinsatz und Provision, Kosten, Personal, Abschreibungen, Darlehen. Stufe 2: "
@@ -247,7 +269,8 @@ void baueBlaetter(PruefmappenBau& bau, const std::string& titel)
     ersetzePlatzhalter(*bau.jahreswerteBlatt, "§EBK§", std::to_string(bau.guvSchluesselZeilen.at("ebk")));
     PruefBlatt& steuern = *bau.steuernBlatt;
     ersetzePlatzhalter(steuern, "§GEW§", "X§" + std::to_string(jw.at("GW")));
-    ersetzePlatzhalter(steuern, "§KST§", "X§" + std::to_string(jw.at("KS")) + "+X§" + std::to_string(jw.at("SO")));
+    ersetzePlatzhalter(steuern, "§KST§",
+                       "X§" + std::to_string(jw.at("KS")) + "+X§" + std::to_string(jw.at("SO")));
     ersetzePlatzhalter(steuern, "§EST§", "X§" + std::to_string(jw.at("ES")));
     ersetzeJahreswertPlatzhalter(bau, steuern);
 
@@ -257,12 +280,13 @@ void baueBlaetter(PruefmappenBau& bau, const std::string& titel)
     baueUebersichtBlatt(bau, titel);
 }
 
-std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis, const std::string& titel,
-                               const std::string& waehrungsSymbol)
+std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis,
+                               const std::string& titel, const std::string& waehrungsSymbol)
 {
     PruefmappenBau bau(modell, ergebnis);
     baueBlaetter(bau, titel);
-    return schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe " + modell.name, waehrungsSymbol);
+    return schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe " + modell.name,
+                                    waehrungsSymbol);
 }
 
 } // namespace kwx::pruef

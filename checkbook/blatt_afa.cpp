@@ -4,57 +4,43 @@
 
 namespace kwx::pruef {
 
-namespace {
-
-int investitionsParameter(PruefBlatt& b, const std::string& bezeichnung, double wert,
-                          PruefStil stil = PruefStil::eingabeZahl, const std::string& formel = "")
-{
-    const int r = naechsteZeile(b);
-    setzeWert(b, r, 0, bezeichnung, PruefStil::normal);
-    if (formel.empty())
-        setzeWert(b, r, 2, wert, stil);
-    else
-        setzeFormel(b, r, 2, formel, stil);
-    return r;
-}
-
-} // namespace
-
 void baueAfaBlatt(PruefmappenBau& bau)
 {
     PruefBlatt& b = neuesRechenblatt(
         bau, "AfA", "Abschreibungen (AfA)",
-        "Linear ab dem Anschaffungsmonat, monatsgenau; Basis = Nettopreis, bei Kleinunternehmern brutto. Sofort "
+        "Linear ab dem Anschaffungsmonat, monatsgenau; Basis = Nettopreis, bei Kleinunternehmern brutto. "
+        "Sofort "
         "voll im Anschaffungsmonat: GWG bis 800 € netto oder Nutzungsdauer 0. Auszahlung und Vorsteuer nach "
         "Zahlungsziel, nur wenn der Anschaffungsmonat aktiv ist.");
     bau.afaBlatt = &b;
     for (const Investition& inv : bau.modell.investitionen) {
         setzeWert(b, naechsteZeile(b), 0, inv.name.empty() ? std::string("Investition") : inv.name,
                   PruefStil::gruppe);
-        const int n = investitionsParameter(b, "Nettopreis", inv.nettopreis, PruefStil::eingabe);
-        const int s = investitionsParameter(b, "USt-Satz", inv.ustSatz);
-        const int m = investitionsParameter(b, "Anschaffungsmonat (Monat-Nr. f, siehe Achse)",
-                                            inv.datum ? monatNr(bau, *inv.datum) : -9999);
-        const int nd = investitionsParameter(b, "Nutzungsdauer in Jahren (Eingabe)", inv.afaJahre);
-        const int g = investitionsParameter(b, "GWG (1 = ja)", inv.gwg ? 1 : 0);
-        const int z = investitionsParameter(b, "Zahlungsziel in Monaten", inv.zahlungsziel);
+        const int n = parameterZeile(b, "Nettopreis", inv.nettopreis, PruefStil::eingabe);
+        const int s = parameterZeile(b, "USt-Satz", inv.ustSatz);
+        const int m = parameterZeile(b, "Anschaffungsmonat (Monat-Nr. f, siehe Achse)",
+                                     inv.datum ? monatNr(bau, *inv.datum) : -9999);
+        const int nd = parameterZeile(b, "Nutzungsdauer in Jahren (Eingabe)", inv.afaJahre);
+        const int g = parameterZeile(b, "GWG (1 = ja)", inv.gwg ? 1 : 0);
+        const int z = parameterZeile(b, "Zahlungsziel in Monaten", inv.zahlungsziel);
         const auto C = [](int r) { return "C" + std::to_string(r); };
         const auto A = [](int r) { return "$C$" + std::to_string(r); };
-        const int ba = investitionsParameter(b, "Basis", 0, PruefStil::betrag, C(n) + "*(1+Klein*" + C(s) + ")");
-        const int w = investitionsParameter(b, "Nutzungsdauer wirksam", 0, PruefStil::zahl, "MAX(1/12," + C(nd) + ")");
-        const int a = investitionsParameter(b, "AfA je Monat", 0, PruefStil::betrag, C(ba) + "/(" + C(w) + "*12)");
-        const int l = investitionsParameter(b, "Letzter AfA-Monat (f)", 0, PruefStil::zahl,
-                                            C(m) + "+ROUNDUP(" + C(w) + "*12,0)-1");
+        const int ba = parameterZeile(b, "Basis", 0, PruefStil::betrag, C(n) + "*(1+Klein*" + C(s) + ")");
+        const int w =
+            parameterZeile(b, "Nutzungsdauer wirksam", 0, PruefStil::zahl, "MAX(1/12," + C(nd) + ")");
+        const int a = parameterZeile(b, "AfA je Monat", 0, PruefStil::betrag, C(ba) + "/(" + C(w) + "*12)");
+        const int l = parameterZeile(b, "Letzter AfA-Monat (f)", 0, PruefStil::zahl,
+                                     C(m) + "+ROUNDUP(" + C(w) + "*12,0)-1");
 
         const int rAfa = naechsteZeile(b);
         formelZeile(
             bau, b, rAfa, "AfA " + inv.name,
             [&](int k, const std::string&) {
                 const std::string f = monatNrVerweis(k);
-                return "IF(OR(" + A(m) + "<-9000," + A(n) + "=0),0,IF(OR(AND(" + A(g) + "=1," + A(n) + "<=800)," +
-                       A(nd) + "<=0),IF(" + f + "=" + A(m) + "," + A(ba) + ",0),IF(AND(" + f + ">=" + A(m) + "," +
-                       f + "<=" + A(l) + "),MIN(" + A(a) + ",MAX(0," + A(ba) + "-" + A(a) + "*(" + f + "-" + A(m) +
-                       "))),0)))";
+                return "IF(OR(" + A(m) + "<-9000," + A(n) + "=0),0,IF(OR(AND(" + A(g) + "=1," + A(n) +
+                       "<=800)," + A(nd) + "<=0),IF(" + f + "=" + A(m) + "," + A(ba) + ",0),IF(AND(" + f +
+                       ">=" + A(m) + "," + f + "<=" + A(l) + "),MIN(" + A(a) + ",MAX(0," + A(ba) + "-" +
+                       A(a) + "*(" + f + "-" + A(m) + "))),0)))";
             },
             "AfA");
         auto bedingung = [&](int k, const std::string& ziel) {
@@ -85,10 +71,7 @@ void baueAfaBlatt(PruefmappenBau& bau)
         naechsteZeile(b);
     }
     auto summe = [&](const std::string& bezeichnung, const std::string& schluessel, PruefStil stil) {
-        const int z = naechsteZeile(b);
-        formelZeile(bau, b, z, bezeichnung,
-                    [&](int, const std::string& c) { return summeNachSchluessel(schluessel, c); }, "", stil);
-        return z;
+        return summenZeile(bau, b, bezeichnung, schluessel, stil);
     };
     bau.afaSumme = summe("Summe Abschreibungen", "AfA", PruefStil::ergebnis);
     bau.afaAuszahlungen = summe("Summe Auszahlungen Investitionen", "AusInv", PruefStil::summe);

@@ -6,17 +6,6 @@ namespace kwx::pruef {
 
 namespace {
 
-std::string zelle(const std::string& c, int zeile) { return c + std::to_string(zeile); }
-
-int summenZeile(PruefmappenBau& bau, PruefBlatt& b, const std::string& bezeichnung, const std::string& schluessel,
-                PruefStil stil = PruefStil::summe)
-{
-    const int z = naechsteZeile(b);
-    formelZeile(bau, b, z, bezeichnung,
-                [&](int, const std::string& c) { return summeNachSchluessel(schluessel, c); }, "", stil);
-    return z;
-}
-
 void wareneinsatzPosition(PruefmappenBau& bau, PruefBlatt& b, const std::string& titel,
                           const GeteilteListe<ErloesPosition>& positionen, const std::string& schluessel)
 {
@@ -41,9 +30,9 @@ void wareneinsatzPosition(PruefmappenBau& bau, PruefBlatt& b, const std::string&
 
 void baueWareneinsatzBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(
-        bau, "Wareneinsatz", "Wareneinsatz und Fremdleistungen",
-        "GuV-Wert = Menge × Preis, bei Kleinunternehmern brutto: × (1 + Klein × USt-Satz). Parameter: USt-Satz.");
+    PruefBlatt& b = neuesRechenblatt(bau, "Wareneinsatz", "Wareneinsatz und Fremdleistungen",
+                                     "GuV-Wert = Menge × Preis, bei Kleinunternehmern brutto: × (1 + Klein × "
+                                     "USt-Satz). Parameter: USt-Satz.");
     bau.wareneinsatzBlatt = &b;
     wareneinsatzPosition(bau, b, "Wareneinkauf", bau.modell.wareneinkauf, "WEK");
     naechsteZeile(b);
@@ -66,7 +55,9 @@ void baueWareneinsatzBlatt(PruefmappenBau& bau)
                 });
     formelZeile(
         bau, b, g, "Provision – GuV",
-        [&](int m, const std::string& c) { return zelle(c, k) + "*(1+Klein*$C$" + gs + ")*" + aktivVerweis(m); },
+        [&](int m, const std::string& c) {
+            return zelle(c, k) + "*(1+Klein*$C$" + gs + ")*" + aktivVerweis(m);
+        },
         "FL");
     setzeWert(b, g, 2, bau.modell.provision.ustSatz, PruefStil::eingabeZahl);
     bau.weProvisionGuV = g;
@@ -78,8 +69,8 @@ void baueWareneinsatzBlatt(PruefmappenBau& bau)
     const int einsatz = naechsteZeile(b);
     formelZeile(
         bau, b, einsatz, "Summe Wareneinsatz",
-        [&](int, const std::string& c) { return zelle(c, bau.weSummeWEK) + "+" + zelle(c, bau.weSummeFL); }, "",
-        PruefStil::ergebnis);
+        [&](int, const std::string& c) { return zelle(c, bau.weSummeWEK) + "+" + zelle(c, bau.weSummeFL); },
+        "", PruefStil::ergebnis);
     bau.weZahlungenWEK = summenZeile(bau, b, "Zahlungen Wareneinkauf", "AusWEK");
     bau.weZahlungenFL = summenZeile(bau, b, "Zahlungen Fremdleistungen", "AusFL");
     bau.weVorsteuerAnspruch = summenZeile(bau, b, "Vorsteuer (Anspruch)", "VStA");
@@ -88,9 +79,10 @@ void baueWareneinsatzBlatt(PruefmappenBau& bau)
 
 void baueKostenBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "Kosten", "Betriebliche Kosten",
-                                     "GuV-Wert = Betrag, bei Kleinunternehmern × (1 + USt-Satz), nur in aktiven "
-                                     "Monaten. Parameter: USt-Satz.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Kosten", "Betriebliche Kosten",
+                         "GuV-Wert = Betrag, bei Kleinunternehmern × (1 + USt-Satz), nur in aktiven "
+                         "Monaten. Parameter: USt-Satz.");
     for (const auto& [kategorie, positionen] : bau.modell.kosten) {
         setzeWert(b, naechsteZeile(b), 0, kostenKategorieText(kategorie), PruefStil::gruppe);
         for (const KostenPosition& p : positionen) {
@@ -129,9 +121,10 @@ void baueKostenBlatt(PruefmappenBau& bau)
 
 void bauePersonalBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "Personal", "Personalkosten",
-                                     "Personalkosten = (Gehalt + Gehalt × Sozialabgabensatz) × Anzahl, nur in "
-                                     "aktiven Monaten. Parameter: Sozialabgabensatz.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Personal", "Personalkosten",
+                         "Personalkosten = (Gehalt + Gehalt × Sozialabgabensatz) × Anzahl, nur in "
+                         "aktiven Monaten. Parameter: Sozialabgabensatz.");
     for (const PersonalPosition& p : bau.modell.personal) {
         const int l = naechsteZeile(b), n = naechsteZeile(b), k = naechsteZeile(b);
         const std::string ks = std::to_string(k);

@@ -15,7 +15,10 @@ struct ZusatzParameter
     double wert;
 };
 
-int zahlungenProJahr(bool jaehrlich, bool monatlich) { return jaehrlich ? 1 : monatlich ? 12 : 4; }
+int zahlungenProJahr(bool jaehrlich, bool monatlich)
+{
+    return jaehrlich ? 1 : monatlich ? 12 : 4;
+}
 
 struct Block
 {
@@ -26,12 +29,7 @@ struct Block
     int parameter(const std::string& schluessel, const std::string& bezeichnung, double wert,
                   PruefStil stil = PruefStil::eingabeZahl, const std::string& formel = "")
     {
-        const int r = naechsteZeile(b);
-        setzeWert(b, r, 0, bezeichnung, PruefStil::normal);
-        if (formel.empty())
-            setzeWert(b, r, 2, wert, stil);
-        else
-            setzeFormel(b, r, 2, formel, stil);
+        const int r = parameterZeile(b, bezeichnung, wert, stil, formel);
         zeilen[schluessel] = r;
         return r;
     }
@@ -48,12 +46,15 @@ struct Block
         aus.append(anfang, vorlage.cend());
         return aus;
     }
-    std::string abs(const std::string& schluessel) const { return "$C$" + std::to_string(zeilen.at(schluessel)); }
+    std::string abs(const std::string& schluessel) const
+    {
+        return "$C$" + std::to_string(zeilen.at(schluessel));
+    }
 };
 
 void darlehenBlock(PruefmappenBau& bau, const std::string& art, const std::optional<Datum>& auszahlung,
-                   double betrag, double zins, const std::optional<Datum>& tilgungsDatum, int ppy, bool annuitaet,
-                   const std::vector<ZusatzParameter>& zusatz, const std::string& rateVorlage,
+                   double betrag, double zins, const std::optional<Datum>& tilgungsDatum, int ppy,
+                   bool annuitaet, const std::vector<ZusatzParameter>& zusatz, const std::string& rateVorlage,
                    const std::string& periodenVorlage)
 {
     PruefBlatt& b = *bau.darlehenBlatt;
@@ -61,15 +62,15 @@ void darlehenBlock(PruefmappenBau& bau, const std::string& art, const std::optio
     const std::string nummer = art + " " + std::to_string(bau.darlehenZaehler);
     setzeWert(b, naechsteZeile(b), 0, nummer, PruefStil::gruppe);
     if (!auszahlung || !(betrag > 0)) {
-        setzeWert(b, naechsteZeile(b), 0, std::string("Ohne Auszahlungsdatum oder Betrag: wird nicht gerechnet."),
-                  PruefStil::grau);
+        setzeWert(b, naechsteZeile(b), 0,
+                  std::string("Ohne Auszahlungsdatum oder Betrag: wird nicht gerechnet."), PruefStil::grau);
         naechsteZeile(b);
         return;
     }
     const int start = monatNr(bau, *auszahlung);
     if (start < 0) {
-        bau.pruefHinweise.push_back(nummer +
-                                    ": Auszahlung vor Januar des Startjahres, in der Prüfmappe nicht abgebildet.");
+        bau.pruefHinweise.push_back(
+            nummer + ": Auszahlung vor Januar des Startjahres, in der Prüfmappe nicht abgebildet.");
         setzeWert(b, naechsteZeile(b), 0,
                   std::string("Auszahlung vor Januar des Startjahres: in der Prüfmappe nicht abgebildet."),
                   PruefStil::fehler);
@@ -100,22 +101,25 @@ void darlehenBlock(PruefmappenBau& bau, const std::string& art, const std::optio
               ti = naechsteZeile(b), rn = naechsteZeile(b), au = naechsteZeile(b);
     const auto X = [](const std::string& c, int r) { return c + std::to_string(r); };
     const auto vorher = [](int k) { return monatsSpalte(k - 1); };
-    formelZeile(bau, b, zt, "Zahlungstermin (1 = ja)",
-                [&](int k, const std::string&) {
-                    const std::string f = monatNrVerweis(k);
-                    return "IF(AND(" + f + ">" + blk.abs("start") + ",MOD(" + f + "-" + blk.abs("start") + "," +
-                           blk.abs("step") + ")=0),1,0)";
-                },
-                "", PruefStil::zahl);
+    formelZeile(
+        bau, b, zt, "Zahlungstermin (1 = ja)",
+        [&](int k, const std::string&) {
+            const std::string f = monatNrVerweis(k);
+            return "IF(AND(" + f + ">" + blk.abs("start") + ",MOD(" + f + "-" + blk.abs("start") + "," +
+                   blk.abs("step") + ")=0),1,0)";
+        },
+        "", PruefStil::zahl);
     formelZeile(bau, b, rv, "Restschuld vor Zahlung", [&](int k, const std::string&) {
         const std::string f = monatNrVerweis(k);
         if (k == 0) return "IF(" + f + "=" + blk.abs("start") + "," + blk.abs("betrag") + ",0)";
-        return "IF(" + f + "<" + blk.abs("start") + ",0,IF(" + f + "=" + blk.abs("start") + "," + blk.abs("betrag") +
-               "," + X(vorher(k), rn) + "))";
+        return "IF(" + f + "<" + blk.abs("start") + ",0,IF(" + f + "=" + blk.abs("start") + "," +
+               blk.abs("betrag") + "," + X(vorher(k), rn) + "))";
     });
     formelZeile(
         bau, b, zi, "Zinsen",
-        [&](int, const std::string& c) { return "IF(" + X(c, zt) + "=1," + X(c, rv) + "*" + blk.abs("r") + ",0)"; },
+        [&](int, const std::string& c) {
+            return "IF(" + X(c, zt) + "=1," + X(c, rv) + "*" + blk.abs("r") + ",0)";
+        },
         "DZins");
     const auto faellig = [&](int k, const std::string& c) {
         const std::string v = k == 0 ? std::string("0") : X(vorher(k), gt);
@@ -151,10 +155,11 @@ void darlehenBlock(PruefmappenBau& bau, const std::string& art, const std::optio
 
 void baueDarlehenBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(
-        bau, "Darlehen", "Darlehen: Zins und Tilgung",
-        "Zinsen nachschüssig je Zahlungsperiode auf die Restschuld, erste Zahlung eine Periode nach Auszahlung. "
-        "Tilgung ab Tilgungsbeginn (frühestens eine Periode nach Auszahlung); letzte Rate höchstens die Restschuld.");
+    PruefBlatt& b = neuesRechenblatt(bau, "Darlehen", "Darlehen: Zins und Tilgung",
+                                     "Zinsen nachschüssig je Zahlungsperiode auf die Restschuld, erste "
+                                     "Zahlung eine Periode nach Auszahlung. "
+                                     "Tilgung ab Tilgungsbeginn (frühestens eine Periode nach Auszahlung); "
+                                     "letzte Rate höchstens die Restschuld.");
     bau.darlehenBlatt = &b;
     bau.darlehenZaehler = 0;
     for (const Tilgungsdarlehen& d : bau.modell.ratendarlehen)
@@ -166,19 +171,21 @@ void baueDarlehenBlatt(PruefmappenBau& bau)
     for (const Annuitaetenkredit& d : bau.modell.annuitaetendarlehen) {
         const int ppy = zahlungenProJahr(d.jaehrlich, d.monatlich);
         if (d.rate > 0 || d.laufzeitMonate > 0)
-            darlehenBlock(bau, "Annuitätendarlehen", d.auszahlung, d.betrag, d.zins, d.beginn, ppy, true,
-                          {{"rateEin", "Rate laut Eingabe", d.rate},
-                           {"dauer", "Tilgungsdauer in Monaten", static_cast<double>(d.laufzeitMonate)}},
-                          "IF({rateEin}>0,{rateEin},IF({r}=0,{betrag}/ROUNDUP({dauer}*{ppy}/12,0),{betrag}*{r}/"
-                          "(1-(1+{r})^(-ROUNDUP({dauer}*{ppy}/12,0)))))",
-                          "IF(AND({rate}<={betrag}*{r},{r}>0),0,IF({r}=0,ROUNDUP({betrag}/{rate},0),ROUNDUP(-LN(1-"
-                          "{betrag}*{r}/{rate})/LN(1+{r})-0.000000001,0)))");
+            darlehenBlock(
+                bau, "Annuitätendarlehen", d.auszahlung, d.betrag, d.zins, d.beginn, ppy, true,
+                {{"rateEin", "Rate laut Eingabe", d.rate},
+                 {"dauer", "Tilgungsdauer in Monaten", static_cast<double>(d.laufzeitMonate)}},
+                "IF({rateEin}>0,{rateEin},IF({r}=0,{betrag}/ROUNDUP({dauer}*{ppy}/12,0),{betrag}*{r}/"
+                "(1-(1+{r})^(-ROUNDUP({dauer}*{ppy}/12,0)))))",
+                "IF(AND({rate}<={betrag}*{r},{r}>0),0,IF({r}=0,ROUNDUP({betrag}/{rate},0),ROUNDUP(-LN(1-"
+                "{betrag}*{r}/{rate})/LN(1+{r})-0.000000001,0)))");
         else
-            darlehenBlock(bau, "Annuitätendarlehen", d.auszahlung, d.betrag, d.zins, d.beginn, ppy, true,
-                          {{"tsatz", "Anfängliche Tilgung p. a.", d.tilgungssatz}},
-                          "{betrag}*(MAX(0,{zins})+MAX(0,{tsatz}))/{ppy}",
-                          "IF(MAX(0,{tsatz})=0,0,IF({r}=0,ROUNDUP({betrag}/{rate},0),IF({rate}/({rate}-{betrag}*{r})"
-                          ">1,ROUNDUP(LN({rate}/({rate}-{betrag}*{r}))/LN(1+{r})-0.000000001,0),0)))");
+            darlehenBlock(
+                bau, "Annuitätendarlehen", d.auszahlung, d.betrag, d.zins, d.beginn, ppy, true,
+                {{"tsatz", "Anfängliche Tilgung p. a.", d.tilgungssatz}},
+                "{betrag}*(MAX(0,{zins})+MAX(0,{tsatz}))/{ppy}",
+                "IF(MAX(0,{tsatz})=0,0,IF({r}=0,ROUNDUP({betrag}/{rate},0),IF({rate}/({rate}-{betrag}*{r})"
+                ">1,ROUNDUP(LN({rate}/({rate}-{betrag}*{r}))/LN(1+{r})-0.000000001,0),0)))");
     }
     auto summe = [&](const std::string& bezeichnung, const std::string& schluessel, bool aktiv) {
         const int z = naechsteZeile(b);

@@ -32,8 +32,8 @@ void baueEingabenBlatt(PruefmappenBau& bau, const std::string& titel)
         b.spaltenBreiten[j] = 9;
 
     setzeWert(b, naechsteZeile(b), 0, std::string("Allgemeine Eingaben"), PruefStil::titel);
-    setzeWert(b, naechsteZeile(b), 0, std::string("Gelbe Zellen dürfen geändert werden; alle Blätter rechnen neu."),
-              PruefStil::grau);
+    setzeWert(b, naechsteZeile(b), 0,
+              std::string("Gelbe Zellen dürfen geändert werden; alle Blätter rechnen neu."), PruefStil::grau);
     naechsteZeile(b);
 
     auto ja = [](bool w) { return w ? 1.0 : 0.0; };
@@ -55,7 +55,8 @@ void baueEingabenBlatt(PruefmappenBau& bau, const std::string& titel)
     eingabeWert(bau, "GewStFreibetrag", "Gewerbesteuer-Freibetrag", m.gewstFreibetrag,
                 "nur für Einzelunternehmen und Personengesellschaften", PruefStil::eingabe);
     eingabeWert(bau, "GewStMesszahl", "Gewerbesteuer-Messzahl", m.gewstMesszahl, "");
-    eingabeWert(bau, "GewStHebesatz", "Gewerbesteuer-Hebesatz (Faktor, z. B. 4 = 400 %)", m.gewstHebesatz, "");
+    eingabeWert(bau, "GewStHebesatz", "Gewerbesteuer-Hebesatz (Faktor, z. B. 4 = 400 %)", m.gewstHebesatz,
+                "");
     eingabeWert(bau, "KStSatz", "Körperschaftsteuersatz", m.kstSatz, "bis 2027");
     eingabeWert(bau, "KStAbsenkung", "Gesetzliche KSt-Absenkung ab 2028 (1 = ja)", ja(m.kstAbsenkung),
                 "ab 2028 je Jahr ein Prozentpunkt weniger, höchstens fünf (2032: 15 % → 10 %)");
@@ -73,7 +74,8 @@ void baueEingabenBlatt(PruefmappenBau& bau, const std::string& titel)
                 "dann keine sonstigen Privatentnahmen");
     eingabeWert(bau, "SonstPrivat", "Sonstige Privatentnahmen je Monat", m.sonstigeEntnahmen, "",
                 PruefStil::eingabe);
-    eingabeWert(bau, "InflationAbJahr", "Inflation ab Jahr", m.inflationAbJahr, "für die persönlichen Kosten");
+    eingabeWert(bau, "InflationAbJahr", "Inflation ab Jahr", m.inflationAbJahr,
+                "für die persönlichen Kosten");
     naechsteZeile(b);
 
     bau.forderungsAnteile = m.forderungsverteilung.kopie();
@@ -87,7 +89,8 @@ void baueEingabenBlatt(PruefmappenBau& bau, const std::string& titel)
     naechsteZeile(b);
 
     const int termine = naechsteZeile(b);
-    setzeWert(b, termine, 0, std::string("Steuertermine (1 = Zahlung in diesem Monat)"), PruefStil::kopfLinks);
+    setzeWert(b, termine, 0, std::string("Steuertermine (1 = Zahlung in diesem Monat)"),
+              PruefStil::kopfLinks);
     for (int n = 1; n <= 12; ++n)
         setzeWert(b, termine, n, static_cast<double>(n), PruefStil::kopf);
     const std::string t = std::to_string(termine);

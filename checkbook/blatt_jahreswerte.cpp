@@ -6,9 +6,10 @@ namespace kwx::pruef {
 
 namespace {
 
-std::string zelle(const std::string& c, int zeile) { return c + std::to_string(zeile); }
-
-std::string jahresSpalte(int k) { return spaltenBuchstabe(k + 3); }
+std::string jahresSpalte(int k)
+{
+    return spaltenBuchstabe(k + 3);
+}
 
 using JahresFormel = std::function<std::string(int jahr, const std::string& spalte)>;
 
@@ -35,7 +36,8 @@ double jahresSumme(const PruefmappenBau& bau, const std::vector<double>& reihe, 
     return s;
 }
 
-int steuerBescheidZeile(PruefmappenBau& bau, PruefBlatt& b, const std::string& bezeichnung, const std::string& art)
+int steuerBescheidZeile(PruefmappenBau& bau, PruefBlatt& b, const std::string& bezeichnung,
+                        const std::string& art)
 {
     const int r = naechsteZeile(b);
     setzeWert(b, r, 0, bezeichnung + " – festgesetzt laut Bescheid (leer = keiner)", PruefStil::normal);
@@ -53,9 +55,10 @@ int steuerBescheidZeile(PruefmappenBau& bau, PruefBlatt& b, const std::string& b
 
 void baueUstBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "USt", "Umsatzsteuer-Voranmeldung",
-                                     "Saldo je Voranmeldungszeitraum (Monat oder Quartal); Zahlung oder Erstattung "
-                                     "im Folgemonat, nur in aktiven Monaten.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "USt", "Umsatzsteuer-Voranmeldung",
+                         "Saldo je Voranmeldungszeitraum (Monat oder Quartal); Zahlung oder Erstattung "
+                         "im Folgemonat, nur in aktiven Monaten.");
     const int s = naechsteZeile(b), v = naechsteZeile(b), m = naechsteZeile(b), z = naechsteZeile(b);
     formelZeile(bau, b, s, "Umsatzsteuer-Schuld",
                 [&](int, const std::string& c) { return "Umsatz!" + zelle(c, bau.umsatzSummeUStS); });
@@ -68,21 +71,23 @@ void baueUstBlatt(PruefmappenBau& bau)
     formelZeile(bau, b, z, "Saldo des Voranmeldungszeitraums (am Ende des Zeitraums)",
                 [&](int k, const std::string& c) {
                     return "IF(Quartal=1,IF(MOD(" + monatNrVerweis(k) + ",3)=2,SUM(" +
-                           zelle(monatsSpalte(std::max(0, k - 2)), m) + ":" + zelle(c, m) + "),0)," + zelle(c, m) +
-                           ")";
+                           zelle(monatsSpalte(std::max(0, k - 2)), m) + ":" + zelle(c, m) + "),0)," +
+                           zelle(c, m) + ")";
                 });
     bau.ustZahlung = naechsteZeile(b);
     formelZeile(
         bau, b, bau.ustZahlung, "USt-Zahlung",
         [&](int k, const std::string&) {
-            return k == 0 ? std::string("0") : "MAX(0," + zelle(monatsSpalte(k - 1), z) + ")*" + aktivVerweis(k);
+            return k == 0 ? std::string("0")
+                          : "MAX(0," + zelle(monatsSpalte(k - 1), z) + ")*" + aktivVerweis(k);
         },
         "", PruefStil::summe);
     bau.ustErstattung = naechsteZeile(b);
     formelZeile(
         bau, b, bau.ustErstattung, "USt-Erstattung",
         [&](int k, const std::string&) {
-            return k == 0 ? std::string("0") : "MAX(0,-" + zelle(monatsSpalte(k - 1), z) + ")*" + aktivVerweis(k);
+            return k == 0 ? std::string("0")
+                          : "MAX(0,-" + zelle(monatsSpalte(k - 1), z) + ")*" + aktivVerweis(k);
         },
         "", PruefStil::summe);
 }
@@ -111,8 +116,8 @@ void baueJahreswerteBlatt(PruefmappenBau& bau)
     setzeNaechsteZeile(b, 5);
     auto& zeilen = bau.jahreswertZeilen;
 
-    setzeWert(b, naechsteZeile(b), 0, std::string("Persönliche Kosten (ab Jahr 2 mit Inflation fortgeschrieben)"),
-              PruefStil::gruppe);
+    setzeWert(b, naechsteZeile(b), 0,
+              std::string("Persönliche Kosten (ab Jahr 2 mit Inflation fortgeschrieben)"), PruefStil::gruppe);
     std::vector<int> fZeilen, lZeilen;
     for (const PrivatPosition& p : modell.privatPositionen) {
         const int f = naechsteZeile(b), j = naechsteZeile(b), l = naechsteZeile(b);
@@ -126,8 +131,8 @@ void baueJahreswerteBlatt(PruefmappenBau& bau)
             if (k == 1)
                 return "IF(Startjahr+1>=InflationAbJahr,$C$" + fs + "*12*(1+$C$" + js + "),$C$" + fs + "*12)";
             const std::string vorher = zelle(jahresSpalte(k - 1), l);
-            return "IF(Startjahr+" + std::to_string(k) + ">=InflationAbJahr," + vorher + "*(1+$C$" + js + ")," +
-                   vorher + ")";
+            return "IF(Startjahr+" + std::to_string(k) + ">=InflationAbJahr," + vorher + "*(1+$C$" + js +
+                   ")," + vorher + ")";
         });
         fZeilen.push_back(f);
         lZeilen.push_back(l);
@@ -143,7 +148,8 @@ void baueJahreswerteBlatt(PruefmappenBau& bau)
         },
         PruefStil::summe);
     zeilen["PE"] = naechsteZeile(b);
-    setzeWert(b, zeilen["PE"], 0, std::string("Persönliche Kosten je Monat im ersten Jahr"), PruefStil::gruppe);
+    setzeWert(b, zeilen["PE"], 0, std::string("Persönliche Kosten je Monat im ersten Jahr"),
+              PruefStil::gruppe);
     {
         std::string f;
         for (int z : fZeilen)

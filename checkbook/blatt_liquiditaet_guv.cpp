@@ -4,17 +4,12 @@
 
 namespace kwx::pruef {
 
-namespace {
-
-std::string zelle(const std::string& c, int zeile) { return c + std::to_string(zeile); }
-
-} // namespace
-
 void baueLiquiditaetBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "Liquidität", "Liquidität und Kontostand",
-                                     "Kontozinsen monatlich auf den Kontostand am Monatsanfang, nur in aktiven "
-                                     "Monaten.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Liquidität", "Liquidität und Kontostand",
+                         "Kontozinsen monatlich auf den Kontostand am Monatsanfang, nur in aktiven "
+                         "Monaten.");
     bau.liquiditaetBlatt = &b;
     auto& z = bau.liquiditaetsSchluesselZeilen;
     auto X = [&](const std::string& schluessel, const std::string& c) { return zelle(c, z.at(schluessel)); };
@@ -29,8 +24,8 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
         z[schluessel] = naechsteZeile(b);
         formelZeile(bau, b, z[schluessel], bezeichnung, formel, "", stil);
     };
-    auto verweis = [&](const std::string& schluessel, const std::string& bezeichnung, const std::string& blatt,
-                       int r) {
+    auto verweis = [&](const std::string& schluessel, const std::string& bezeichnung,
+                       const std::string& blatt, int r) {
         zeile(schluessel, bezeichnung, PruefStil::betrag,
               [blatt, r](int, const std::string& c) { return blatt + "!" + zelle(c, r); });
     };
@@ -41,7 +36,8 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
     verweis("eK", "Darlehen (Auszahlung)", "Darlehen", bau.dAuszahlung);
     verweis("eZ", "Zuschüsse in den Betrieb", "Privat", p.at("Zuschüsse in den Betrieb"));
     verweis("eE", "Eigenmittel", "Privat", p.at("Eigenmittel"));
-    verweis("eGE", "Einlage aus dem Gründungszuschuss", "Privat", p.at("Überschuss Gründungszuschuss als Einlage"));
+    verweis("eGE", "Einlage aus dem Gründungszuschuss", "Privat",
+            p.at("Überschuss Gründungszuschuss als Einlage"));
     verweis("eS", "Sonstige Einzahlungen", "Privat", p.at("Sonstige Einzahlungen"));
     verweis("eUE", "USt-Erstattung", "USt", bau.ustErstattung);
     zeile("eOZ", "Summe Einzahlungen ohne Habenzinsen", PruefStil::summe, [&](int, const std::string& c) {
@@ -54,8 +50,8 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
     verweis("aK", "Betriebliche Kosten", "Kosten", bau.kostenZahlungen);
     verweis("aP", "Personal", "Personal", bau.personalSumme);
     zeile("aV", "Vorsteuer (gezahlt)", PruefStil::betrag, [&](int, const std::string& c) {
-        return "Wareneinsatz!" + zelle(c, bau.weVorsteuerGezahlt) + "+Kosten!" + zelle(c, bau.kostenVorsteuerGezahlt) +
-               "+AfA!" + zelle(c, bau.afaVorsteuerGezahlt);
+        return "Wareneinsatz!" + zelle(c, bau.weVorsteuerGezahlt) + "+Kosten!" +
+               zelle(c, bau.kostenVorsteuerGezahlt) + "+AfA!" + zelle(c, bau.afaVorsteuerGezahlt);
     });
     verweis("aI", "Investitionen", "AfA", bau.afaAuszahlungen);
     verweis("aDZ", "Darlehenszinsen", "Darlehen", bau.dzLiquiditaet);
@@ -63,9 +59,10 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
     verweis("aPr", "Privatentnahmen", "Privat", p.at("Privatentnahmen gesamt"));
     verweis("aS", "Sonstige Auszahlungen", "Privat", p.at("Sonstige Auszahlungen"));
     verweis("aU", "USt-Zahlung", "USt", bau.ustZahlung);
-    zeile("aOS", "Summe Auszahlungen ohne Steuern und Sollzinsen", PruefStil::summe, [&](int, const std::string& c) {
-        return summe({"aW", "aF", "aK", "aP", "aV", "aI", "aDZ", "aDT", "aPr", "aS", "aU"}, c);
-    });
+    zeile("aOS", "Summe Auszahlungen ohne Steuern und Sollzinsen", PruefStil::summe,
+          [&](int, const std::string& c) {
+              return summe({"aW", "aF", "aK", "aP", "aV", "aI", "aDZ", "aDT", "aPr", "aS", "aU"}, c);
+          });
     verweis("aG", "Gewerbesteuer", "Steuern", bau.steuerZeilen.at("aG"));
     verweis("aKS", "Körperschaftsteuer mit Soli", "Steuern", bau.steuerZeilen.at("aKS"));
     verweis("aE", "Einkommensteuer", "Steuern", bau.steuerZeilen.at("aE"));
@@ -86,8 +83,8 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
     formelZeile(
         bau, b, z["ende"], "Kontostand am Monatsende (Überdeckung kumuliert)",
         [&](int, const std::string& c) {
-            return X("anf", c) + "+" + X("eOZ", c) + "+" + X("haben", c) + "-" + X("aOS", c) + "-" + X("aG", c) + "-" +
-                   X("aKS", c) + "-" + X("aE", c) + "-" + X("soll", c);
+            return X("anf", c) + "+" + X("eOZ", c) + "+" + X("haben", c) + "-" + X("aOS", c) + "-" +
+                   X("aG", c) + "-" + X("aKS", c) + "-" + X("aE", c) + "-" + X("soll", c);
         },
         "", PruefStil::ergebnis);
     naechsteZeile(b);
@@ -98,13 +95,12 @@ void baueLiquiditaetBlatt(PruefmappenBau& bau)
           });
     zeile("sA", "Summe Auszahlungen (mit Steuern, Sollzinsen und Gründungszuschuss privat)", PruefStil::summe,
           [&](int, const std::string& c) {
-              return X("aOS", c) + "+" + X("aG", c) + "+" + X("aKS", c) + "+" + X("aE", c) + "+" + X("soll", c) +
-                     "+Privat!" + zelle(c, gzPrivat) + "-" + X("eGE", c);
+              return X("aOS", c) + "+" + X("aG", c) + "+" + X("aKS", c) + "+" + X("aE", c) + "+" +
+                     X("soll", c) + "+Privat!" + zelle(c, gzPrivat) + "-" + X("eGE", c);
           });
     zeile("ue", "Über-/Unterdeckung des Monats", PruefStil::ergebnis,
           [&](int, const std::string& c) { return X("sE", c) + "-" + X("sA", c); });
 }
-
 
 void ergaenzeLiquiditaetZinsen(PruefmappenBau& bau)
 {
@@ -131,8 +127,8 @@ void baueGuvBlatt(PruefmappenBau& bau)
         z[schluessel] = naechsteZeile(b);
         formelZeile(bau, b, z[schluessel], bezeichnung, formel, "", stil);
     };
-    auto verweis = [&](const std::string& schluessel, const std::string& bezeichnung, const std::string& blatt,
-                       int r) {
+    auto verweis = [&](const std::string& schluessel, const std::string& bezeichnung,
+                       const std::string& blatt, int r) {
         guvZeile(schluessel, bezeichnung, PruefStil::betrag,
                  [blatt, r](int, const std::string& c) { return blatt + "!" + zelle(c, r); });
     };
@@ -154,16 +150,20 @@ void baueGuvBlatt(PruefmappenBau& bau)
     verweis("pers", "Personalkosten", "Personal", bau.personalSumme);
     verweis("afa", "Abschreibungen", "AfA", bau.afaSumme);
     verweis("dz", "Darlehenszinsen", "Darlehen", bau.dzGuV);
-    guvZeile("ebk", "Ergebnis vor Kontozinsen und Steuern", PruefStil::ergebnis, [&](int, const std::string& c) {
-        return X("roh", c) + "-" + X("kosten", c) + "-" + X("pers", c) + "-" + X("afa", c) + "-" + X("dz", c);
-    });
+    guvZeile("ebk", "Ergebnis vor Kontozinsen und Steuern", PruefStil::ergebnis,
+             [&](int, const std::string& c) {
+                 return X("roh", c) + "-" + X("kosten", c) + "-" + X("pers", c) + "-" + X("afa", c) + "-" +
+                        X("dz", c);
+             });
     const auto& lq = bau.liquiditaetsSchluesselZeilen;
     verweis("soll", "Sollzinsen Konto", "Liquidität", lq.at("soll"));
     verweis("haben", "Habenzinsen Konto", "Liquidität", lq.at("haben"));
-    guvZeile("zinsen", "Zinsen gesamt (Darlehen + Soll − Haben)", PruefStil::betrag,
-             [&](int, const std::string& c) { return X("dz", c) + "+" + X("soll", c) + "-" + X("haben", c); });
-    guvZeile("gvst", "Gewinn vor Steuern", PruefStil::ergebnis,
-             [&](int, const std::string& c) { return X("ebk", c) + "-" + X("soll", c) + "+" + X("haben", c); });
+    guvZeile(
+        "zinsen", "Zinsen gesamt (Darlehen + Soll − Haben)", PruefStil::betrag,
+        [&](int, const std::string& c) { return X("dz", c) + "+" + X("soll", c) + "-" + X("haben", c); });
+    guvZeile("gvst", "Gewinn vor Steuern", PruefStil::ergebnis, [&](int, const std::string& c) {
+        return X("ebk", c) + "-" + X("soll", c) + "+" + X("haben", c);
+    });
     const auto& st = bau.steuerZeilen;
     verweis("gewst", "Gewerbesteuer", "Steuern", st.at("gewst"));
     verweis("kst", "Körperschaftsteuer", "Steuern", st.at("kst"));

@@ -7,9 +7,10 @@ namespace kwx::pruef {
 
 namespace {
 
-std::string zelle(const std::string& c, int zeile) { return c + std::to_string(zeile); }
-
-std::string zweistellig(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string zweistellig(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 std::vector<std::string> teile(const std::string& text, char trenner)
 {
@@ -24,7 +25,8 @@ std::vector<std::string> teile(const std::string& text, char trenner)
 }
 
 void steuerZahlungZeilen(PruefmappenBau& bau, PruefBlatt& b, const std::string& name, const std::string& art,
-                         const std::string& termine, const std::string& bedingung, const std::string& platzhalter)
+                         const std::string& termine, const std::string& bedingung,
+                         const std::string& platzhalter)
 {
     const PlanModell& m = bau.modell;
     const int bz = naechsteZeile(b), nz = naechsteZeile(b), zz = naechsteZeile(b);
@@ -76,23 +78,26 @@ std::vector<double> monatsSummen(const PruefmappenBau& bau, const GeteilteListe<
 
 void baueSteuernBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "Steuern", "Ertragsteuern je Monat: GuV-Anteil und Zahlungen",
-                                     "GuV: Jahressteuer gleichmäßig auf die aktiven Monate. Zahlung: an den "
-                                     "Steuerterminen (Eingaben) zu gleichen Teilen, im ersten Jahr nur Termine ab "
-                                     "dem Startmonat. Ein Steuerbescheid (gelbe Zeile, leer = keiner) ersetzt die "
-                                     "Rate.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Steuern", "Ertragsteuern je Monat: GuV-Anteil und Zahlungen",
+                         "GuV: Jahressteuer gleichmäßig auf die aktiven Monate. Zahlung: an den "
+                         "Steuerterminen (Eingaben) zu gleichen Teilen, im ersten Jahr nur Termine ab "
+                         "dem Startmonat. Ein Steuerbescheid (gelbe Zeile, leer = keiner) ersetzt die "
+                         "Rate.");
     bau.steuernBlatt = &b;
     const int am = bau.jahreswertZeilen.at("AM");
-    const std::pair<const char*, const char*> anteile[] = {{"Gewerbesteuer (GuV)", "GG"},
-                                                           {"Körperschaftsteuer (GuV)", "KG"},
-                                                           {"Solidaritätszuschlag (GuV)", "SG"},
-                                                           {"Einkommensteuer (GuV, nicht im Gewinn nach Steuern)", "EG"}};
+    const std::pair<const char*, const char*> anteile[] = {
+        {"Gewerbesteuer (GuV)", "GG"},
+        {"Körperschaftsteuer (GuV)", "KG"},
+        {"Solidaritätszuschlag (GuV)", "SG"},
+        {"Einkommensteuer (GuV, nicht im Gewinn nach Steuern)", "EG"}};
     const char* const guvSchluessel[] = {"gewst", "kst", "soli", "est"};
     for (int i = 0; i < 4; ++i) {
         const int r = naechsteZeile(b);
         const int x = bau.jahreswertZeilen.at(anteile[i].second);
         formelZeile(bau, b, r, anteile[i].first, [&](int k, const std::string&) {
-            return jahreswertVerweis(bau, k, x) + "/MAX(1," + jahreswertVerweis(bau, k, am) + ")*" + aktivVerweis(k);
+            return jahreswertVerweis(bau, k, x) + "/MAX(1," + jahreswertVerweis(bau, k, am) + ")*" +
+                   aktivVerweis(k);
         });
         bau.steuerZeilen[guvSchluessel[i]] = r;
     }
@@ -108,10 +113,11 @@ void baueSteuernBlatt(PruefmappenBau& bau)
 void bauePrivatBlatt(PruefmappenBau& bau)
 {
     const PlanModell& m = bau.modell;
-    PruefBlatt& b = neuesRechenblatt(bau, "Privat", "Eigenmittel, Zuschüsse, Privatentnahmen und sonstige Zahlungen",
-                                     "Zahlungen laut Eingabe (nur in aktiven Monaten). Der Gründungszuschuss deckt "
-                                     "bei Übernahme der persönlichen Kosten zuerst den privaten Bedarf; nur die "
-                                     "Lücke wird entnommen.");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Privat", "Eigenmittel, Zuschüsse, Privatentnahmen und sonstige Zahlungen",
+                         "Zahlungen laut Eingabe (nur in aktiven Monaten). Der Gründungszuschuss deckt "
+                         "bei Übernahme der persönlichen Kosten zuerst den privaten Bedarf; nur die "
+                         "Lücke wird entnommen.");
     bau.privatBlatt = &b;
     auto& z = bau.privatZeilen;
     auto eingabe = [&](const std::string& bezeichnung, const GeteilteListe<Zahlung>& zahlungen,
@@ -128,7 +134,9 @@ void bauePrivatBlatt(PruefmappenBau& bau)
     z["Sonstige Auszahlungen"] = eingabe("Sonstige Auszahlungen", m.sonstigeAuszahlungen);
     naechsteZeile(b);
 
-    auto X = [&](const std::string& bezeichnung, const std::string& c) { return zelle(c, z.at(bezeichnung)); };
+    auto X = [&](const std::string& bezeichnung, const std::string& c) {
+        return zelle(c, z.at(bezeichnung));
+    };
     auto zeile = [&](const std::string& bezeichnung, PruefStil stil, const MonatsFormel& formel) {
         z[bezeichnung] = naechsteZeile(b);
         formelZeile(bau, b, z[bezeichnung], bezeichnung, formel, "", stil);
@@ -141,13 +149,16 @@ void bauePrivatBlatt(PruefmappenBau& bau)
     const int pe = bau.jahreswertZeilen.at("PE"), ps = bau.jahreswertZeilen.at("PS");
     zeile(bedarf, PruefStil::betrag, [&](int k, const std::string&) {
         if (k < 12)
-            return "IF(MOD(" + monatNrVerweis(k) + ",12)<Startmonat-1,0,Jahreswerte!$C$" + std::to_string(pe) + ")";
+            return "IF(MOD(" + monatNrVerweis(k) + ",12)<Startmonat-1,0,Jahreswerte!$C$" +
+                   std::to_string(pe) + ")";
         return jahreswertVerweis(bau, k, ps) + "/12";
     });
-    zeile(uebernahme, PruefStil::zahl, [](int, const std::string&) { return std::string("(1-Kapital)*PrivatUebernehmen"); });
-    zeile("Privatentnahme für den Bedarf (nach Gründungszuschuss)", PruefStil::betrag, [&](int, const std::string& c) {
-        return "IF(" + X(uebernahme, c) + "=1,MAX(0," + X(bedarf, c) + "-" + X(zuschuss, c) + "),0)";
-    });
+    zeile(uebernahme, PruefStil::zahl,
+          [](int, const std::string&) { return std::string("(1-Kapital)*PrivatUebernehmen"); });
+    zeile("Privatentnahme für den Bedarf (nach Gründungszuschuss)", PruefStil::betrag,
+          [&](int, const std::string& c) {
+              return "IF(" + X(uebernahme, c) + "=1,MAX(0," + X(bedarf, c) + "-" + X(zuschuss, c) + "),0)";
+          });
     zeile("Sonstige Privatentnahmen", PruefStil::betrag, [&](int k, const std::string&) {
         return "IF(OR(Kapital=1,MitGZ=1),0,SonstPrivat)*" + aktivVerweis(k);
     });

@@ -6,8 +6,6 @@ namespace kwx::pruef {
 
 namespace {
 
-std::string zelle(const std::string& c, int zeile) { return c + std::to_string(zeile); }
-
 std::string forderungsverteilungFormel(const PruefmappenBau& bau, int u, int monat)
 {
     std::string f;
@@ -37,7 +35,9 @@ void erloesPosition(PruefmappenBau& bau, PruefBlatt& b, const std::string& titel
         festwertZeile(bau, b, pr, p.name + " – Preis", p.preis.alle());
         formelZeile(
             bau, b, u, p.name + " – Umsatz",
-            [&](int k, const std::string& c) { return zelle(c, m) + "*" + zelle(c, pr) + "*" + aktivVerweis(k); },
+            [&](int k, const std::string& c) {
+                return zelle(c, m) + "*" + zelle(c, pr) + "*" + aktivVerweis(k);
+            },
             schluessel);
 
         const int n = naechsteZeile(b), v = naechsteZeile(b), s = naechsteZeile(b);
@@ -60,13 +60,15 @@ void erloesPosition(PruefmappenBau& bau, PruefBlatt& b, const std::string& titel
         formelZeile(
             bau, b, s, p.name + " – Umsatzsteuer-Schuld",
             [&](int, const std::string& c) {
-                return "IF(Ist=1," + zelle(c, v) + "," + zelle(c, u) + "*$C$" + vs + "*(1-Klein)*" + anteil + ")";
+                return "IF(Ist=1," + zelle(c, v) + "," + zelle(c, u) + "*$C$" + vs + "*(1-Klein)*" + anteil +
+                       ")";
             },
             "UStS");
 
         if (schluessel == "Erlös" && hatProvision(p)) {
             const int r = naechsteZeile(b), q = naechsteZeile(b);
-            festwertZeile(bau, b, r, p.name + " – Provisionssatz", p.provision.alle(), "", PruefStil::eingabeZahl);
+            festwertZeile(bau, b, r, p.name + " – Provisionssatz", p.provision.alle(), "",
+                          PruefStil::eingabeZahl);
             formelZeile(bau, b, q, p.name + " – Provision (Umsatz × Satz)",
                         [&](int, const std::string& c) { return zelle(c, u) + "*" + zelle(c, r); });
             bau.provisionsZeilen.push_back(q);
@@ -78,8 +80,9 @@ void erloesPosition(PruefmappenBau& bau, PruefBlatt& b, const std::string& titel
 
 void baueUmsatzBlatt(PruefmappenBau& bau)
 {
-    PruefBlatt& b = neuesRechenblatt(bau, "Umsatz", "Umsatz: Menge × Preis",
-                                     "Umsatz je Monat = Menge × Preis, nur in aktiven Monaten (Achse Zeile 4).");
+    PruefBlatt& b =
+        neuesRechenblatt(bau, "Umsatz", "Umsatz: Menge × Preis",
+                         "Umsatz je Monat = Menge × Preis, nur in aktiven Monaten (Achse Zeile 4).");
     bau.umsatzBlatt = &b;
     erloesPosition(bau, b, "Erlöse", bau.modell.erloese, "Erlös");
     naechsteZeile(b);
@@ -87,10 +90,7 @@ void baueUmsatzBlatt(PruefmappenBau& bau)
     naechsteZeile(b);
 
     auto summe = [&](const std::string& bezeichnung, const std::string& schluessel, PruefStil stil) {
-        const int z = naechsteZeile(b);
-        formelZeile(bau, b, z, bezeichnung,
-                    [&](int, const std::string& c) { return summeNachSchluessel(schluessel, c); }, "", stil);
-        return z;
+        return summenZeile(bau, b, bezeichnung, schluessel, stil);
     };
     bau.umsatzSummeErloese = summe("Summe Erlöse", "Erlös", PruefStil::summe);
     bau.umsatzSummeSonstige = summe("Summe sonstige Erträge", "Sonst. Ertrag", PruefStil::summe);

@@ -8,13 +8,25 @@
 
 namespace kwx::pruef {
 
-int naechsteZeile(PruefBlatt& blatt) { return blatt.naechsteFreieZeile++; }
+int naechsteZeile(PruefBlatt& blatt)
+{
+    return blatt.naechsteFreieZeile++;
+}
 
-void setzeNaechsteZeile(PruefBlatt& blatt, int zeile) { blatt.naechsteFreieZeile = zeile; }
+void setzeNaechsteZeile(PruefBlatt& blatt, int zeile)
+{
+    blatt.naechsteFreieZeile = zeile;
+}
 
-void fixiereZeilen(PruefBlatt& blatt, int anzahl) { blatt.fixierteZeilen = anzahl; }
+void fixiereZeilen(PruefBlatt& blatt, int anzahl)
+{
+    blatt.fixierteZeilen = anzahl;
+}
 
-void fixiereSpalten(PruefBlatt& blatt, int anzahl) { blatt.fixierteSpalten = anzahl; }
+void fixiereSpalten(PruefBlatt& blatt, int anzahl)
+{
+    blatt.fixierteSpalten = anzahl;
+}
 
 PruefZelle& setzeZelle(PruefBlatt& blatt, int zeile, int spalte, PruefZelle zelle)
 {
@@ -62,7 +74,8 @@ std::string zahlAlsXmlWert(double wert)
     char puffer[400];
     if (std::fabs(wert) < 1e15 && wert == std::trunc(wert)) {
         // Known finite and below 10^15: exact in a long long.
-        const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, static_cast<long long>(wert));
+        const auto [ende, fehler] =
+            std::to_chars(puffer, puffer + sizeof puffer, static_cast<long long>(wert));
         (void)fehler;
         return std::string(puffer, ende);
     }
@@ -90,7 +103,8 @@ void schreibeZelle(std::string& xml, const std::string& ref, const PruefZelle& z
         xml += "<c r=\"" + ref + "\" s=\"" + s + "\"" + (z.formelIstText ? " t=\"str\"" : "") + "><f>" +
                maskiereXmlWert(*z.formel) + "</f></c>";
     } else if (std::holds_alternative<double>(z.wert)) {
-        xml += "<c r=\"" + ref + "\" s=\"" + s + "\"><v>" + zahlAlsXmlWert(std::get<double>(z.wert)) + "</v></c>";
+        xml += "<c r=\"" + ref + "\" s=\"" + s + "\"><v>" + zahlAlsXmlWert(std::get<double>(z.wert)) +
+               "</v></c>";
     } else if (std::holds_alternative<std::string>(z.wert)) {
         xml += "<c r=\"" + ref + "\" s=\"" + s + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
                maskiereXmlWert(std::get<std::string>(z.wert)) + "</t></is></c>";
@@ -112,8 +126,8 @@ std::string pruefBlattXml(const PruefBlatt& blatt)
         const int z = *blatt.fixierteZeilen;
         xml += "<pane";
         if (s >= 1) xml += " xSplit=\"" + std::to_string(s) + "\"";
-        xml += " ySplit=\"" + std::to_string(z) + "\" topLeftCell=\"" + spaltenBuchstabe(s) + std::to_string(z + 1) +
-               "\" activePane=\"bottomRight\" state=\"frozen\"/>";
+        xml += " ySplit=\"" + std::to_string(z) + "\" topLeftCell=\"" + spaltenBuchstabe(s) +
+               std::to_string(z + 1) + "\" activePane=\"bottomRight\" state=\"frozen\"/>";
     }
     xml += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><cols>";
     int letzte = 0;

@@ -73,6 +73,9 @@ std::string zahlAlsXmlWert(double wert);
 std::string spaltenBuchstabe(int index);
 
 // Absolute month number (monat 1..12).
-inline int monatsIndex(int jahr, int monat) { return jahr * 12 + monat - 1; }
+inline int monatsIndex(int jahr, int monat)
+{
+    return jahr * 12 + monat - 1;
+}
 
 } // namespace kwx::pruef

@@ -111,11 +111,20 @@ std::string maskiereXmlWert(const std::string& text)
         }
         const char ch = text[i++];
         switch (ch) {
-        case '&': aus += "&amp;"; break;
-        case '<': aus += "&lt;"; break;
-        case '>': aus += "&gt;"; break;
-        case '"': aus += "&quot;"; break;
-        default: aus += ch;
+        case '&':
+            aus += "&amp;";
+            break;
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '"':
+            aus += "&quot;";
+            break;
+        default:
+            aus += ch;
         }
     }
     return aus;
@@ -149,24 +158,26 @@ std::string pruefmappenStile(const std::string& waehrungsSymbol)
     x += "</fills><borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border>"
          "<border><left/><right/><top style=\"thin\"><color rgb=\"FFD5E3EE\"/></top><bottom/><diagonal/>"
          "</border></borders>"
-         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+         "borderId=\"0\"/></cellStyleXfs>";
     struct Xf
     {
         int numFmt, font, fill, border;
         bool zahl, schrift, fuellung, rahmen, ausrichtung;
     };
     const Xf xfs[] = {
-        {0, 0, 0, 0, false, false, false, false, false},  {0, 1, 0, 0, false, true, false, false, false},
-        {0, 2, 2, 0, false, true, true, false, true},     {164, 0, 0, 0, true, false, false, false, false},
-        {164, 4, 0, 1, true, true, false, true, false},   {164, 0, 4, 0, true, false, true, false, false},
-        {165, 0, 4, 0, true, false, true, false, false},  {0, 3, 0, 0, false, true, false, false, false},
-        {0, 2, 0, 0, false, true, false, false, false},   {0, 4, 3, 0, false, true, true, false, false},
-        {0, 5, 0, 0, false, true, false, false, false},   {165, 0, 0, 0, true, false, false, false, false},
-        {164, 4, 3, 1, true, true, true, true, false},    {0, 2, 2, 0, false, true, true, false, false}};
+        {0, 0, 0, 0, false, false, false, false, false}, {0, 1, 0, 0, false, true, false, false, false},
+        {0, 2, 2, 0, false, true, true, false, true},    {164, 0, 0, 0, true, false, false, false, false},
+        {164, 4, 0, 1, true, true, false, true, false},  {164, 0, 4, 0, true, false, true, false, false},
+        {165, 0, 4, 0, true, false, true, false, false}, {0, 3, 0, 0, false, true, false, false, false},
+        {0, 2, 0, 0, false, true, false, false, false},  {0, 4, 3, 0, false, true, true, false, false},
+        {0, 5, 0, 0, false, true, false, false, false},  {165, 0, 0, 0, true, false, false, false, false},
+        {164, 4, 3, 1, true, true, true, true, false},   {0, 2, 2, 0, false, true, true, false, false}};
     x += "<cellXfs count=\"14\">";
     for (const Xf& f : xfs) {
         x += "<xf numFmtId=\"" + std::to_string(f.numFmt) + "\" fontId=\"" + std::to_string(f.font) +
-             "\" fillId=\"" + std::to_string(f.fill) + "\" borderId=\"" + std::to_string(f.border) + "\" xfId=\"0\"";
+             "\" fillId=\"" + std::to_string(f.fill) + "\" borderId=\"" + std::to_string(f.border) +
+             "\" xfId=\"0\"";
         if (f.zahl) x += " applyNumberFormat=\"1\"";
         if (f.schrift) x += " applyFont=\"1\"";
         if (f.fuellung) x += " applyFill=\"1\"";
@@ -176,9 +187,11 @@ std::string pruefmappenStile(const std::string& waehrungsSymbol)
         else
             x += "/>";
     }
-    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+         "builtinId=\"0\"/></cellStyles>"
          "<dxfs count=\"2\"><dxf><font><b/><color rgb=\"FFC0392B\"/></font><fill><patternFill>"
-         "<bgColor rgb=\"FFFDE2E0\"/></patternFill></fill></dxf><dxf><font><b/><color rgb=\"FF1E7B5A\"/></font>"
+         "<bgColor rgb=\"FFFDE2E0\"/></patternFill></fill></dxf><dxf><font><b/><color "
+         "rgb=\"FF1E7B5A\"/></font>"
          "<fill><patternFill><bgColor rgb=\"FFE6F7F3\"/></patternFill></fill></dxf></dxfs></styleSheet>";
     return x;
 }
@@ -191,15 +204,18 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
     std::vector<Eintrag> teile;
     std::string typen = kopfzeile;
     typen += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"rels\" "
+             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
              "<Override PartName=\"/xl/workbook.xml\" "
              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
              "<Override PartName=\"/xl/styles.xml\" "
              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
     for (std::size_t i = 1; i <= n; ++i)
-        typen += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        typen +=
+            "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+            ".xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     typen += "<Override PartName=\"/docProps/core.xml\" "
              "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>";
     teile.push_back({"[Content_Types].xml", typen});
@@ -214,18 +230,19 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
              "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
              "Target=\"docProps/core.xml\"/></Relationships>"});
 
-    teile.push_back({"docProps/core.xml",
-                     std::string(kopfzeile) +
-                         "<cp:coreProperties "
-                         "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-                         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
-                         maskiereXmlWert(titel) + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>"});
+    teile.push_back(
+        {"docProps/core.xml",
+         std::string(kopfzeile) +
+             "<cp:coreProperties "
+             "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+             maskiereXmlWert(titel) + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>"});
 
     std::string mappe = kopfzeile;
     mappe += std::string("<workbook xmlns=\"") + haupt + "\" xmlns:r=\"" + beziehungen + "\"><sheets>";
     for (std::size_t i = 0; i < n; ++i)
-        mappe += "<sheet name=\"" + maskiereXmlWert(blaetter[i]->name) + "\" sheetId=\"" + std::to_string(i + 1) +
-                 "\" r:id=\"rId" + std::to_string(i + 1) + "\"/>";
+        mappe += "<sheet name=\"" + maskiereXmlWert(blaetter[i]->name) + "\" sheetId=\"" +
+                 std::to_string(i + 1) + "\" r:id=\"rId" + std::to_string(i + 1) + "\"/>";
     mappe += "</sheets><definedNames>";
     for (const auto& [name, bezug] : definierteNamen)
         mappe += definierterNameXml(name, bezug);
@@ -243,7 +260,8 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
 
     teile.push_back({"xl/styles.xml", pruefmappenStile(waehrungsSymbol)});
     for (std::size_t i = 0; i < n; ++i)
-        teile.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", pruefBlattXml(*blaetter[i])});
+        teile.push_back(
+            {"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", pruefBlattXml(*blaetter[i])});
     return packe(teile);
 }
 

@@ -67,7 +67,8 @@ struct PruefmappenBau
     // Jahreswerte
     PruefBlatt* jahreswerteBlatt = nullptr;
     int jahresAnzahl = 0;
-    std::map<std::string, int> jahreswertZeilen; // PE, PS, AM, EBK, SZ, HZ, BM, GW, KS, SO, ES, BG, BK, BE, GG, ...
+    std::map<std::string, int>
+        jahreswertZeilen; // PE, PS, AM, EBK, SZ, HZ, BM, GW, KS, SO, ES, BG, BK, BE, GG, ...
     // Steuern, Privat, Liquidität, GuV
     PruefBlatt* steuernBlatt = nullptr;
     std::map<std::string, int> steuerZeilen; // gewst, kst, soli, est, aG, aKS, aE
@@ -81,8 +82,8 @@ struct PruefmappenBau
 
 // Builds the whole check workbook and returns the .xlsx bytes. An empty title falls back to the
 // model's name.
-std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis, const std::string& titel,
-                               const std::string& waehrungsSymbol);
+std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& ergebnis,
+                               const std::string& titel, const std::string& waehrungsSymbol);
 
 // Steps of the build before the package: all seventeen sheets in file order, names resolved.
 void baueBlaetter(PruefmappenBau& bau, const std::string& titel);
@@ -100,10 +101,24 @@ void festwertZeile(PruefmappenBau& bau, PruefBlatt& blatt, int zeile, const std:
                    const std::vector<double>& werte, const std::string& schluessel = "",
                    PruefStil stil = PruefStil::eingabe);
 void formelZeile(PruefmappenBau& bau, PruefBlatt& blatt, int zeile, const std::string& bezeichnung,
-                 const MonatsFormel& formel, const std::string& schluessel = "", PruefStil stil = PruefStil::betrag);
+                 const MonatsFormel& formel, const std::string& schluessel = "",
+                 PruefStil stil = PruefStil::betrag);
 std::string summeNachSchluessel(const std::string& schluessel, const std::string& spalte);
+// Takes the next row of the sheet and writes a sum row over `schluessel`; returns the row.
+int summenZeile(PruefmappenBau& bau, PruefBlatt& blatt, const std::string& bezeichnung,
+                const std::string& schluessel, PruefStil stil = PruefStil::summe);
+// Takes the next row and writes a parameter row: the label in A, in C the formula when given, else the
+// value; returns the row.
+int parameterZeile(PruefBlatt& blatt, const std::string& bezeichnung, double wert,
+                   PruefStil stil = PruefStil::eingabeZahl, const std::string& formel = "");
+// The cell of a row in a column, as "D17".
+inline std::string zelle(const std::string& spalte, int zeile)
+{
+    return spalte + std::to_string(zeile);
+}
 std::string monatsBereich(const PruefmappenBau& bau, int zeile);
-std::string verzoegerterWert(const PruefmappenBau& bau, int zeile, int monat, const std::string& verzoegerung);
+std::string verzoegerterWert(const PruefmappenBau& bau, int zeile, int monat,
+                             const std::string& verzoegerung);
 void zahlungMitVorsteuer(PruefmappenBau& bau, PruefBlatt& blatt, const std::string& bezeichnung, int guvZeile,
                          int zahlungsziel, const std::string& schluessel);
 std::string aktivVerweis(int monat);
@@ -122,7 +137,8 @@ std::string maskiereSuchkriterium(const std::string& schluessel);
 std::string formelText(const std::string& text);
 
 std::vector<double> appReihe(const PruefmappenBau& bau, const std::string& schluessel);
-std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string& gruppe, const std::string& zeile);
+std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string& gruppe,
+                                   const std::string& zeile);
 void ersetzePlatzhalter(PruefBlatt& blatt, const std::string& platzhalter, const std::string& ersatz);
 void ersetzeJahreswertPlatzhalter(const PruefmappenBau& bau, PruefBlatt& blatt);
 

@@ -26,7 +26,8 @@ void speicherePruefmappe(const TeilenUmgebung& umgebung, const Plan& plan)
         if (umgebung.zeigeMeldung) umgebung.zeigeMeldung(pruefmappeFehlerText);
         return;
     }
-    teileOderSpeichere(umgebung, bytes, pruefmappenDateiName(plan), "Prüfmappe gespeichert.", "Prüfmappe speichern");
+    teileOderSpeichere(umgebung, bytes, pruefmappenDateiName(plan), "Prüfmappe gespeichert.",
+                       "Prüfmappe speichern");
 }
 
 } // namespace kwx::pruef

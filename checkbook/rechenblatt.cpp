@@ -27,11 +27,20 @@ std::string kostenKategorieText(const std::string& schluessel)
     return it == texte.end() ? schluessel : it->second;
 }
 
-std::string monatsSpalte(int monat) { return spaltenBuchstabe(monat + 3); }
+std::string monatsSpalte(int monat)
+{
+    return spaltenBuchstabe(monat + 3);
+}
 
-std::string aktivVerweis(int monat) { return "Achse!" + monatsSpalte(monat) + "$4"; }
+std::string aktivVerweis(int monat)
+{
+    return "Achse!" + monatsSpalte(monat) + "$4";
+}
 
-std::string monatNrVerweis(int monat) { return "Achse!" + monatsSpalte(monat) + "$2"; }
+std::string monatNrVerweis(int monat)
+{
+    return "Achse!" + monatsSpalte(monat) + "$2";
+}
 
 PruefBlatt& neuesRechenblatt(PruefmappenBau& bau, const std::string& name, const std::string& titel,
                              const std::string& regel)
@@ -60,7 +69,8 @@ void festwertZeile(PruefmappenBau& bau, PruefBlatt& blatt, int zeile, const std:
     setzeWert(blatt, zeile, 0, bezeichnung, PruefStil::normal);
     if (!schluessel.empty()) setzeWert(blatt, zeile, 1, schluessel, PruefStil::grau);
     for (int k = 0; k < bau.monate; ++k) {
-        const double w = static_cast<std::size_t>(k) < werte.size() ? werte[static_cast<std::size_t>(k)] : 0.0;
+        const double w =
+            static_cast<std::size_t>(k) < werte.size() ? werte[static_cast<std::size_t>(k)] : 0.0;
         setzeWert(blatt, zeile, k + 3, w, stil);
     }
 }
@@ -100,6 +110,28 @@ std::string summeNachSchluessel(const std::string& schluessel, const std::string
     return "SUMIF($B:$B," + maskiereSuchkriterium(schluessel) + "," + spalte + ":" + spalte + ")";
 }
 
+int summenZeile(PruefmappenBau& bau, PruefBlatt& blatt, const std::string& bezeichnung,
+                const std::string& schluessel, PruefStil stil)
+{
+    const int z = naechsteZeile(blatt);
+    formelZeile(
+        bau, blatt, z, bezeichnung,
+        [&](int, const std::string& c) { return summeNachSchluessel(schluessel, c); }, "", stil);
+    return z;
+}
+
+int parameterZeile(PruefBlatt& blatt, const std::string& bezeichnung, double wert, PruefStil stil,
+                   const std::string& formel)
+{
+    const int r = naechsteZeile(blatt);
+    setzeWert(blatt, r, 0, bezeichnung, PruefStil::normal);
+    if (formel.empty())
+        setzeWert(blatt, r, 2, wert, stil);
+    else
+        setzeFormel(blatt, r, 2, formel, stil);
+    return r;
+}
+
 std::string monatsBereich(const PruefmappenBau& bau, int zeile)
 {
     const std::string r = std::to_string(zeile);
@@ -120,13 +152,16 @@ void zahlungMitVorsteuer(PruefmappenBau& bau, PruefBlatt& blatt, const std::stri
     const int b = naechsteZeile(blatt);
     const std::string zs = std::to_string(z);
     const std::string gs = std::to_string(g);
-    formelZeile(bau, blatt, z, bezeichnung + " – Zahlung (Zahlungsziel in Spalte C)",
-                [&](int k, const std::string&) { return verzoegerterWert(bau, g, k, "$C$" + zs); }, schluessel);
+    formelZeile(
+        bau, blatt, z, bezeichnung + " – Zahlung (Zahlungsziel in Spalte C)",
+        [&](int k, const std::string&) { return verzoegerterWert(bau, g, k, "$C$" + zs); }, schluessel);
     setzeWert(blatt, z, 2, static_cast<double>(zahlungsziel), PruefStil::eingabeZahl);
-    formelZeile(bau, blatt, a, bezeichnung + " – Vorsteuer (Anspruch)",
-                [&](int, const std::string& c) { return c + gs + "*$C$" + gs + "*(1-Klein)"; }, "VStA");
-    formelZeile(bau, blatt, b, bezeichnung + " – Vorsteuer (gezahlt)",
-                [&](int, const std::string& c) { return c + zs + "*$C$" + gs + "*(1-Klein)"; }, "VStG");
+    formelZeile(
+        bau, blatt, a, bezeichnung + " – Vorsteuer (Anspruch)",
+        [&](int, const std::string& c) { return c + gs + "*$C$" + gs + "*(1-Klein)"; }, "VStA");
+    formelZeile(
+        bau, blatt, b, bezeichnung + " – Vorsteuer (gezahlt)",
+        [&](int, const std::string& c) { return c + zs + "*$C$" + gs + "*(1-Klein)"; }, "VStG");
 }
 
 std::string jahreswertVerweis(const PruefmappenBau& bau, int monat, int zeile)
@@ -136,7 +171,10 @@ std::string jahreswertVerweis(const PruefmappenBau& bau, int monat, int zeile)
            monatNrVerweis(monat) + "/12)+1)";
 }
 
-int monatNr(const PruefmappenBau& bau, const Datum& datum) { return absoluterMonat(datum) - bau.januarStartjahr; }
+int monatNr(const PruefmappenBau& bau, const Datum& datum)
+{
+    return absoluterMonat(datum) - bau.januarStartjahr;
+}
 
 std::vector<double> terminMarken(const GeteilteListe<int>& monate)
 {
@@ -178,7 +216,8 @@ std::vector<double> appReihe(const PruefmappenBau& bau, const std::string& schlu
     return std::vector<double>(static_cast<std::size_t>(bau.monate), 0.0);
 }
 
-std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string& gruppe, const std::string& zeile)
+std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string& gruppe,
+                                   const std::string& zeile)
 {
     if (const auto* zeilen = bau.ergebnis.details.finde(gruppe))
         for (const DetailZeile& d : *zeilen)

@@ -16,7 +16,8 @@ namespace kwx::pruef {
 void pruefmappeErstellenAktion(QWidget* seite, const Kontext& kontext, const Plan& plan)
 {
     const Kontext k = kontext;
-    speicherePruefmappe(teilenUmgebungFuer(seite, [k](const std::string& text) { zeigeMeldung(k, text); }), plan);
+    speicherePruefmappe(teilenUmgebungFuer(seite, [k](const std::string& text) { zeigeMeldung(k, text); }),
+                        plan);
 }
 
 QWidget* pruefmappenKarte(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
@@ -39,9 +40,10 @@ QWidget* pruefmappenKarte(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
     knopf->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     spalte->addWidget(knopf, 0, Qt::AlignLeft);
 
-    auto* hinweis = new QLabel(QStringLiteral(
-        "Rechnet den Plan mit sichtbaren Excel-Formeln nach (Rechenlogik 3.4.6) und vergleicht Monat für Monat mit "
-        "der App: GuV, Steuern, Umsatzsteuer, Liquidität und Kontostand."));
+    auto* hinweis =
+        new QLabel(QStringLiteral("Rechnet den Plan mit sichtbaren Excel-Formeln nach (Rechenlogik 3.4.6) "
+                                  "und vergleicht Monat für Monat mit "
+                                  "der App: GuV, Steuern, Umsatzsteuer, Liquidität und Kontostand."));
     hinweis->setObjectName(QStringLiteral("pruefmappe_hinweis"));
     hinweis->setTextFormat(Qt::PlainText);
     hinweis->setWordWrap(true);

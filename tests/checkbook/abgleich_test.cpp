@@ -3,8 +3,8 @@
 
 #include "calc/rechenergebnis.h"
 #include "checkbook/pruefmappe.h"
-#include "tests/neuberechnung.h"
 #include "pruef_plaene.h"
+#include "tests/neuberechnung.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +52,18 @@ Json alleListen()
         d["provision"]["zahlungsziel"] = 2;
         d["kosten"]["eigene*Kategorie?"] = Json::array({d["kosten"]["raumkosten"][0]});
         d["kosten"]["raumkosten"][0]["zahlungsziel"] = 3;
-        d["foerdermittel"] = Json::array(
-            {Json{{"name", "Zuschuss Land"},
-                  {"zahlungen", Json::array({Json{{"datum", "2027-06-01"}, {"betrag", 5000}},
-                                             Json{{"datum", "2027-06-15"}, {"betrag", 1000}}})}},
-             Json{{"name", "Vor dem Start"}, {"zahlungen", Json::array({Json{{"datum", "2027-03-01"}, {"betrag", 700}}})}}});
+        d["foerdermittel"] =
+            Json::array({Json{{"name", "Zuschuss Land"},
+                              {"zahlungen", Json::array({Json{{"datum", "2027-06-01"}, {"betrag", 5000}},
+                                                         Json{{"datum", "2027-06-15"}, {"betrag", 1000}}})}},
+                         Json{{"name", "Vor dem Start"},
+                              {"zahlungen", Json::array({Json{{"datum", "2027-03-01"}, {"betrag", 700}}})}}});
         d["sonstigeEinzahlungen"] = Json::array({Json{{"datum", "2027-09-01"}, {"betrag", 1200}}});
         d["sonstigeAuszahlungen"] = Json::array({Json{{"datum", "2028-02-01"}, {"betrag", 800}}});
         d["eigenmittel"].push_back(Json{{"datum", "2027-03-01"}, {"betrag", 999}});
         auto investition = [](const char* name, Json datum, double preis, double jahre, bool gwg, int ziel) {
-            return Json{{"name", name}, {"datum", datum},   {"nettopreis", preis}, {"afaJahre", jahre},
-                        {"ustSatz", 0.19}, {"gwg", gwg}, {"zahlungsziel", ziel}};
+            return Json{{"name", name},    {"datum", datum}, {"nettopreis", preis}, {"afaJahre", jahre},
+                        {"ustSatz", 0.19}, {"gwg", gwg},     {"zahlungsziel", ziel}};
         };
         d["investitionen"].push_back(investition("GWG 800", "2027-05-01", 800, 3, true, 0));
         d["investitionen"].push_back(investition("GWG 800.01", "2027-05-01", 800.01, 3, true, 1));
@@ -129,8 +130,8 @@ TEST_P(Abgleich, AllesOkNachNeuberechnung)
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;
     EXPECT_TRUE(r.warnungen.empty());
     const int verglichen = 56 + static_cast<int>(m.kosten.size());
-    EXPECT_EQ(r.text("Abgleich", "B4"), std::to_string(verglichen) + " von " + std::to_string(verglichen) +
-                                            " Zeilen stimmen")
+    EXPECT_EQ(r.text("Abgleich", "B4"),
+              std::to_string(verglichen) + " von " + std::to_string(verglichen) + " Zeilen stimmen")
         << test::abweichungen(r, m.years * 12);
     EXPECT_EQ(r.text("Abgleich", "C4"), "alles OK");
     EXPECT_EQ(r.text("Übersicht", "A3"), "Ergebnis des Abgleichs: " + r.text("Abgleich", "B4").value_or(""));
@@ -140,9 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
     Plaene, Abgleich,
     testing::Values(
         Fall{"Muster", [] { return ladePlanDokument("assets/musterdaten.json"); }},
-        Fall{"Einzelunternehmen", [] { return ladePlanDokument("tests/calc/daten/golden_einzelunternehmen.json"); }},
+        Fall{"Einzelunternehmen",
+             [] { return ladePlanDokument("tests/calc/daten/golden_einzelunternehmen.json"); }},
         Fall{"Gruender", [] { return ladePlanDokument("tests/calc/daten/golden_gruender.json"); }},
-        Fall{"Kapitalgesellschaft", [] { return ladePlanDokument("tests/calc/daten/golden_kapitalgesellschaft.json"); }},
+        Fall{"Kapitalgesellschaft",
+             [] { return ladePlanDokument("tests/calc/daten/golden_kapitalgesellschaft.json"); }},
         Fall{"Kredite", [] { return ladePlanDokument("tests/calc/daten/kredite_plan.json"); }},
         Fall{"Steuern", [] { return ladePlanDokument("tests/calc/daten/steuern_plan.json"); }},
         Fall{"Zuschuss", [] { return ladePlanDokument("tests/calc/daten/zuschuss_plan.json"); }},
@@ -169,7 +172,8 @@ TEST(AbgleichMutation, GeaenderteEingabeWirdAbweichung)
     // The price of the first revenue line in July of the first year (Umsatz row 7, month 6).
     for (const auto& blatt : bau.blaetter)
         if (blatt->name == "Umsatz") std::get<double>(blatt->zeilen.at(7).at(9).wert) += 1;
-    const auto r = test::neuberechne(schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe", "€"));
+    const auto r =
+        test::neuberechne(schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe", "€"));
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;
     EXPECT_EQ(r.text("Abgleich", "C4"), "prüfen");
     EXPECT_EQ(r.text("Abgleich", "A8"), "Erlöse");
@@ -185,7 +189,8 @@ TEST(AbgleichSteuerzeichen, MappeOeffnetSich)
     d["name"] = std::string("Café\x01Linden\x0b") + "blüte";
     d["erloese"][0]["name"] = std::string("Kaffee\x02");
     const PlanPtr plan = planAus(d);
-    const auto r = test::neuberechne(erstellePruefmappe(plan->modell(), plan->ergebnis(), plan->planName(), "€"));
+    const auto r =
+        test::neuberechne(erstellePruefmappe(plan->modell(), plan->ergebnis(), plan->planName(), "€"));
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;
     EXPECT_EQ(r.text("Eingaben", "B34"), "CaféLindenblüte");
     EXPECT_EQ(r.text("Umsatz", "A6"), "Kaffee – Menge");

@@ -24,7 +24,10 @@ PlanModell grund(int jahr, int monat, int jahre)
     return m;
 }
 
-std::vector<double> reihe(const PlanModell& m, double wert) { return std::vector<double>(m.years * 12u, wert); }
+std::vector<double> reihe(const PlanModell& m, double wert)
+{
+    return std::vector<double>(m.years * 12u, wert);
+}
 
 ErloesPosition linie(const PlanModell& m, const std::string& name, std::vector<double> preis, double ust,
                      std::vector<double> menge = {})
@@ -154,14 +157,15 @@ TEST(Beispiele, JuliGewerbesteuerTermineBescheidUndZuschuss)
     m.privatPositionen = std::vector<PrivatPosition>{bedarf};
     m.inflationAbJahr = 2030;
     m.gruenderzuschuss = std::vector<Zahlung>{{Datum{2026, 8, 1}, 1000}};
-    m.steuerbescheide = std::vector<std::pair<std::string, double>>{{"gewst:2027-03", 500}, {"gewst:2027-05", 0}};
+    m.steuerbescheide =
+        std::vector<std::pair<std::string, double>>{{"gewst:2027-03", 500}, {"gewst:2027-05", 0}};
     const Rechenergebnis e = Rechenkern(m).berechne();
     const auto mappe = rechne(m, e);
     const PruefmappenBau& bau = mappe->bau;
 
     // Trade tax of the first year: (50,000 − 24,500) × 0.035 × 4.
-    EXPECT_NEAR(mappe->r.zahl("Jahreswerte", "D" + std::to_string(bau.jahreswertZeilen.at("GW"))).value_or(0), 3570,
-                1e-9);
+    EXPECT_NEAR(mappe->r.zahl("Jahreswerte", "D" + std::to_string(bau.jahreswertZeilen.at("GW"))).value_or(0),
+                3570, 1e-9);
     // First year: only August and November pay, each half; March 2027 pays its assessment, May 2027 the
     // assessed 0, August and November 2027 a quarter of the second year's tax (0 here).
     const int zahlung = bau.steuerZeilen.at("aG");
@@ -171,14 +175,17 @@ TEST(Beispiele, JuliGewerbesteuerTermineBescheidUndZuschuss)
     }
     // Grant 1,000 against a need of 1,200 in August: 200 withdrawn, the grant private, no surplus.
     const auto& p = bau.privatZeilen;
-    EXPECT_NEAR(mappe->wert("Privat", p.at("Privatentnahme für den Bedarf (nach Gründungszuschuss)"), 7), 200, 1e-9);
+    EXPECT_NEAR(mappe->wert("Privat", p.at("Privatentnahme für den Bedarf (nach Gründungszuschuss)"), 7), 200,
+                1e-9);
     EXPECT_NEAR(mappe->wert("Privat", p.at("Gründungszuschuss privat"), 7), 1000, 1e-9);
-    EXPECT_NEAR(mappe->wert("Privat", p.at("Überschuss des Gründungszuschusses über den Bedarf"), 7), 0, 1e-9);
-    EXPECT_NEAR(mappe->wert("Privat", p.at("Privatentnahme für den Bedarf (nach Gründungszuschuss)"), 8), 1200, 1e-9);
+    EXPECT_NEAR(mappe->wert("Privat", p.at("Überschuss des Gründungszuschusses über den Bedarf"), 7), 0,
+                1e-9);
+    EXPECT_NEAR(mappe->wert("Privat", p.at("Privatentnahme für den Bedarf (nach Gründungszuschuss)"), 8),
+                1200, 1e-9);
     // The month's surplus is the change of the balance.
     for (int k = 0; k < 24; ++k)
-        EXPECT_NEAR(mappe->wert("Liquidität", 41, k), mappe->wert("Liquidität", 37, k) - mappe->wert("Liquidität", 34, k),
-                    1e-6)
+        EXPECT_NEAR(mappe->wert("Liquidität", 41, k),
+                    mappe->wert("Liquidität", 37, k) - mappe->wert("Liquidität", 34, k), 1e-6)
             << k;
 }
 
@@ -202,7 +209,8 @@ TEST(Beispiele, KapitalgesellschaftQuartalUndKstAbsenkung)
     std::vector<double> dezember = reihe(m, 0);
     for (int j = 0; j < 8; ++j)
         dezember[static_cast<std::size_t>(12 * j + 11)] = 47500;
-    m.erloese = std::vector<ErloesPosition>{linie(m, "Beratung", preis, 0.1), linie(m, "Projekt", dezember, 0)};
+    m.erloese =
+        std::vector<ErloesPosition>{linie(m, "Beratung", preis, 0.1), linie(m, "Projekt", dezember, 0)};
     KostenPosition miete;
     miete.name = "Miete";
     miete.ustSatz = 0.1;
@@ -214,7 +222,8 @@ TEST(Beispiele, KapitalgesellschaftQuartalUndKstAbsenkung)
     const auto mappe = rechne(m, e);
     const PruefmappenBau& bau = mappe->bau;
     const auto jw = [&](const char* zeile, int jahr) {
-        return mappe->r.zahl("Jahreswerte", spaltenBuchstabe(jahr + 3) + std::to_string(bau.jahreswertZeilen.at(zeile)))
+        return mappe->r
+            .zahl("Jahreswerte", spaltenBuchstabe(jahr + 3) + std::to_string(bau.jahreswertZeilen.at(zeile)))
             .value_or(-1);
     };
 

@@ -4,8 +4,8 @@
 
 #include "checkbook/pruef_blatt.h"
 #include "core/json.h"
-#include "tests/neuberechnung.h"
 #include "core/plan.h"
+#include "tests/neuberechnung.h"
 
 #include <cmath>
 #include <fstream>

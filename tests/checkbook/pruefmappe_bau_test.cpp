@@ -21,7 +21,8 @@ PlanModell modell(int jahre = 3)
 
 struct Bau
 {
-    explicit Bau(PlanModell m, const std::string& titel = "Titel") : modell(std::move(m)), bau(modell, ergebnis)
+    explicit Bau(PlanModell m, const std::string& titel = "Titel")
+        : modell(std::move(m)), bau(modell, ergebnis)
     {
         baueBlaetter(bau, titel);
     }
@@ -66,9 +67,10 @@ TEST(PruefmappeBau, BlaetterNamenUndMonatsspalten)
     std::vector<std::string> namen;
     for (const auto& blatt : b.bau.blaetter)
         namen.push_back(blatt->name);
-    EXPECT_EQ(namen, (std::vector<std::string>{"Übersicht", "Abgleich", "Eingaben", "Achse", "Umsatz", "Wareneinsatz",
-                                               "Kosten", "Personal", "AfA", "Darlehen", "USt", "Jahreswerte", "Steuern",
-                                               "Privat", "Liquidität", "GuV", "App-Ergebnis"}));
+    EXPECT_EQ(namen, (std::vector<std::string>{"Übersicht", "Abgleich", "Eingaben", "Achse", "Umsatz",
+                                               "Wareneinsatz", "Kosten", "Personal", "AfA", "Darlehen", "USt",
+                                               "Jahreswerte", "Steuern", "Privat", "Liquidität", "GuV",
+                                               "App-Ergebnis"}));
     // 36 months: D to AM on every calculation sheet and on Abgleich.
     for (const char* name : {"Umsatz", "GuV", "App-Ergebnis", "Abgleich"}) {
         const PruefBlatt& blatt = b.blatt(name);
@@ -83,13 +85,15 @@ TEST(PruefmappeBau, BlaetterNamenUndMonatsspalten)
     std::vector<std::string> definiert;
     for (const auto& [name, bezug] : b.bau.definierteNamen)
         definiert.push_back(name);
-    EXPECT_EQ(definiert, (std::vector<std::string>{
-                             "Startjahr",  "Startmonat",        "Klein",           "Ist",          "Quartal",
-                             "Kapital",    "GewStPflicht",      "GewStFreibetrag", "GewStMesszahl", "GewStHebesatz",
-                             "KStSatz",    "KStAbsenkung",      "SoliSatz",        "EStSatz",      "Sollzins",
-                             "Habenzins",  "PrivatUebernehmen", "GzEinlage",       "MitGZ",        "SonstPrivat",
-                             "InflationAbJahr", "Forderungsverteilung", "Monate12", "GewStTermine", "KStTermine",
-                             "EStTermine"}));
+    EXPECT_EQ(
+        definiert,
+        (std::vector<std::string>{
+            "Startjahr",       "Startmonat",           "Klein",           "Ist",           "Quartal",
+            "Kapital",         "GewStPflicht",         "GewStFreibetrag", "GewStMesszahl", "GewStHebesatz",
+            "KStSatz",         "KStAbsenkung",         "SoliSatz",        "EStSatz",       "Sollzins",
+            "Habenzins",       "PrivatUebernehmen",    "GzEinlage",       "MitGZ",         "SonstPrivat",
+            "InflationAbJahr", "Forderungsverteilung", "Monate12",        "GewStTermine",  "KStTermine",
+            "EStTermine"}));
     EXPECT_EQ(b.bau.definierteNamen[0].second, "Eingaben!$B$4");
     EXPECT_EQ(b.bau.definierteNamen[20].second, "Eingaben!$B$24");
     // Without a stored distribution: the single share 1.
@@ -144,8 +148,10 @@ TEST(PruefmappeBau, ZeilenBausteine)
     EXPECT_EQ(std::get<double>(blatt.zeilen[5][14].wert), 7.0);
     EXPECT_EQ(std::get<double>(blatt.zeilen[5][15].wert), 0.0);
     EXPECT_EQ(blatt.zeilen[5].rbegin()->first, 38);
-    formelZeile(bau, blatt, 6, "Summe", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::summe);
-    formelZeile(bau, blatt, 7, "Zahl", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::zahl);
+    formelZeile(
+        bau, blatt, 6, "Summe", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::summe);
+    formelZeile(
+        bau, blatt, 7, "Zahl", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::zahl);
     EXPECT_EQ(blatt.zeilen[6][0].stil, PruefStil::gruppe);
     EXPECT_EQ(blatt.zeilen[7][0].stil, PruefStil::normal);
     EXPECT_FALSE(blatt.zeilen[6][3].formelIstText);
@@ -168,7 +174,8 @@ TEST(PruefmappeBau, ZeilenLagenUndPlatzhalter)
     KostenPosition k;
     k.name = "K";
     m.kosten = std::vector<std::pair<std::string, GeteilteListe<KostenPosition>>>{
-        {"raumkosten", std::vector<KostenPosition>{k}}, {"x*y", std::vector<KostenPosition>{k}},
+        {"raumkosten", std::vector<KostenPosition>{k}},
+        {"x*y", std::vector<KostenPosition>{k}},
         {"reparatur", std::vector<KostenPosition>{k}}};
     Tilgungsdarlehen vorher;
     vorher.auszahlung = Datum{2025, 6, 1};
@@ -216,11 +223,12 @@ TEST(PruefmappeBau, ZeilenLagenUndPlatzhalter)
     const int ebk = b.bau.jahreswertZeilen.at("EBK");
     EXPECT_EQ(b.formel("Jahreswerte", ebk, 4), "SUM(GuV!P20:AA20)");
     const int gw = b.bau.jahreswertZeilen.at("GW");
-    EXPECT_NE(b.formel("Steuern", 12, 15).find("(INDEX(Jahreswerte!$D$" + std::to_string(gw) + ":$F$" +
-                                               std::to_string(gw) + ",INT(Achse!P$2/12)+1))/MAX(1,"),
+    EXPECT_NE(b.formel("Steuern", 12, 15)
+                  .find("(INDEX(Jahreswerte!$D$" + std::to_string(gw) + ":$F$" + std::to_string(gw) +
+                        ",INT(Achse!P$2/12)+1))/MAX(1,"),
               std::string::npos);
-    EXPECT_NE(b.formel("Steuern", 15, 3).find("+INDEX(Jahreswerte!$D$" +
-                                              std::to_string(b.bau.jahreswertZeilen.at("SO"))),
+    EXPECT_NE(b.formel("Steuern", 15, 3)
+                  .find("+INDEX(Jahreswerte!$D$" + std::to_string(b.bau.jahreswertZeilen.at("SO"))),
               std::string::npos);
 
     // Abgleich and App-Ergebnis: entry i in rows 7 + i and 5 + i; 56 + 3 compared entries; the two loans

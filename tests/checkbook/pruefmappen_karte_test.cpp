@@ -59,12 +59,14 @@ TEST(PruefmappenKarte, DeutscheTexteUndKnopf)
     QWidget fenster;
     Kontext k;
     k.fenster = &fenster;
-    QWidget* karte = pruefmappenKarte(k, test::planAus(test::ladePlanDokument("assets/musterdaten.json")), &fenster);
+    QWidget* karte =
+        pruefmappenKarte(k, test::planAus(test::ladePlanDokument("assets/musterdaten.json")), &fenster);
     auto* knopf = karte->findChild<QPushButton*>(QStringLiteral("pruefmappe_export"));
     ASSERT_NE(knopf, nullptr);
     EXPECT_EQ(knopf->text(), QStringLiteral("Prüfmappe (Excel)"));
     EXPECT_TRUE(knopf->isEnabled());
-    EXPECT_EQ(karte->findChild<QLabel*>(QStringLiteral("pruefmappe_titel"))->text(), QStringLiteral("Prüfung"));
+    EXPECT_EQ(karte->findChild<QLabel*>(QStringLiteral("pruefmappe_titel"))->text(),
+              QStringLiteral("Prüfung"));
     EXPECT_TRUE(karte->findChild<QLabel*>(QStringLiteral("pruefmappe_hinweis"))
                     ->text()
                     .startsWith(QStringLiteral("Rechnet den Plan mit sichtbaren Excel-Formeln nach")));
