@@ -269,6 +269,38 @@ TEST(PruefmappeBau, OhneListenNurSummenzeilen)
     EXPECT_TRUE(b.blatt("Abgleich").zeilen.find(69) == b.blatt("Abgleich").zeilen.end()); // no notes
 }
 
+TEST(PruefmappeBau, Steuerbescheide)
+{
+    PlanModell m = modell(2);
+    m.steuerbescheide = std::vector<std::pair<std::string, double>>{{"gewst:2027", 900},
+                                                                    {"gewst:2026-05", 0},
+                                                                    {"est-nach:2025:2026-08", 100},
+                                                                    {"est-nach:2026:2026-08", 50},
+                                                                    {"est-nach:2026:2026-09", -150},
+                                                                    {"est-nach:2026:2026-10", 0},
+                                                                    {"est-nach:2026:2028-01", 70},
+                                                                    {"est-nach:2026-08", 5},
+                                                                    {"est-nach:x:2026-13", 5}};
+    const Bau b(m);
+    // Assessment rows: a stored 0 is a value, a missing key an empty input cell.
+    EXPECT_EQ(b.zahl("Steuern", 10, 7), 0.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.zelle("Steuern", 10, 8)->wert));
+    EXPECT_EQ(b.zelle("Steuern", 10, 8)->stil, PruefStil::eingabe);
+    // Back payments of one month add up; 0, other shapes, bad dates and months after the plan stay out.
+    EXPECT_EQ(b.zahl("Steuern", 17, 10), 150.0);
+    EXPECT_EQ(b.zahl("Steuern", 17, 11), -150.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.zelle("Steuern", 17, 12)->wert));
+    int werte = 0;
+    for (const auto& [s, z] : b.blatt("Steuern").zeilen.at(17))
+        werte += std::holds_alternative<double>(z.wert) ? 1 : 0;
+    EXPECT_EQ(werte, 2);
+    // The yearly assessment stands in the second year's column of Jahreswerte.
+    const int bg = b.bau.jahreswertZeilen.at("BG");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.zelle("Jahreswerte", bg, 3)->wert));
+    EXPECT_EQ(b.zahl("Jahreswerte", bg, 4), 900.0);
+    EXPECT_EQ(b.formel("Steuern", 18, 3).substr(0, 30), "IF(Kapital=0,IF(Achse!D$4=0,0,");
+}
+
 TEST(PruefmappeBau, DieMappeSelbst)
 {
     const PlanPtr plan = test::planAus(test::ladePlanDokument("assets/musterdaten.json"));
