@@ -182,6 +182,30 @@ TEST(AbgleichMutation, GeaenderteEingabeWirdAbweichung)
     EXPECT_EQ(r.text("Abgleich", "C9"), "OK"); // other income unchanged
 }
 
+TEST(AbgleichMutation, AbweichungAbEinemCent)
+{
+    KWX_OHNE_SOFFICE_UEBERSPRINGEN();
+    const PlanPtr plan = planAus(ladePlanDokument("assets/musterdaten.json"));
+    // The engine's figures shifted by 0.004 (revenue, July) and 0.006 (other income, August).
+    Rechenergebnis verschoben;
+    for (const auto& [schluessel, werte] : plan->ergebnis().reihen) {
+        std::vector<double> w = werte.kopie();
+        if (schluessel == "erloese") w[6] += 0.004;
+        if (schluessel == "sonstErtraege") w[7] += 0.006;
+        verschoben.reihen.fuegeHinzu(schluessel, w);
+    }
+    for (const auto& [gruppe, zeilen] : plan->ergebnis().details)
+        verschoben.details.fuegeHinzu(gruppe, zeilen);
+    const auto r = test::neuberechne(erstellePruefmappe(plan->modell(), verschoben, plan->planName(), "€"));
+    ASSERT_TRUE(r.fehler.empty()) << r.fehler;
+    EXPECT_EQ(r.zahl("Abgleich", "J8"), 0.0);
+    EXPECT_EQ(r.text("Abgleich", "C8"), "OK");
+    EXPECT_NEAR(r.zahl("Abgleich", "K9").value_or(0), -0.01, 1e-12);
+    EXPECT_EQ(r.text("Abgleich", "C9"), "Abweichung");
+    EXPECT_EQ(r.text("Abgleich", "B4"), "62 von 63 Zeilen stimmen");
+    EXPECT_EQ(r.text("Abgleich", "C4"), "prüfen");
+}
+
 TEST(AbgleichSteuerzeichen, MappeOeffnetSich)
 {
     KWX_OHNE_SOFFICE_UEBERSPRINGEN();
