@@ -110,10 +110,23 @@ Json alleListen()
     });
 }
 
+// The what-if variant with every deviation and a payment delay, as the export page hands it over.
+PlanPtr wasWaereWenn()
+{
+    Json d = ladePlanDokument("assets/musterdaten.json");
+    d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -10}, {"material", 5}, {"personal", 3},
+                                {"kosten", 8},   {"verzug", 2}};
+    const PlanPtr basis = planAus(d);
+    const PlanPtr variante = basis->planMitWasWaereWenn();
+    EXPECT_NE(variante.get(), basis.get());
+    return variante;
+}
+
 struct Fall
 {
     const char* name;
     std::function<Json()> dokument;
+    std::function<PlanPtr()> plan = nullptr;
 };
 
 class Abgleich : public testing::TestWithParam<Fall>
@@ -123,7 +136,7 @@ class Abgleich : public testing::TestWithParam<Fall>
 TEST_P(Abgleich, AllesOkNachNeuberechnung)
 {
     KWX_OHNE_SOFFICE_UEBERSPRINGEN();
-    const PlanPtr plan = planAus(GetParam().dokument());
+    const PlanPtr plan = GetParam().plan ? GetParam().plan() : planAus(GetParam().dokument());
     const PlanModell& m = plan->modell();
     const std::string bytes = erstellePruefmappe(m, plan->ergebnis(), plan->planName(), "€");
     const test::Neuberechnung r = test::neuberechne(bytes);
@@ -160,7 +173,36 @@ INSTANTIATE_TEST_SUITE_P(
                  });
              }},
         Fall{"OhneUmsatzsteuer", [] { return musterMit([](Json& d) { d["ustPflicht"] = false; }); }},
-        Fall{"AlleListen", alleListen}),
+        Fall{"AlleListen", alleListen},
+        Fall{"WasWaereWenn", nullptr, wasWaereWenn},
+        Fall{"OhneUebernahmeMitEntnahmen",
+             [] {
+                 return musterMit([](Json& d) {
+                     d["privatUebernehmen"] = false;
+                     d["gruenderzuschuss"] = Json::array();
+                     d["privat"]["sonstigeEntnahmen"] = 300;
+                     d["habenzins"] = -0.01;
+                 });
+             }},
+        Fall{"KapitalgesellschaftMitZuschuss",
+             [] {
+                 Json d = ladePlanDokument("tests/calc/daten/golden_kapitalgesellschaft.json");
+                 d["gruenderzuschuss"] = Json::array({Json{{"datum", "2026-02-01"}, {"betrag", 3000}}});
+                 d["privatUebernehmen"] = true;
+                 d["habenzins"] = 0.01;
+                 return d;
+             }},
+        Fall{"VorDemStartmonat",
+             [] {
+                 return musterMit([](Json& d) {
+                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-01-01"}, {"betrag", 8000}, {"zins", 0.05},
+                                                  {"monatlich", true}, {"laufzeitMonate", 12}};
+                     d["investitionen"][0]["datum"] = "2027-02-01";
+                     d["investitionen"][0]["zahlungsziel"] = 3;
+                     d["ustQuartal"] = true;
+                     d["istVersteuerung"] = false;
+                 });
+             }}),
     [](const testing::TestParamInfo<Fall>& info) { return std::string(info.param.name); });
 
 TEST(AbgleichMutation, GeaenderteEingabeWirdAbweichung)
