@@ -202,6 +202,23 @@ INSTANTIATE_TEST_SUITE_P(
                      d["ustQuartal"] = true;
                      d["istVersteuerung"] = false;
                  });
+             }},
+        Fall{"KreditRaender",
+             [] {
+                 return musterMit([](Json& d) {
+                     d["annuitaetendarlehen"][1] = Json{{"auszahlung", "2027-05-01"}, {"betrag", 100000},
+                                                        {"zins", 0.05}, {"monatlich", true}, {"rate", 100}};
+                     d["annuitaetendarlehen"][2] = Json{{"auszahlung", "2027-06-01"}, {"betrag", 9000},
+                                                        {"zins", 0.07}, {"jaehrlich", true}, {"laufzeitMonate", 24}};
+                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-04-01"}, {"betrag", 5000}, {"zins", 0.03},
+                                                  {"monatlich", true}, {"laufzeitMonate", 200000}};
+                     d["ratendarlehen"][2] = Json{{"auszahlung", "2027-04-01"}, {"betrag", 6000}, {"zins", 0.04},
+                                                  {"tilgungsbeginn", "2027-08-01"}, {"laufzeitMonate", 36}};
+                     d["investitionen"].push_back(Json{{"name", "Spät"}, {"datum", "2029-12-01"}, {"nettopreis", 5000},
+                                                       {"afaJahre", 2.5}, {"ustSatz", 0.19}, {"zahlungsziel", 3}});
+                     d["sonstigeErtraege"][0]["zahlungsziel"] = 1;
+                     d["kstMonate"] = Json::array({4, 10});
+                 });
              }}),
     [](const testing::TestParamInfo<Fall>& info) { return std::string(info.param.name); });
 
