@@ -114,8 +114,8 @@ Json alleListen()
 PlanPtr wasWaereWenn()
 {
     Json d = ladePlanDokument("assets/musterdaten.json");
-    d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -10}, {"material", 5}, {"personal", 3},
-                                {"kosten", 8},   {"verzug", 2}};
+    d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -10}, {"material", 5},
+                                {"personal", 3}, {"kosten", 8},   {"verzug", 2}};
     const PlanPtr basis = planAus(d);
     const PlanPtr variante = basis->planMitWasWaereWenn();
     EXPECT_NE(variante.get(), basis.get());
@@ -173,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                  });
              }},
         Fall{"OhneUmsatzsteuer", [] { return musterMit([](Json& d) { d["ustPflicht"] = false; }); }},
-        Fall{"AlleListen", alleListen},
-        Fall{"WasWaereWenn", nullptr, wasWaereWenn},
+        Fall{"AlleListen", alleListen}, Fall{"WasWaereWenn", nullptr, wasWaereWenn},
         Fall{"OhneUebernahmeMitEntnahmen",
              [] {
                  return musterMit([](Json& d) {
@@ -195,8 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"VorDemStartmonat",
              [] {
                  return musterMit([](Json& d) {
-                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-01-01"}, {"betrag", 8000}, {"zins", 0.05},
-                                                  {"monatlich", true}, {"laufzeitMonate", 12}};
+                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-01-01"},
+                                                  {"betrag", 8000},
+                                                  {"zins", 0.05},
+                                                  {"monatlich", true},
+                                                  {"laufzeitMonate", 12}};
                      d["investitionen"][0]["datum"] = "2027-02-01";
                      d["investitionen"][0]["zahlungsziel"] = 3;
                      d["ustQuartal"] = true;
@@ -206,16 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"KreditRaender",
              [] {
                  return musterMit([](Json& d) {
-                     d["annuitaetendarlehen"][1] = Json{{"auszahlung", "2027-05-01"}, {"betrag", 100000},
-                                                        {"zins", 0.05}, {"monatlich", true}, {"rate", 100}};
-                     d["annuitaetendarlehen"][2] = Json{{"auszahlung", "2027-06-01"}, {"betrag", 9000},
-                                                        {"zins", 0.07}, {"jaehrlich", true}, {"laufzeitMonate", 24}};
-                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-04-01"}, {"betrag", 5000}, {"zins", 0.03},
-                                                  {"monatlich", true}, {"laufzeitMonate", 200000}};
-                     d["ratendarlehen"][2] = Json{{"auszahlung", "2027-04-01"}, {"betrag", 6000}, {"zins", 0.04},
-                                                  {"tilgungsbeginn", "2027-08-01"}, {"laufzeitMonate", 36}};
-                     d["investitionen"].push_back(Json{{"name", "Spät"}, {"datum", "2029-12-01"}, {"nettopreis", 5000},
-                                                       {"afaJahre", 2.5}, {"ustSatz", 0.19}, {"zahlungsziel", 3}});
+                     d["annuitaetendarlehen"][1] = Json{{"auszahlung", "2027-05-01"},
+                                                        {"betrag", 100000},
+                                                        {"zins", 0.05},
+                                                        {"monatlich", true},
+                                                        {"rate", 100}};
+                     d["annuitaetendarlehen"][2] = Json{{"auszahlung", "2027-06-01"},
+                                                        {"betrag", 9000},
+                                                        {"zins", 0.07},
+                                                        {"jaehrlich", true},
+                                                        {"laufzeitMonate", 24}};
+                     d["ratendarlehen"][1] = Json{{"auszahlung", "2027-04-01"},
+                                                  {"betrag", 5000},
+                                                  {"zins", 0.03},
+                                                  {"monatlich", true},
+                                                  {"laufzeitMonate", 200000}};
+                     d["ratendarlehen"][2] = Json{{"auszahlung", "2027-04-01"},
+                                                  {"betrag", 6000},
+                                                  {"zins", 0.04},
+                                                  {"tilgungsbeginn", "2027-08-01"},
+                                                  {"laufzeitMonate", 36}};
+                     d["investitionen"].push_back(Json{{"name", "Spät"},
+                                                       {"datum", "2029-12-01"},
+                                                       {"nettopreis", 5000},
+                                                       {"afaJahre", 2.5},
+                                                       {"ustSatz", 0.19},
+                                                       {"zahlungsziel", 3}});
                      d["sonstigeErtraege"][0]["zahlungsziel"] = 1;
                      d["kstMonate"] = Json::array({4, 10});
                  });

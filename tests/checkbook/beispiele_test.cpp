@@ -248,21 +248,49 @@ TEST(Beispiele, KapitalgesellschaftQuartalUndKstAbsenkung)
     EXPECT_NEAR(jw("KS", 6) / jw("BM", 6), 0.10, 1e-12);
 }
 
-TEST(Beispiele, SollzinsenAufDenKontostandAmMonatsanfang)
+TEST(Beispiele, SollzinsenUndPersoenlicheKostenMitInflation)
 {
     KWX_OHNE_SOFFICE_UEBERSPRINGEN();
-    PlanModell m = grund(2026, 1, 1);
+    PlanModell m = grund(2025, 1, 4);
     m.ustPflicht = false;
     m.sollzins = 0.06;
     m.habenzins = -0.01;
-    m.sonstigeAuszahlungen = std::vector<Zahlung>{{Datum{2026, 1, 1}, 12000}};
+    m.sonstigeAuszahlungen = std::vector<Zahlung>{{Datum{2025, 1, 1}, 12000}};
+    m.inflationAbJahr = 2027;
+    PrivatPosition miete;
+    miete.name = "Miete";
+    miete.monatlich = 1000;
+    miete.inflation = 0.02;
+    PrivatPosition fest = miete;
+    fest.name = "Fest";
+    fest.ohneInflation = true;
+    PrivatPosition einnahme = miete;
+    einnahme.name = "Einnahme";
+    einnahme.monatlich = 200;
+    einnahme.art = PrivatArt::einnahme;
+    m.privatPositionen = std::vector<PrivatPosition>{miete, fest, einnahme};
     const Rechenergebnis e = Rechenkern(m).berechne();
     const auto mappe = rechne(m, e);
+    const auto& r = mappe->r;
+
+    // Overdraft interest on the opening balance: none in January, 12,000 × 6 % / 12 in February; a
+    // negative credit rate gives no interest.
     EXPECT_NEAR(mappe->wert("Liquidität", 34, 0), 0, 1e-9);
     EXPECT_NEAR(mappe->wert("Liquidität", 35, 0), 0, 1e-9);
     EXPECT_NEAR(mappe->wert("Liquidität", 34, 1), -12000, 1e-9);
     EXPECT_NEAR(mappe->wert("Liquidität", 35, 1), 60, 1e-9);
     EXPECT_NEAR(mappe->wert("Liquidität", 36, 1), 0, 1e-9);
+
+    // Jahreswerte rows 6 to 14: F, J, L of the three items.
+    EXPECT_EQ(r.zahl("Jahreswerte", "C12"), -200.0);
+    EXPECT_EQ(r.zahl("Jahreswerte", "C10"), 0.0); // the fixed item is never inflated
+    const double erwartet[] = {0, 12000, 12240, 12484.8};
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(r.zahl("Jahreswerte", spaltenBuchstabe(j + 3) + "8").value_or(0), erwartet[j], 1e-9) << j;
+        EXPECT_NEAR(r.zahl("Jahreswerte", spaltenBuchstabe(j + 3) + "11").value_or(0), j == 0 ? 0 : 12000,
+                    1e-9);
+    }
+    EXPECT_NEAR(r.zahl("Jahreswerte", "C16").value_or(0), 1800, 1e-9); // first year's monthly need
 }
 
 } // namespace
