@@ -1,0 +1,10 @@
+#include "reports/bericht_abschnitte.h"
+
+namespace kwx {
+
+void fuegeAbschnitteHinzu(BerichtKontext& kontext)
+{
+    (void)kontext;
+}
+
+} // namespace kwx
