@@ -43,8 +43,18 @@ ElementPtr grauerAbsatz(const std::string& t, double groesse)
 std::string kontostandUrteil(const Plan& plan)
 {
     const auto [m, x] = tiefsterKontostand(plan);
+    return kontostandUrteilText(x, m, plan.planStartJahr());
+}
+
+double deckblattTitelGroesse(bool kompakt, bool eigenerTitel)
+{
+    return !kompakt && !eigenerTitel ? 34 : 26;
+}
+
+std::string kontostandUrteilText(double x, int m, int startJahr)
+{
     const std::string betrag = berichtBetrag(x);
-    const std::string monat = monatMitJahr(plan.planStartJahr() + m / 12, m % 12 + 1);
+    const std::string monat = monatMitJahr(startJahr + m / 12, m % 12 + 1);
     if (x >= 0)
         return uebersetze("Der Kontostand bleibt in allen Monaten positiv. Tiefster Stand: {0} ({1}).",
                           {betrag, monat});
@@ -65,7 +75,7 @@ ElementPtr beschriftungWertZeile(const std::string& beschriftung, const std::str
                innenAbstand(0, 2.5, 0, 2.5));
 }
 
-ElementPtr unternehmensDatenKasten(const PlanModell& modell)
+std::vector<std::pair<std::string, std::string>> unternehmensDaten(const PlanModell& modell)
 {
     const std::string rechtsform = modell.kapitalgesellschaft
                                        ? uebersetze("Kapitalgesellschaft")
@@ -84,10 +94,18 @@ ElementPtr unternehmensDatenKasten(const PlanModell& modell)
     double eigenmittel = 0;
     for (const Zahlung& z : modell.eigenmittel)
         eigenmittel += z.betrag;
-    return spalte({beschriftungWertZeile(uebersetze("Rechtsform"), rechtsform),
-                   beschriftungWertZeile(uebersetze("Umsatzsteuer"), ust),
-                   beschriftungWertZeile(uebersetze("Gewerbesteuer"), gewst),
-                   beschriftungWertZeile(uebersetze("Eigenmittel"), berichtBetrag(eigenmittel))});
+    return {{uebersetze("Rechtsform"), rechtsform},
+            {uebersetze("Umsatzsteuer"), ust},
+            {uebersetze("Gewerbesteuer"), gewst},
+            {uebersetze("Eigenmittel"), berichtBetrag(eigenmittel)}};
+}
+
+ElementPtr unternehmensDatenKasten(const PlanModell& modell)
+{
+    std::vector<ElementPtr> zeilen;
+    for (const auto& [beschriftung, wert] : unternehmensDaten(modell))
+        zeilen.push_back(beschriftungWertZeile(beschriftung, wert));
+    return spalte(std::move(zeilen));
 }
 
 std::vector<TabellenZeile> eckdatenZeilen(const Plan& plan, const std::vector<Zeitraum>& spalten)
@@ -180,7 +198,8 @@ ElementPtr deckblattSeite(const BerichtKontext& k)
     inhalt.push_back(bild(k.logo, kompakt ? 50 : 70));
     inhalt.push_back(abstand(kompakt ? 22 : 90));
     const std::string titel = k.optionen.titel ? *k.optionen.titel : uebersetze("Finanzplan");
-    inhalt.push_back(text(titel, berichtStil(!kompakt && !k.optionen.titel ? 34 : 26, true, dunkelblau)));
+    inhalt.push_back(text(
+        titel, berichtStil(deckblattTitelGroesse(kompakt, k.optionen.titel.has_value()), true, dunkelblau)));
     inhalt.push_back(abstand(10));
     inhalt.push_back(text(plan.planName(), berichtStil(20, false, berichtFarbe::blau)));
     inhalt.push_back(abstand(6));

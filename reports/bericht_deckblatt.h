@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kwx {
@@ -17,6 +18,13 @@ pdf::ElementPtr deckblattSeite(const BerichtKontext& kontext);
 
 // "Der Kontostand bleibt …" or "Achtung: …" with the lowest month-end balance and its month.
 std::string kontostandUrteil(const Plan& plan);
+// The same for a lowest balance `betrag` in month index `monat` of a plan starting in `startJahr`.
+std::string kontostandUrteilText(double betrag, int monat, int startJahr);
+// Title size: 34 pt for the default title on the full cover, else 26 pt.
+double deckblattTitelGroesse(bool kompakt, bool eigenerTitel);
+
+// Label and value of the four company data lines.
+std::vector<std::pair<std::string, std::string>> unternehmensDaten(const PlanModell& modell);
 
 pdf::ElementPtr unternehmensDatenKasten(const PlanModell& modell);
 pdf::ElementPtr beschriftungWertZeile(const std::string& beschriftung, const std::string& wert);

@@ -38,6 +38,24 @@ bool istSchmaleTabelle(std::size_t periodenSpalten, bool ganzeBetraege)
     return !ganzeBetraege && berichtMitCent() && periodenSpalten > 10;
 }
 
+double betragsTabellenSchrift(std::size_t periodenSpalten, const BetragsTabellenOptionen& o)
+{
+    return istSchmaleTabelle(periodenSpalten, o.ganzeBetraege) ? std::min(o.schriftGroesse, 6.5)
+                                                               : o.schriftGroesse;
+}
+
+BetragsText betragsZelle(double v, ZeilenArt art, double groesse, bool ganzeBetraege)
+{
+    BetragsText b;
+    if (ganzeBetraege)
+        b.text = rundeGanzzahlig(v) == 0 ? "-" : formatiereBetrag(v, {.mitSymbol = false, .mitCent = false});
+    else
+        b.text = betragOderStrich(v);
+    b.stil = zeilenSchrift(art, groesse);
+    if (v < -0.005 && art != ZeilenArt::ergebnis) b.stil.farbe = berichtFarbe::rot;
+    return b;
+}
+
 std::string betragOderStrich(double betrag)
 {
     if (rundeGanzzahlig(100 * betrag) == 0) return "-";
@@ -67,7 +85,7 @@ ElementPtr betragsTabelle(const std::vector<Zeitraum>& spalten, const std::vecto
                           const BetragsTabellenOptionen& o)
 {
     const bool schmal = istSchmaleTabelle(spalten.size(), o.ganzeBetraege);
-    const double s = schmal ? std::min(o.schriftGroesse, 6.5) : o.schriftGroesse;
+    const double s = betragsTabellenSchrift(spalten.size(), o);
     auto zelle = [&](const std::string& t, const TextStil& stil, bool rechts) {
         return TabellenZelle{tabellenZelle(t, stil, rechts, s, schmal, o.engeZeilen), VAusrichtung::oben};
     };

@@ -49,6 +49,16 @@ pdf::ElementPtr betragsTabelle(const std::vector<Zeitraum>& spalten, const std::
                                const BetragsTabellenOptionen& optionen = {});
 // Narrow mode: cents shown, not whole-amount mode and more than 10 period columns.
 bool istSchmaleTabelle(std::size_t periodenSpalten, bool ganzeBetraege);
+// The font size of a money table: the asked one, at most 6.5 pt in narrow mode.
+double betragsTabellenSchrift(std::size_t periodenSpalten, const BetragsTabellenOptionen& optionen);
+
+// Text and style of one amount cell of a row of kind `art`: red below -0.005 except in result rows.
+struct BetragsText
+{
+    std::string text;
+    pdf::TextStil stil;
+};
+BetragsText betragsZelle(double wert, ZeilenArt art, double groesse, bool ganzeBetraege);
 
 // "-" when the amount is 0 in cents, else the report amount without symbol.
 std::string betragOderStrich(double betrag);

@@ -108,7 +108,8 @@ void setze(Teil& t, const Messung& m)
         }
         platziere(s);
     }
-    // A flow whose content was only breaks and gaps still has its one (empty) page.
+    // A break at the end leaves no empty page; a flow of nothing but breaks and gaps keeps one.
+    if (t.seiten.size() > 1 && t.seiten.back().stuecke.empty()) t.seiten.pop_back();
 }
 
 } // namespace

@@ -412,7 +412,7 @@ class Bild : public Element
         // PNG stays PNG: without this hint the PDF engine stores the image as JPEG.
         z.maler.setRenderHint(QPainter::LosslessImageRendering, true);
         z.maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        z.maler.drawImage(QRectF(r.left(), r.top() + (r.height() - h) / 2, b, h), bild_);
+        z.maler.drawImage(QRectF(r.left(), r.top(), b, h), bild_);
         z.maler.restore();
     }
 
