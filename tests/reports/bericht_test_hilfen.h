@@ -164,8 +164,12 @@ inline std::vector<std::string> seitenTexte(const QByteArray& pdf)
     QPdfDocument dokument;
     dokument.load(&puffer);
     std::vector<std::string> texte;
+    // One line per text line of the page, the cells of a table row separated by blanks.
     for (int i = 0; i < dokument.pageCount(); ++i)
-        texte.push_back(dokument.getAllText(i).text().toStdString());
+        texte.push_back(dokument.getAllText(i)
+                            .text()
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .toStdString());
     return texte;
 }
 
