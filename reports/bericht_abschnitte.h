@@ -1,11 +1,33 @@
 #pragma once
 
+#include "calc/zeitraum.h"
 #include "reports/bericht.h"
+
+#include <string>
+#include <vector>
 
 namespace kwx {
 
 // Appends the sections after the year tables to the context's flow, in their fixed order:
 // capital need, personal costs, viability, key figures, scenarios, inputs in detail.
 void fuegeAbschnitteHinzu(BerichtKontext& kontext);
+
+// Full month name and calendar year of a month index of the plan ("März 2026").
+std::string monatJahrText(const Plan& plan, int monat);
+
+// Viability per shown year and the month from which the living costs stay covered.
+std::vector<pdf::ElementPtr> abschnittTragfaehigkeit(const Plan& plan, const std::vector<Zeitraum>& spalten);
+// The founder's personal items by group, monthly and yearly.
+std::vector<pdf::ElementPtr> abschnittPersoenlicheKosten(const Plan& plan);
+// Worst, best and what-if assumptions and the comparison of the variants; starts a new page when
+// other sections precede it.
+std::vector<pdf::ElementPtr> abschnittPlanungsszenarien(const Plan& plan, bool folgtAufAnderes);
+// Yearly sums of every input line, the investments, one-off payments and loans.
+std::vector<pdf::ElementPtr> abschnittEingabenImDetail(const Plan& plan);
+
+// "4,5 %" for 0.045, "5 %" for 0.05: two decimals without trailing zeros.
+std::string prozentText(double anteil);
+// Group of a personal item by its form row: 0..5 for the six groups, -1 for none.
+int privatGruppe(double zeile);
 
 } // namespace kwx

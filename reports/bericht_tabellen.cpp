@@ -105,7 +105,10 @@ ElementPtr betragsTabelle(const std::vector<Zeitraum>& spalten, const std::vecto
 
     for (const TabellenZeile& zeile : zeilen) {
         TabellenReihe r;
-        if (zeile.art == ZeilenArt::gruppe) r.hintergrund = berichtFarbe::gruppenZeile;
+        if (zeile.art == ZeilenArt::gruppe) {
+            r.hintergrund = berichtFarbe::gruppenZeile;
+            r.mitNaechster = true;
+        }
         if (zeile.art == ZeilenArt::summe) r.hintergrund = berichtFarbe::summenZeile;
         if (zeile.art == ZeilenArt::ergebnis) r.hintergrund = berichtFarbe::dunkelblau;
         const TextStil stil = zeilenSchrift(zeile.art, s);
@@ -195,7 +198,7 @@ ElementPtr tabellenBlock(const std::string& titel, const std::vector<EinfacheZel
     std::map<int, ZellAusrichtung> ausrichtung;
     for (std::size_t k = 1; k < kopfzeile.size(); ++k)
         ausrichtung[static_cast<int>(k)] = mitteRechts;
-    return spalte({text(titel, berichtStil(10.5, true, berichtFarbe::blau)), abstand(4),
+    return spalte({spalte({text(titel, berichtStil(10.5, true, berichtFarbe::blau)), abstand(4)}, true),
                    einfacheTabelle(ausrichtung, berichtStil(8.5), zeilen,
                                    berichtStil(8.5, true, berichtFarbe::dunkelblau), kopfzeile),
                    abstand(12)});

@@ -356,11 +356,25 @@ class Box : public Element
         std::vector<FlussStueck> innen;
         kind_->zerlege(m, innenBreite(breite), innen);
         const double links = o_.links, b = innenBreite(breite);
-        for (FlussStueck& s : innen) {
-            if (s.zeichne) {
+        auto versetze = [links, b](FlussStueck& s) {
+            if (s.zeichne)
                 s.zeichne = [f = std::move(s.zeichne), links, b](Zeichner& z, double x, double y, double) {
                     f(z, x + links, y, b);
                 };
+        };
+        // Repeated header rows move with the rows they head.
+        std::shared_ptr<const std::vector<FlussStueck>> alterKopf, neuerKopf;
+        for (FlussStueck& s : innen) {
+            versetze(s);
+            if (s.kopf) {
+                if (s.kopf != alterKopf) {
+                    alterKopf = s.kopf;
+                    auto kopf = std::make_shared<std::vector<FlussStueck>>(*s.kopf);
+                    for (FlussStueck& k : *kopf)
+                        versetze(k);
+                    neuerKopf = kopf;
+                }
+                s.kopf = neuerKopf;
             }
             stuecke.push_back(std::move(s));
         }
@@ -546,6 +560,7 @@ class Tabelle : public Element
             } else {
                 kopfBereich = false;
                 if (!kopf->empty()) s.kopf = kopf;
+                s.mitNaechstem = reihen_[i].mitNaechster;
             }
             stuecke.push_back(std::move(s));
         }

@@ -210,7 +210,8 @@ struct TabellenReihe
 {
     std::vector<TabellenZelle> zellen;
     std::optional<QColor> hintergrund;
-    bool kopf = false; // repeated at the top of every page the table continues on
+    bool kopf = false;         // repeated at the top of every page the table continues on
+    bool mitNaechster = false; // never the last row on a page (a group heading)
 };
 struct TabellenOptionen
 {

@@ -12,10 +12,7 @@
 namespace kwx {
 namespace {
 
-bool enthaelt(const std::string& text, const std::string& teil)
-{
-    return text.find(teil) != std::string::npos;
-}
+using test::enthaelt;
 
 class DeckblattTest : public testing::Test
 {

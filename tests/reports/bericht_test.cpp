@@ -17,10 +17,7 @@ namespace {
 
 using test::seitenTexte;
 
-bool enthaelt(const std::string& text, const std::string& teil)
-{
-    return text.find(teil) != std::string::npos;
-}
+using test::enthaelt;
 
 BerichtOptionen nurTabellen()
 {

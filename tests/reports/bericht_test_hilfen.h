@@ -155,6 +155,11 @@ inline Json vollerPlan(int jahre = 14, bool kapitalgesellschaft = true)
     return dokument;
 }
 
+inline bool enthaelt(const std::string& text, const std::string& teil)
+{
+    return text.find(teil) != std::string::npos;
+}
+
 // The text of every page of a PDF, as a reader extracts it.
 inline std::vector<std::string> seitenTexte(const QByteArray& pdf)
 {

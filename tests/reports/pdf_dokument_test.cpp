@@ -49,10 +49,7 @@ std::vector<TabellenReihe> reihen(int anzahl)
     return r;
 }
 
-bool enthaelt(const std::string& text, const std::string& teil)
-{
-    return text.find(teil) != std::string::npos;
-}
+using test::enthaelt;
 
 TEST(PdfDokument, FussKenntSeitenzahlUndGesamtzahl)
 {
