@@ -4,10 +4,10 @@
 #include "core/uebersetzung.h"
 #include "reports/bericht_abschnitte.h"
 #include "reports/bericht_tabellen.h"
+#include "shell/eingabezahl.h"
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 namespace kwx {
 
@@ -58,19 +58,18 @@ bool istLeer(const std::string& s)
     return s.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
+// Two decimals without trailing zeros and " %" (0.045 gives "4,5 %").
+std::string prozent(double anteil)
+{
+    return prozentText(anteil) + " %";
+}
+
 std::string rhythmus(bool jaehrlich, bool monatlich)
 {
-    if (jaehrlich) return uebersetze("jährlich");
-    return monatlich ? uebersetze("monatlich") : uebersetze("vierteljährlich");
+    return rhythmusText(jaehrlich ? 1 : monatlich ? 12 : 4);
 }
 
 } // namespace
-
-std::string prozentText(double anteil)
-{
-    static const std::regex nullen("[,.]?0+$");
-    return std::regex_replace(formatiereDezimal(2, anteil * 100), nullen, "") + " %";
-}
 
 std::vector<ElementPtr> abschnittEingabenImDetail(const Plan& plan)
 {
@@ -179,14 +178,14 @@ std::vector<ElementPtr> abschnittEingabenImDetail(const Plan& plan)
     for (const Tilgungsdarlehen& d : m.ratendarlehen) {
         if (d.betrag <= 0 || !d.auszahlung) continue;
         darlehen.push_back({uebersetze("Ratendarlehen"), monatsText(*d.auszahlung), berichtBetrag(d.betrag),
-                            prozentText(d.zins), uebersetze("{0} Monate", {d.laufzeitMonate}),
+                            prozent(d.zins), uebersetze("{0} Monate", {d.laufzeitMonate}),
                             rhythmus(d.jaehrlich, d.monatlich)});
     }
     for (const Annuitaetenkredit& d : m.annuitaetendarlehen) {
         if (d.betrag <= 0 || !d.auszahlung) continue;
         darlehen.push_back({uebersetze("Annuitätendarlehen"), monatsText(*d.auszahlung),
-                            berichtBetrag(d.betrag), prozentText(d.zins),
-                            uebersetze("Tilgung {0}", {prozentText(d.tilgungssatz)}),
+                            berichtBetrag(d.betrag), prozent(d.zins),
+                            uebersetze("Tilgung {0}", {prozent(d.tilgungssatz)}),
                             rhythmus(d.jaehrlich, d.monatlich)});
     }
     if (!darlehen.empty())

@@ -6,6 +6,7 @@
 #include "core/formatierung.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
+#include "input/plan_erlaeuterung.h"
 #include "reports/bericht_abschnitte.h"
 #include "reports/bericht_deckblatt.h"
 #include "reports/bericht_rahmen.h"
@@ -22,18 +23,6 @@ namespace kwx {
 namespace {
 
 bool mitCent = true;
-
-// The plan's explanation text, trimmed; empty when the document has none.
-std::string planErlaeuterung(const Json& dokument)
-{
-    const auto it = dokument.find("erlaeuterung");
-    if (it == dokument.end() || !it->is_string()) return {};
-    const std::string text = it->get<std::string>();
-    const auto anfang = text.find_first_not_of(" \t\r\n\f\v");
-    if (anfang == std::string::npos) return {};
-    const auto ende = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(anfang, ende - anfang + 1);
-}
 
 QString schriftFamilie()
 {

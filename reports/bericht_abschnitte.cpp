@@ -18,8 +18,10 @@ void fuegeAbschnitteHinzu(BerichtKontext& k)
         for (auto& e : elemente)
             k.abschnitte.push_back(std::move(e));
     };
+    if (o.kapitalbedarf) anhaengen(abschnittKapitalbedarf(plan));
     if (o.persoenlicheKosten && !k.modell->kapitalgesellschaft) anhaengen(abschnittPersoenlicheKosten(plan));
     if (o.tragfaehigkeit && beziehtPrivatesEin(plan)) anhaengen(abschnittTragfaehigkeit(plan, k.spalten));
+    if (o.kennzahlen) anhaengen(abschnittKennzahlen(plan));
     if (o.szenarien) anhaengen(abschnittPlanungsszenarien(plan, !k.abschnitte.empty()));
     if (o.eingabenImDetail) anhaengen(abschnittEingabenImDetail(plan));
 }

@@ -41,16 +41,6 @@ class BerichtTest : public testing::Test
     BerichtRessourcen ressourcen;
 };
 
-// The row's line reads its label and its values in column order.
-void pruefeZeile(const std::string& text, const TabellenZeile& zeile)
-{
-    std::string erwartet = zeile.bezeichnung;
-    for (double v : zeile.werte.value_or(std::vector<double>{}))
-        erwartet += " " + betragOderStrich(v);
-    // The reader's text extraction joins a line that ends in "-" with the next one.
-    EXPECT_TRUE(enthaelt(text, erwartet + "\n") || enthaelt(text, erwartet + " ")) << erwartet;
-}
-
 TEST_F(BerichtTest, MusterplanSeitenfolgeKopfFussUndZahlen)
 {
     const PlanPtr plan = test::musterPlan();
@@ -84,7 +74,7 @@ TEST_F(BerichtTest, MusterplanSeitenfolgeKopfFussUndZahlen)
     }
     EXPECT_TRUE(enthaelt(texte[1], "Gewinn- und Verlustrechnung"));
     for (const TabellenZeile& z : guvTabelle(*plan, jahresSpalten(*plan)))
-        pruefeZeile(texte[1], z);
+        test::pruefeZeile(texte[1], z);
     // The liquidity plan continues on page 3 under its repeated header.
     EXPECT_TRUE(enthaelt(texte[2], "Kumulierte Über-/Unterdeckung (= Kontostand am Ende)"));
     EXPECT_TRUE(enthaelt(texte[2], "Darlehen"));

@@ -4,10 +4,12 @@
 #include "core/plan.h"
 #include "core/plan_migration.h"
 #include "core/plan_vorlage.h"
+#include "reports/bericht_tabellen.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
@@ -160,6 +162,26 @@ inline bool enthaelt(const std::string& text, const std::string& teil)
     return text.find(teil) != std::string::npos;
 }
 
+// The line stands in the text, ending there; the reader's text extraction joins a line that ends
+// in "-" with the next one, so a blank may follow it too.
+inline bool zeileSteht(const std::string& text, const std::string& zeile)
+{
+    for (std::size_t pos = text.find(zeile); pos != std::string::npos; pos = text.find(zeile, pos + 1)) {
+        const std::size_t ende = pos + zeile.size();
+        if (ende == text.size() || text[ende] == '\n' || text[ende] == ' ' || text[ende] == '\f') return true;
+    }
+    return false;
+}
+
+// The row's line: its label and its values as the money table shows them, in column order.
+inline void pruefeZeile(const std::string& text, const TabellenZeile& zeile)
+{
+    std::string erwartet = zeile.bezeichnung;
+    for (double v : zeile.werte.value_or(std::vector<double>{}))
+        erwartet += " " + betragOderStrich(v);
+    EXPECT_TRUE(zeileSteht(text, erwartet)) << erwartet;
+}
+
 // The text of every page of a PDF, as a reader extracts it.
 inline std::vector<std::string> seitenTexte(const QByteArray& pdf)
 {
@@ -169,11 +191,13 @@ inline std::vector<std::string> seitenTexte(const QByteArray& pdf)
     QPdfDocument dokument;
     dokument.load(&puffer);
     std::vector<std::string> texte;
-    // One line per text line of the page, the cells of a table row separated by blanks.
+    // One line per text line of the page, the cells of a table row separated by blanks, no-break
+    // spaces as blanks.
     for (int i = 0; i < dokument.pageCount(); ++i)
         texte.push_back(dokument.getAllText(i)
                             .text()
                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(QChar(0x00A0), QChar(u' '))
                             .toStdString());
     return texte;
 }
