@@ -84,8 +84,12 @@ TEST_F(AbschnitteTest, PdfOhneBeanstandung)
         BerichtOptionen o = alles();
         o.monate = monate;
         o.deckblattKompakt = monate;
-        for (const PlanPtr& plan : plaene) {
-            const QString pfad = QDir::temp().filePath(QStringLiteral("kwx_bericht_pruefung.pdf"));
+        for (std::size_t i = 0; i < plaene.size(); ++i) {
+            const PlanPtr& plan = plaene[i];
+            // Kept in the build folder for a look at the pages.
+            const QString pfad =
+                QString::fromUtf8(KWX_BUILD) +
+                QStringLiteral("/bericht_pruefung_%1_%2.pdf").arg(i).arg(monate ? "monate" : "jahre");
             QFile datei(pfad);
             ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
             datei.write(erstelleBericht(plan, o, ressourcen));
@@ -95,7 +99,6 @@ TEST_F(AbschnitteTest, PdfOhneBeanstandung)
             ASSERT_TRUE(pruefung.waitForFinished(30000));
             EXPECT_EQ(pruefung.exitCode(), 0)
                 << plan->planName() << pruefung.readAllStandardOutput().toStdString();
-            QFile::remove(pfad);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QPdfDocument>
 
 namespace kwx {
@@ -196,7 +197,10 @@ TEST_F(BerichtTest, WasWaereWennImKopf)
     o.guv = o.deckblatt = true;
     const PlanPtr variante = plan->planMitWasWaereWenn();
     ASSERT_TRUE(variante->istWasWaereWenn);
-    const auto texte = seiten(variante, o);
+    const QByteArray pdf = erstelleBericht(variante, o, ressourcen);
+    QFile datei(QString::fromUtf8(KWX_BUILD) + "/bericht_was_waere_wenn.pdf");
+    if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
+    const auto texte = seitenTexte(pdf);
     EXPECT_TRUE(enthaelt(texte[0], "Szenariorechnung: "));
     EXPECT_TRUE(enthaelt(texte[1], "Szenariorechnung"));
     for (const std::string& t : seiten(plan, o))
