@@ -170,6 +170,24 @@ TEST_F(AbschnitteTest, PersoenlicheKostenNachFormularzeile)
     EXPECT_THROW(erstelleBericht(test::planAus(dokument), o, ressourcen), LeererBericht);
 }
 
+TEST_F(AbschnitteTest, TragfaehigkeitUeberDieGezeigtenJahre)
+{
+    BerichtOptionen o;
+    o.tragfaehigkeit = true;
+    o.jahre = 3;
+    const std::string text =
+        gesamtText(erstelleBericht(test::planAus(test::vollerPlan(5, false)), o, ressourcen));
+    EXPECT_TRUE(
+        enthaelt(text, "Tragfähigkeit (Lebensunterhalt)\nPosition 2026 2027 2028\nGewinn nach Steuern "));
+    EXPECT_TRUE(enthaelt(text, "Lebensunterhalt dauerhaft gedeckt ab: "));
+    EXPECT_TRUE(enthaelt(text, "März 2026 bis Dezember 2028"));
+
+    // A plan that does not take the personal costs over has no viability section.
+    Json dokument = test::vollerPlan(5, false);
+    dokument["privatUebernehmen"] = false;
+    EXPECT_THROW(erstelleBericht(test::planAus(dokument), o, ressourcen), LeererBericht);
+}
+
 TEST_F(AbschnitteTest, SzenarienMitUndOhneWasWaereWenn)
 {
     Json dokument = test::vollerPlan(3, false);
