@@ -104,9 +104,9 @@ TEST(Arbeitsmappe, BlattXmlMitAllenTeilen)
                         false});
     b.zeilen.push_back({{{-0.0, Stil::normal}}, 2, true});
     b.bedingteFormatierungen = {{"K9 N9", "AND(J9>0,I9<1)", dxfRot}, {"F9", "F9>=$B$4", dxfGruen}};
-    b.gueltigkeitsRegeln = {
-        {"C8:C11", "<dataValidation type=\"list\" "
-                   "allowBlank=\"1\"><formula1>Listen!$A$1:$A$2</formula1></dataValidation>"}};
+    b.gueltigkeitsRegeln = {{"C8:C11",
+                             "<dataValidation type=\"list\" "
+                             "allowBlank=\"1\"><formula1>Listen!$A$1:$A$2</formula1></dataValidation>"}};
 
     const std::string erwartet =
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
