@@ -114,6 +114,14 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         m.drawPath(schale);
         break;
     }
+    case Symbol::tabelle: {
+        // A spreadsheet grid: header row and first column set off.
+        m.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2.0, 2.0);
+        m.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        m.drawLine(QPointF(3.5, 14.5), QPointF(20.5, 14.5));
+        m.drawLine(QPointF(9.5, 4.5), QPointF(9.5, 19.5));
+        break;
+    }
     }
 }
 

@@ -10,7 +10,7 @@ class QPainter;
 namespace kwx {
 
 // The few icons of the shell, drawn as vectors so they look the same on every machine and scale.
-enum class Symbol { info, mehr, warnung, haken, buch, schule, zurueck, speichern };
+enum class Symbol { info, mehr, warnung, haken, buch, schule, zurueck, speichern, tabelle };
 
 // Draws the symbol into the square `feld`.
 void maleSymbol(QPainter& maler, Symbol symbol, const QRectF& feld, const QColor& farbe);
