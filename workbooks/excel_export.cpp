@@ -12,6 +12,7 @@
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "workbooks/jahres_monats_blatt.h"
+#include "workbooks/plan_ist.h"
 
 #include <ctime>
 #include <functional>
@@ -157,6 +158,8 @@ std::vector<Blatt> excelExportBlaetter(const Plan& plan, const ExcelExportTexte&
     dazu(jahresMonatsBlatt(uebersetze("Steuern"), name, steuern, j, jahresKoepfe, Formeln::keine,
                            texte.steuerHinweis));
     blaetter.push_back(kennzahlenBlatt(plan, j));
+    for (int k = 0; k < jahre; ++k)
+        blaetter.push_back(planIstBlaetter(plan, k));
     return blaetter;
 }
 

@@ -61,9 +61,10 @@ TEST(ExcelExport, BlattReihenfolge)
     const std::vector<std::string> mitAllem = {
         "Übersicht",           "GuV je Jahr", "GuV je Monat", "Liquidität je Jahr",
         "Liquidität je Monat", "Darlehen",    "Steuern",      "Kennzahlen"};
-    auto namen = namenDer(muster);
-    namen.resize(std::min(namen.size(), mitAllem.size()));
-    EXPECT_EQ(namen, mitAllem);
+    auto mitPlanIst = mitAllem;
+    for (const char* jahr : {"2027", "2028", "2029"})
+        mitPlanIst.push_back(std::string("Plan-Ist ") + jahr);
+    EXPECT_EQ(namenDer(muster), mitPlanIst);
 
     // Without loans and taxes the key figures follow the liquidity sheets.
     auto leer = namenDer(excelExportBlaetter(*test::planAus(test::leererPlan()), texte, jetzt));
@@ -88,6 +89,9 @@ TEST(ExcelExport, JahresUndMonatsKoepfe)
     EXPECT_EQ(text(monat, 3, 36), "Dez 2028");
     EXPECT_EQ(monat.spaltenBreiten.size(), 37u);
     EXPECT_EQ(text(monat, 1, 0), "Liquidität je Monat · Café Lindenblüte");
+    const auto namen = namenDer(blaetter);
+    EXPECT_EQ(std::vector<std::string>(namen.end() - 3, namen.end()),
+              (std::vector<std::string>{"Plan-Ist 2026", "Plan-Ist 2027", "Plan-Ist 2028"}));
 }
 
 TEST(ExcelExport, Uebersicht)
