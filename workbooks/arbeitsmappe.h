@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -25,6 +26,14 @@ using ZellWert = std::variant<std::monostate, ZellFormel, double, std::string>;
 
 struct BlattZelle
 {
+    BlattZelle() = default;
+    // Builds the value in place (no variant is moved, which GCC 12 at -O3 misreads as uninitialised).
+    template <class W>
+    requires std::is_constructible_v<ZellWert, W&&> BlattZelle(W&& w, Stil s = Stil::normal)
+        : wert(std::forward<W>(w)), stil(s) // NOLINT: implicit on purpose
+    {
+    }
+
     ZellWert wert;
     Stil stil = Stil::normal;
 };

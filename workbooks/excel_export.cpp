@@ -109,10 +109,12 @@ Blatt kennzahlenBlatt(const Plan& plan, const std::vector<Zeitraum>& jahre)
     };
     for (const auto& [bezeichnung, feld, stil] : zeilen) {
         BlattZeile z;
-        z.zellen.push_back({bezeichnung, Stil::normal});
+        z.zellen.emplace_back(bezeichnung, Stil::normal);
         for (const auto& k : werte) {
-            const auto w = feld(k);
-            z.zellen.push_back({w ? ZellWert(*w) : ZellWert(), stil});
+            if (const auto w = feld(k))
+                z.zellen.emplace_back(*w, stil);
+            else
+                z.zellen.emplace_back(std::monostate{}, stil);
         }
         b.zeilen.push_back(std::move(z));
     }

@@ -27,9 +27,9 @@ BlattZeile zeileMitWerten(const std::string& bezeichnung, Stil bezeichnungsStil,
 {
     BlattZeile z;
     z.gliederungsEbene = ebene;
-    z.zellen.push_back({bezeichnung, bezeichnungsStil});
+    z.zellen.emplace_back(bezeichnung, bezeichnungsStil);
     for (double w : *t.werte)
-        z.zellen.push_back({w, wertStil});
+        z.zellen.emplace_back(w, wertStil);
     return z;
 }
 
