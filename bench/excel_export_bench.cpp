@@ -12,7 +12,7 @@ void excelExport14Jahre(benchmark::State& state)
     const kwx::Json dokument = kwx::test::vierzehnJahreKapitalgesellschaft();
     for (auto _ : state) {
         const auto plan = kwx::test::planAus(dokument);
-        const std::string bytes = kwx::erstelleExcelExport(*plan, {"Hinweis zu steuerlichen Angaben: …"});
+        const std::string bytes = kwx::erstelleExcelExport(*plan);
         benchmark::DoNotOptimize(bytes.data());
         state.counters["KB"] = static_cast<double>(bytes.size()) / 1024.0;
     }

@@ -9,6 +9,7 @@
 #include "core/datei_ablage.h"
 #include "core/formatierung.h"
 #include "core/programm_version.h"
+#include "core/steuer_hinweis_text.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "workbooks/jahres_monats_blatt.h"
@@ -27,13 +28,18 @@ std::string zweistellig(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
+// The tax disclaimer as the overview and the tax sheet show it.
+std::string steuerHinweisZeile()
+{
+    return steuerHinweisTitel() + ": " + steuerHinweisText();
+}
+
 void wertZeile(Blatt& blatt, const std::string& bezeichnung, const std::string& wert)
 {
     blatt.zeilen.push_back({{{bezeichnung, Stil::gruppe}, {wert, Stil::normal}}});
 }
 
-Blatt uebersichtsBlatt(const Plan& plan, const ExcelExportTexte& texte,
-                       std::chrono::system_clock::time_point jetzt)
+Blatt uebersichtsBlatt(const Plan& plan, std::chrono::system_clock::time_point jetzt)
 {
     const PlanModell& m = plan.modell();
     const std::string iso(isoCode(waehrungDesPlans(plan)));
@@ -70,7 +76,7 @@ Blatt uebersichtsBlatt(const Plan& plan, const ExcelExportTexte& texte,
                    "in die gelben Felder ein, etwa aus deiner BWA oder vom Kontoauszug. Summen, "
                    "Abweichungen und Hochrechnung rechnet Excel aus."),
         Stil::grau);
-    fuegeZeileHinzu(b, texte.steuerHinweis, Stil::grau);
+    fuegeZeileHinzu(b, steuerHinweisZeile(), Stil::grau);
     fuegeZeileHinzu(b, "Orvanta KWX UG (haftungsbeschränkt) · " + std::string(herstellerAdresse), Stil::grau);
     return b;
 }
@@ -123,8 +129,7 @@ Blatt kennzahlenBlatt(const Plan& plan, const std::vector<Zeitraum>& jahre)
 
 } // namespace
 
-std::vector<Blatt> excelExportBlaetter(const Plan& plan, const ExcelExportTexte& texte,
-                                       std::chrono::system_clock::time_point jetzt)
+std::vector<Blatt> excelExportBlaetter(const Plan& plan, std::chrono::system_clock::time_point jetzt)
 {
     const std::string name = plan.planName();
     const int startJahr = plan.planStartJahr();
@@ -146,7 +151,7 @@ std::vector<Blatt> excelExportBlaetter(const Plan& plan, const ExcelExportTexte&
     auto steuern = [&plan](const std::vector<Zeitraum>& z) { return steuerAbstimmungsZeilen(plan, z); };
 
     std::vector<Blatt> blaetter;
-    blaetter.push_back(uebersichtsBlatt(plan, texte, jetzt));
+    blaetter.push_back(uebersichtsBlatt(plan, jetzt));
     auto dazu = [&blaetter](std::optional<Blatt> b) {
         if (b) blaetter.push_back(std::move(*b));
     };
@@ -158,20 +163,20 @@ std::vector<Blatt> excelExportBlaetter(const Plan& plan, const ExcelExportTexte&
                            Formeln::liquiditaet));
     dazu(jahresMonatsBlatt(uebersetze("Darlehen"), name, darlehen, j, jahresKoepfe));
     dazu(jahresMonatsBlatt(uebersetze("Steuern"), name, steuern, j, jahresKoepfe, Formeln::keine,
-                           texte.steuerHinweis));
+                           steuerHinweisZeile()));
     blaetter.push_back(kennzahlenBlatt(plan, j));
     for (int k = 0; k < jahre; ++k)
         blaetter.push_back(planIstBlaetter(plan, k));
     return blaetter;
 }
 
-std::string erstelleExcelExport(const Plan& plan, const ExcelExportTexte& texte)
+std::string erstelleExcelExport(const Plan& plan)
 {
     const auto& dokument = plan.dokument();
     const auto schalter = dokument.find("excelOhneCent");
     const bool ohneCent = schalter != dokument.end() && schalter->is_boolean() && schalter->get<bool>();
-    return schreibeArbeitsmappe(excelExportBlaetter(plan, texte, std::chrono::system_clock::now()),
-                                plan.planName(), waehrungDesPlans(plan), !ohneCent);
+    return schreibeArbeitsmappe(excelExportBlaetter(plan, std::chrono::system_clock::now()), plan.planName(),
+                                waehrungDesPlans(plan), !ohneCent);
 }
 
 std::string excelDateiName(const Plan& plan)

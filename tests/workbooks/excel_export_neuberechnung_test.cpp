@@ -41,7 +41,7 @@ TEST_P(ExcelExportNeuberechnung, JedeFormelTrifftDenWertDesProgramms)
     const auto [name, dokument] = vorlage(GetParam());
     SCOPED_TRACE(name);
     const auto plan = test::planAus(dokument);
-    const auto blaetter = excelExportBlaetter(*plan, {"Hinweis"}, std::chrono::system_clock::now());
+    const auto blaetter = excelExportBlaetter(*plan, std::chrono::system_clock::now());
     const auto r =
         test::neuberechne(schreibeArbeitsmappe(blaetter, plan->planName(), waehrungDesPlans(*plan), true),
                           std::chrono::seconds(240));

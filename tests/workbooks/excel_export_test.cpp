@@ -4,6 +4,7 @@
 #include "calc/szenario_rechner.h"
 #include "core/datei_ablage.h"
 #include "core/sprache.h"
+#include "core/steuer_hinweis_text.h"
 #include "core/uebersetzung.h"
 #include "export_plaene.h"
 #include "paket_lesen.h"
@@ -15,8 +16,6 @@
 
 namespace kwx {
 namespace {
-
-const ExcelExportTexte texte{"Hinweis zu steuerlichen Angaben: Keine Beratung."};
 
 std::chrono::system_clock::time_point lokaleZeit(int jahr, int monat, int tag, int stunde, int minute)
 {
@@ -57,7 +56,7 @@ const Blatt& blatt(const std::vector<Blatt>& blaetter, const std::string& name)
 
 TEST(ExcelExport, BlattReihenfolge)
 {
-    const auto muster = excelExportBlaetter(*test::planAus(test::musterDokument()), texte, jetzt);
+    const auto muster = excelExportBlaetter(*test::planAus(test::musterDokument()), jetzt);
     const std::vector<std::string> mitAllem = {
         "Übersicht",           "GuV je Jahr", "GuV je Monat", "Liquidität je Jahr",
         "Liquidität je Monat", "Darlehen",    "Steuern",      "Kennzahlen"};
@@ -67,7 +66,7 @@ TEST(ExcelExport, BlattReihenfolge)
     EXPECT_EQ(namenDer(muster), mitPlanIst);
 
     // Without loans and taxes the key figures follow the liquidity sheets.
-    auto leer = namenDer(excelExportBlaetter(*test::planAus(test::leererPlan()), texte, jetzt));
+    auto leer = namenDer(excelExportBlaetter(*test::planAus(test::leererPlan()), jetzt));
     leer.resize(std::min<std::size_t>(leer.size(), 6));
     EXPECT_EQ(leer, (std::vector<std::string>{"Übersicht", "GuV je Jahr", "GuV je Monat",
                                               "Liquidität je Jahr", "Liquidität je Monat", "Kennzahlen"}));
@@ -77,7 +76,7 @@ TEST(ExcelExport, JahresUndMonatsKoepfe)
 {
     Json d = test::musterDokument();
     d["startDate"] = "2026-10-01";
-    const auto blaetter = excelExportBlaetter(*test::planAus(d), texte, jetzt);
+    const auto blaetter = excelExportBlaetter(*test::planAus(d), jetzt);
     const Blatt& jahr = blatt(blaetter, "GuV je Jahr");
     ASSERT_EQ(jahr.zeilen.at(2).zellen.size(), 4u);
     EXPECT_EQ(text(jahr, 3, 1), "2026");
@@ -97,7 +96,7 @@ TEST(ExcelExport, JahresUndMonatsKoepfe)
 TEST(ExcelExport, Uebersicht)
 {
     const auto plan = test::planAus(test::musterDokument());
-    const Blatt u = excelExportBlaetter(*plan, texte, jetzt).front();
+    const Blatt u = excelExportBlaetter(*plan, jetzt).front();
     EXPECT_EQ(u.spaltenBreiten, (std::vector<double>{34, 60}));
     EXPECT_FALSE(u.fixierung.has_value());
     const std::vector<std::pair<std::string, std::string>> erwartet = {
@@ -118,7 +117,7 @@ TEST(ExcelExport, Uebersicht)
          "ein, etwa aus deiner BWA oder vom Kontoauszug. Summen, Abweichungen und Hochrechnung rechnet Excel "
          "aus.",
          ""},
-        {texte.steuerHinweis, ""},
+        {steuerHinweisTitel() + ": " + steuerHinweisText(), ""},
         {"Orvanta KWX UG (haftungsbeschränkt) · https://www.orvanta.example/", ""},
     };
     ASSERT_EQ(u.zeilen.size(), erwartet.size());
@@ -141,8 +140,7 @@ TEST(ExcelExport, Uebersicht)
     EXPECT_EQ(u.zeilen[11].zellen[0].stil, Stil::grau);
 
     Json k = test::vierzehnJahreKapitalgesellschaft();
-    EXPECT_EQ(text(excelExportBlaetter(*test::planAus(k), texte, jetzt).front(), 4, 1),
-              "Kapitalgesellschaft");
+    EXPECT_EQ(text(excelExportBlaetter(*test::planAus(k), jetzt).front(), 4, 1), "Kapitalgesellschaft");
 }
 
 TEST(ExcelExport, SzenarioZeileNurBeiWasWaereWenn)
@@ -153,18 +151,18 @@ TEST(ExcelExport, SzenarioZeileNurBeiWasWaereWenn)
     const auto basis = test::planAus(d);
     const auto variante = basis->planMitWasWaereWenn();
     ASSERT_TRUE(variante->istWasWaereWenn);
-    const Blatt mit = excelExportBlaetter(*variante, texte, jetzt).front();
+    const Blatt mit = excelExportBlaetter(*variante, jetzt).front();
     EXPECT_EQ(text(mit, 8, 0), "Szenariorechnung aktiv");
     EXPECT_EQ(text(mit, 8, 1), szenarioRechnerText(basis->wasWaereWennEinstellung()));
     EXPECT_FALSE(text(mit, 8, 1).empty());
-    const Blatt ohne = excelExportBlaetter(*basis, texte, jetzt).front();
+    const Blatt ohne = excelExportBlaetter(*basis, jetzt).front();
     EXPECT_TRUE(ohne.zeilen.at(7).zellen.empty());
 }
 
 TEST(ExcelExport, Kennzahlen)
 {
     const auto plan = test::planAus(test::leererPlan());
-    const Blatt k = blatt(excelExportBlaetter(*plan, texte, jetzt), "Kennzahlen");
+    const Blatt k = blatt(excelExportBlaetter(*plan, jetzt), "Kennzahlen");
     EXPECT_EQ(k.spaltenBreiten, (std::vector<double>{42, 14, 14, 14}));
     EXPECT_EQ(text(k, 1, 0), "Kennzahlen · Leer");
     EXPECT_EQ(text(k, 3, 0), "Kennzahl");
@@ -199,9 +197,9 @@ TEST(ExcelExport, Kennzahlen)
 TEST(ExcelExport, OhneCentNurAndereFormate)
 {
     Json d = test::musterDokument();
-    const auto mit = test::lesePaket(erstelleExcelExport(*test::planAus(d), texte));
+    const auto mit = test::lesePaket(erstelleExcelExport(*test::planAus(d)));
     d["excelOhneCent"] = true;
-    const auto ohne = test::lesePaket(erstelleExcelExport(*test::planAus(d), texte));
+    const auto ohne = test::lesePaket(erstelleExcelExport(*test::planAus(d)));
     const auto styles = test::paketTeil(ohne, "xl/styles.xml");
     EXPECT_NE(styles.find(R"(numFmtId="164" formatCode="#,##0\ &quot;€&quot;;[Red]-#,##0\ &quot;€&quot;;)"),
               std::string::npos);
@@ -222,7 +220,7 @@ TEST(ExcelExport, EnglischUebersetztNamenUndSymbolVorne)
     ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE);
     setzeAktuelleSprache(Sprache::en);
     const auto plan = test::planAus(test::musterDokument());
-    const auto blaetter = excelExportBlaetter(*plan, texte, jetzt);
+    const auto blaetter = excelExportBlaetter(*plan, jetzt);
     const auto styles = stylesXml(waehrungDesPlans(*plan), true);
     setzeAktuelleSprache(Sprache::de);
     EXPECT_EQ(blaetter[0].name, "Summary");

@@ -8,7 +8,6 @@
 #include "shell/farben.h"
 #include "shell/hilfe.h"
 #include "shell/karte.h"
-#include "shell/steuer_hinweis.h"
 #include "shell/symbole.h"
 #include "workbooks/excel_export.h"
 
@@ -63,7 +62,7 @@ void speichereExcelExport(const TeilenUmgebung& umgebung, const Plan& plan)
 {
     std::string bytes;
     try {
-        bytes = erstelleExcelExport(plan, {steuerHinweisTitel() + ": " + steuerHinweisText()});
+        bytes = erstelleExcelExport(plan);
     } catch (const std::exception& e) {
         protokolliere("Excel-Export fehlgeschlagen", e.what());
         if (umgebung.zeigeMeldung)
