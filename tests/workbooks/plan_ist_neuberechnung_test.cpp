@@ -88,7 +88,17 @@ bool leer(const test::Neuberechnung& r, const std::string& blatt, int spalte, in
 class PlanIstNeuberechnung : public testing::TestWithParam<int>
 {
   protected:
-    Json dokument() const { return GetParam() == 0 ? test::musterDokument() : test::dezemberStart(); }
+    Json dokument() const
+    {
+        switch (GetParam()) {
+        case 0:
+            return test::musterDokument();
+        case 1:
+            return test::dezemberStart(); // the first year has far fewer rows than the second
+        default:
+            return test::vierzehnJahreKapitalgesellschaft();
+        }
+    }
 };
 
 TEST_P(PlanIstNeuberechnung, OhneIstWerte)
@@ -193,7 +203,7 @@ TEST_P(PlanIstNeuberechnung, MitIstWertenInJedemMonat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plaene, PlanIstNeuberechnung, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Plaene, PlanIstNeuberechnung, testing::Values(0, 1, 2));
 
 TEST(PlanIstNeuberechnungTeilweise, NurMonateMitIstWertenBisZumAuswertungsmonat)
 {
