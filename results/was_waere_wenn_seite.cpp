@@ -13,6 +13,7 @@
 #include "shell/hilfe.h"
 #include "shell/karte.h"
 #include "shell/schalter_zeile.h"
+#include "shell/symbole.h"
 #include "shell/ueberblick_seite.h"
 
 #include <QGridLayout>
@@ -266,6 +267,7 @@ QWidget* WasWaereWennSeite::reglerKarte()
     teile.push_back(verzugHinweis_);
     zuruecksetzen_ = new QPushButton(QString::fromStdString(uebersetze("Regler zurücksetzen")));
     zuruecksetzen_->setObjectName(QStringLiteral("regler_zuruecksetzen"));
+    setzeKnopfSymbol(zuruecksetzen_, Symbol::rueckgaengig, farbe::blau);
     zuruecksetzen_->setFlat(true);
     zuruecksetzen_->setCursor(Qt::PointingHandCursor);
     zuruecksetzen_->setStyleSheet(
