@@ -2,6 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/eingabe_seiten.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 
@@ -12,8 +13,9 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
-    // The pages of the plan view and the home page's workbook actions belong to layers that are not
-    // part of the program yet; their tables keep the stand-ins that show "Noch nicht verfügbar".
+    verdrahteEingabeSeiten();
+    // The other pages of the plan view and the home page's workbook actions belong to layers that are
+    // not part of the program yet; their tables keep the stand-ins that show "Noch nicht verfügbar".
 }
 
 } // namespace kwx
