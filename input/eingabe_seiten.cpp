@@ -127,7 +127,9 @@ QWidget* provisionsKachel(const Kontext& kontext, const PlanPtr& plan, int jahr)
     auto* titelZeile = new QHBoxLayout(titel);
     titelZeile->setContentsMargins(0, 0, 0, 0);
     titelZeile->setSpacing(4);
-    titelZeile->addWidget(ListenZeile::fetterTitel(q(titelText)));
+    QLabel* titelLabel = ListenZeile::fetterTitel(q(titelText));
+    titelLabel->setWordWrap(false);
+    titelZeile->addWidget(titelLabel);
     titelZeile->addWidget(new HilfeKnopf(kontext, titelText, {"4C85", "4D85", "info.31"}));
     titelZeile->addStretch(1);
 

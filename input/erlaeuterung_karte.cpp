@@ -39,7 +39,9 @@ QWidget* erlaeuterungsZeile(const Kontext& kontext, const PlanPtr& plan)
     auto* titelZeile = new QHBoxLayout(titel);
     titelZeile->setContentsMargins(0, 0, 0, 0);
     titelZeile->setSpacing(4);
-    titelZeile->addWidget(ListenZeile::fetterTitel(q(titelText)));
+    QLabel* titelLabel = ListenZeile::fetterTitel(q(titelText));
+    titelLabel->setWordWrap(false);
+    titelZeile->addWidget(titelLabel);
     titelZeile->addWidget(new HilfeKnopf(kontext, titelText, {"info.110"}));
     titelZeile->addStretch(1);
 

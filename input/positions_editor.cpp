@@ -311,7 +311,17 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     const bool mitSteigerung =
         std::any_of(z->felder.begin(), z->felder.end(), [](const Wertfeld& f) { return f.mitSteigerung; });
     if (mitSteigerung) {
-        spalte->addWidget(new AbschnittsTitel(k, uebersetze("Steigerung pro Jahr (optional)"), {"info.25"}));
+        auto* kopfZeile = new QWidget;
+        auto* kz = new QHBoxLayout(kopfZeile);
+        kz->setContentsMargins(0, 6, 0, 0);
+        kz->setSpacing(4);
+        auto* kopfText = new QLabel(q(uebersetze("Steigerung pro Jahr (optional)")));
+        kopfText->setFont(themaSchrift(15, QFont::Bold));
+        kopfText->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+        kz->addWidget(kopfText);
+        kz->addWidget(new HilfeKnopf(k, uebersetze("Steigerung pro Jahr (optional)"), {"info.25"}));
+        kz->addStretch(1);
+        spalte->addWidget(kopfZeile);
         auto* zeile = new QWidget;
         auto* u = new UmbruchLayout(zeile, 12, 10, true);
         const Json steigerung = pos.value("steigerung", Json(nullptr));
