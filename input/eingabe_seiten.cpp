@@ -123,15 +123,7 @@ PersonalSeite::PersonalSeite(const Kontext& kontext, PlanPtr plan, SeitenZustand
 QWidget* provisionsKachel(const Kontext& kontext, const PlanPtr& plan, int jahr)
 {
     const std::string titelText = uebersetze("Vermittlerprovision");
-    auto* titel = new QWidget;
-    auto* titelZeile = new QHBoxLayout(titel);
-    titelZeile->setContentsMargins(0, 0, 0, 0);
-    titelZeile->setSpacing(4);
-    QLabel* titelLabel = ListenZeile::fetterTitel(q(titelText));
-    titelLabel->setWordWrap(false);
-    titelZeile->addWidget(titelLabel);
-    titelZeile->addWidget(new HilfeKnopf(kontext, titelText, {"4C85", "4D85", "info.31"}));
-    titelZeile->addStretch(1);
+    QWidget* titel = ListenZeile::titelMitHilfe(kontext, titelText, {"4C85", "4D85", "info.31"});
 
     std::string unter = uebersetze("Satz je Erlösposition (siehe Erlöse)");
     if (const int ziel = plan->modell().provision.zahlungsziel; ziel > 0)

@@ -2,14 +2,17 @@
 
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
+#include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kwx {
@@ -22,6 +25,45 @@ QString q(const std::string& s)
 }
 
 } // namespace
+
+EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz)
+{
+    EingabeDialog d;
+    d.dialog = new QDialog(fenster);
+    d.dialog->setObjectName(vorsatz + QStringLiteral("_dialog"));
+    d.dialog->setAttribute(Qt::WA_DeleteOnClose);
+    d.dialog->setModal(true);
+    d.dialog->setWindowTitle(q(titel));
+    auto* spalte = new QVBoxLayout(d.dialog);
+    spalte->setContentsMargins(24, 20, 24, 16);
+    spalte->setSpacing(14);
+    auto* kopf = new QLabel(q(titel));
+    kopf->setTextFormat(Qt::PlainText);
+    kopf->setFont(themaSchrift(18, QFont::Bold));
+    kopf->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+    spalte->addWidget(kopf);
+    d.inhalt = new QVBoxLayout;
+    d.inhalt->setSpacing(12);
+    spalte->addLayout(d.inhalt);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    auto* abbrechen = new QPushButton(q(uebersetze("Abbrechen")));
+    abbrechen->setObjectName(vorsatz + QStringLiteral("_abbrechen"));
+    abbrechen->setAutoDefault(false);
+    abbrechen->setFlat(true);
+    d.ok = new QPushButton(q(uebersetze("Übernehmen")));
+    d.ok->setObjectName(vorsatz + QStringLiteral("_ok"));
+    d.ok->setAutoDefault(false);
+    d.ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                       "border-radius: 18px; padding: 8px 20px; font-weight: bold; }")
+                            .arg(farbe::blau.name()));
+    knoepfe->addWidget(abbrechen);
+    knoepfe->addWidget(d.ok);
+    spalte->addLayout(knoepfe);
+    QObject::connect(abbrechen, &QPushButton::clicked, d.dialog, &QDialog::reject);
+    QObject::connect(d.ok, &QPushButton::clicked, d.dialog, &QDialog::accept);
+    return d;
+}
 
 QLabel* feldBezeichnung(const std::string& text)
 {

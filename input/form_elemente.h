@@ -10,6 +10,9 @@
 #include <string>
 
 class QComboBox;
+class QDialog;
+class QPushButton;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -52,6 +55,17 @@ class HinzufuegenKachel : public ListenZeile
     HinzufuegenKachel(const std::string& bezeichnung, std::function<void()> beimTippen,
                       QWidget* eltern = nullptr);
 };
+
+// A modal dialog of the input pages (deletes itself when closed): the bold title, the caller's
+// content in `inhalt`, then "Abbrechen" ("<vorsatz>_abbrechen", rejects) and the filled
+// "Übernehmen" ("<vorsatz>_ok", accepts).
+struct EingabeDialog
+{
+    QDialog* dialog = nullptr;
+    QVBoxLayout* inhalt = nullptr;
+    QPushButton* ok = nullptr;
+};
+EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
 
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);

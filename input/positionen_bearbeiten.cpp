@@ -4,6 +4,7 @@
 #include "core/qt/bildschirm_dienste.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
+#include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/monatswerte_editor.h"
 #include "input/positions_editor.h"
@@ -249,18 +250,9 @@ void bearbeiteMonatswerte(const TabellenBezug& bezug, int zeile, const Positions
 QWidget* umbenennePosition(const TabellenBezug& bezug, int zeile, const std::string& name)
 {
     const std::string bisher = trimmeLeerraum(name);
-    auto* dialog = new QDialog(fensterVon(bezug.kontext));
-    dialog->setObjectName(QStringLiteral("umbenennen_dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->setWindowTitle(q(uebersetze("Bezeichnung ändern")));
-    auto* spalte = new QVBoxLayout(dialog);
-    spalte->setContentsMargins(24, 20, 24, 16);
-    spalte->setSpacing(12);
-    auto* titel = new QLabel(q(uebersetze("Bezeichnung ändern")));
-    titel->setFont(themaSchrift(18, QFont::Bold));
-    titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
-    spalte->addWidget(titel);
+    const EingabeDialog d = baueEingabeDialog(fensterVon(bezug.kontext), uebersetze("Bezeichnung ändern"),
+                                              QStringLiteral("umbenennen"));
+    QDialog* dialog = d.dialog;
     auto* zeileFeld = new QHBoxLayout;
     auto* feldSpalte = new QVBoxLayout;
     auto* bez = new QLabel(q(uebersetze("Bezeichnung")));
@@ -273,20 +265,7 @@ QWidget* umbenennePosition(const TabellenBezug& bezug, int zeile, const std::str
     zeileFeld->addLayout(feldSpalte, 1);
     zeileFeld->addWidget(new HilfeKnopf(bezug.kontext, uebersetze("Bezeichnung ändern"), {"info.33"}), 0,
                          Qt::AlignBottom);
-    spalte->addLayout(zeileFeld);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    auto* abbrechen = new QPushButton(q(uebersetze("Abbrechen")));
-    abbrechen->setObjectName(QStringLiteral("umbenennen_abbrechen"));
-    abbrechen->setAutoDefault(false);
-    auto* ok = new QPushButton(q(uebersetze("Übernehmen")));
-    ok->setObjectName(QStringLiteral("umbenennen_ok"));
-    ok->setDefault(true);
-    knoepfe->addWidget(abbrechen);
-    knoepfe->addWidget(ok);
-    spalte->addLayout(knoepfe);
-    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    d.inhalt->addLayout(zeileFeld);
     QObject::connect(feld, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     const TabellenBezug b = bezug;
     QObject::connect(dialog, &QDialog::accepted, dialog, [b, zeile, feld, bisher] {
