@@ -33,6 +33,20 @@ QWidget* trenner()
     return linie;
 }
 
+// An indented blue action row under the sub-positions.
+QWidget* aktionsZeile(EingabeSymbol symbol, const std::string& text, const std::string& schluessel,
+                      std::function<void()> aktion)
+{
+    ListenZeile::Teile teile;
+    teile.symbol = symbol;
+    teile.symbolFarbe = farbe::blau;
+    teile.titel = ListenZeile::fetterTitel(q(text), farbe::blau);
+    teile.einzug = 24;
+    auto* z = new ListenZeile(teile, std::move(aktion));
+    z->setObjectName(q(schluessel));
+    return z;
+}
+
 std::string zeilenSchluessel(const std::string& pfad, int zeile)
 {
     return pfad + "_" + std::to_string(zeile);
@@ -124,26 +138,16 @@ PositionsTabelle::PositionsTabelle(const Kontext& kontext, PlanPtr plan, std::st
             z->setObjectName(q("unterposition_" + zeilenSchluessel(pfad, r) + "_" + std::to_string(i)));
             kinderSpalte->addWidget(z);
         }
-        ListenZeile::Teile neu;
-        neu.symbol = EingabeSymbol::plus;
-        neu.symbolFarbe = farbe::blau;
-        neu.titel = ListenZeile::fetterTitel(q(uebersetze("Unterposition hinzufügen")), farbe::blau);
-        neu.einzug = 24;
-        auto* neuZeile =
-            new ListenZeile(neu, [bezug, r] { bearbeitePosition(bezug, r, true, std::nullopt, -1); });
-        neuZeile->setObjectName(q("unterposition_hinzufuegen_" + zeilenSchluessel(pfad, r)));
-        kinderSpalte->addWidget(neuZeile);
-        ListenZeile::Teile umbenennen;
-        umbenennen.symbol = EingabeSymbol::stift;
-        umbenennen.symbolFarbe = farbe::blau;
-        umbenennen.titel = ListenZeile::fetterTitel(q(uebersetze("Bezeichnung ändern")), farbe::blau);
-        umbenennen.einzug = 24;
         const Json n = p.value("name", Json(""));
         const std::string gespeichert = n.is_string() ? n.get<std::string>() : std::string();
-        auto* umbenennenZeile = new ListenZeile(
-            umbenennen, [bezug, r, gespeichert] { umbenennePosition(bezug, r, gespeichert); });
-        umbenennenZeile->setObjectName(q("kostenart_umbenennen_" + zeilenSchluessel(pfad, r)));
-        kinderSpalte->addWidget(umbenennenZeile);
+        kinderSpalte->addWidget(
+            aktionsZeile(EingabeSymbol::plus, uebersetze("Unterposition hinzufügen"),
+                         "unterposition_hinzufuegen_" + zeilenSchluessel(pfad, r),
+                         [bezug, r] { bearbeitePosition(bezug, r, true, std::nullopt, -1); }));
+        kinderSpalte->addWidget(
+            aktionsZeile(EingabeSymbol::stift, uebersetze("Bezeichnung ändern"),
+                         "kostenart_umbenennen_" + zeilenSchluessel(pfad, r),
+                         [bezug, r, gespeichert] { umbenennePosition(bezug, r, gespeichert); }));
         kinder->setVisible(offen);
 
         ListenZeile::Teile teile;
