@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,15 +28,78 @@ QString q(const std::string& s)
 
 } // namespace
 
+namespace {
+
+// A centred dialog card over the dimmed window; a tap beside the card closes it without a result.
+class UeberlagerungsDialog : public QDialog
+{
+  public:
+    explicit UeberlagerungsDialog(QWidget* fenster)
+        : QDialog(fenster ? fenster->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+          fenster_(fenster ? fenster->window() : nullptr)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setModal(true);
+        auto* aussen = new QVBoxLayout(this);
+        aussen->setContentsMargins(16, 16, 16, 16);
+        karte_ = new QWidget;
+        karte_->setObjectName(QStringLiteral("dialog_karte"));
+        aussen->addStretch(1);
+        aussen->addWidget(karte_, 0, Qt::AlignHCenter);
+        aussen->addStretch(1);
+        if (fenster_) fenster_->installEventFilter(this);
+    }
+    QWidget* karte() const { return karte_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor(0x0B, 0x1B, 0x2B, 110));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(karte_->geometry()), 16, 16);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!karte_->geometry().contains(e->position().toPoint())) {
+            reject();
+            return;
+        }
+        QDialog::mousePressEvent(e);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        ordneAn();
+        QDialog::showEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == fenster_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ordneAn();
+        return QDialog::eventFilter(o, e);
+    }
+
+  private:
+    void ordneAn()
+    {
+        if (fenster_) setGeometry(QRect(fenster_->mapToGlobal(QPoint(0, 0)), fenster_->size()));
+    }
+    QWidget* fenster_;
+    QWidget* karte_ = nullptr;
+};
+
+} // namespace
+
 EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz)
 {
     EingabeDialog d;
-    d.dialog = new QDialog(fenster);
+    auto* dialog = new UeberlagerungsDialog(fenster);
+    d.dialog = dialog;
     d.dialog->setObjectName(vorsatz + QStringLiteral("_dialog"));
-    d.dialog->setAttribute(Qt::WA_DeleteOnClose);
-    d.dialog->setModal(true);
     d.dialog->setWindowTitle(q(titel));
-    auto* spalte = new QVBoxLayout(d.dialog);
+    auto* spalte = new QVBoxLayout(dialog->karte());
     spalte->setContentsMargins(24, 20, 24, 16);
     spalte->setSpacing(14);
     auto* kopf = new QLabel(q(titel));
@@ -55,7 +120,7 @@ EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, cons
     d.ok->setObjectName(vorsatz + QStringLiteral("_ok"));
     d.ok->setAutoDefault(false);
     d.ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                       "border-radius: 18px; padding: 8px 20px; font-weight: bold; }")
+                                       "border-radius: 10px; padding: 8px 20px; font-weight: bold; }")
                             .arg(farbe::blau.name()));
     knoepfe->addWidget(abbrechen);
     knoepfe->addWidget(d.ok);

@@ -56,9 +56,9 @@ class HinzufuegenKachel : public ListenZeile
                       QWidget* eltern = nullptr);
 };
 
-// A modal dialog of the input pages (deletes itself when closed): the bold title, the caller's
-// content in `inhalt`, then "Abbrechen" ("<vorsatz>_abbrechen", rejects) and the filled
-// "Übernehmen" ("<vorsatz>_ok", accepts).
+// A modal dialog of the input pages, a card over the dimmed window (deletes itself when closed):
+// the bold title, the caller's content in `inhalt`, then "Abbrechen" ("<vorsatz>_abbrechen") and
+// the filled "Übernehmen" ("<vorsatz>_ok"). Cancel, Escape or a tap beside the card rejects it.
 struct EingabeDialog
 {
     QDialog* dialog = nullptr;

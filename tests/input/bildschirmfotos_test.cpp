@@ -1,6 +1,7 @@
 // Screenshots of the input pages and their sheets, written into the build folder, to look at.
 #include "eingabe_test_hilfen.h"
 #include "input/eingabe_seiten.h"
+#include "input/erlaeuterung_karte.h"
 #include "input/monatswerte_editor.h"
 #include "input/positionen_bearbeiten.h"
 #include "shell/plan_ansicht.h"
@@ -77,6 +78,10 @@ TEST_F(EingabeBildschirmfotos, SeitenUndBlaetter)
     bearbeitePosition(TabellenBezug{u.kontext(), id, "Wareneinkauf", waren, u.fenster.get()}, 0, false,
                       std::nullopt, 0);
     speichere(*offenerDialog(), "editor_unterposition");
+    offenerDialog()->reject();
+    test::warteAufbau();
+    bearbeiteErlaeuterung(u.kontext(), u.fenster.get(), *plan());
+    speichere(*offenerDialog(), "erlaeuterung");
     offenerDialog()->reject();
     test::warteAufbau();
     oeffneProvision(u.kontext(), plan());
