@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/qt/kontext.h"
-#include "input/eingabe_symbole.h"
+#include "core/qt/symbole.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ class ListenZeile : public QWidget
   public:
     struct Teile
     {
-        std::optional<EingabeSymbol> symbol;
+        std::optional<Symbol> symbol;
         QColor symbolFarbe;
         QWidget* titel = nullptr;
         QString untertitel;

@@ -1,6 +1,7 @@
 #include "input/positions_editor.h"
 
 #include "core/plan_modell.h"
+#include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "input/form_elemente.h"
@@ -12,9 +13,9 @@
 #include "shell/flaeche.h"
 #include "shell/hilfe.h"
 #include "shell/plan_karte.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/schalter_zeile.h"
 #include "shell/segment_auswahl.h"
-#include "shell/symbole.h"
 #include "shell/unten_blatt.h"
 
 #include <QComboBox>
@@ -246,7 +247,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
         f->setContentsMargins(0, 0, 0, 0);
         f->setSpacing(4);
         f->addWidget(feldBezeichnung(uebersetze("USt")));
-        auto* box = new QComboBox;
+        auto* box = mitRadNurMitFokus(new QComboBox);
         box->setObjectName(QStringLiteral("ust"));
         for (double satz : {0.19, 0.07, 0.0})
             box->addItem(QString::number(static_cast<int>(std::lround(satz * 100))) + QStringLiteral(" %"),
@@ -266,7 +267,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
         f->setContentsMargins(0, 0, 0, 0);
         f->setSpacing(4);
         f->addWidget(feldBezeichnung(uebersetze("Zahlungsziel")));
-        auto* box = new QComboBox;
+        auto* box = mitRadNurMitFokus(new QComboBox);
         box->setObjectName(QStringLiteral("zahlungsziel"));
         if (z->optionen.istErloes) box->addItem(q(zahlungszielText(-1)), -1);
         for (int n : {0, 1, 2, 3, 4, 6, 12})
@@ -407,7 +408,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     if (mitReihen && z->optionen.mitMonatswerten) {
         auto* k2 = new QPushButton(q(uebersetze("Monatswerte einzeln bearbeiten")));
         k2->setObjectName(QStringLiteral("monatswerte_bearbeiten"));
-        k2->setIcon(eingabeSymbolIcon(EingabeSymbol::raster, farbe::blau, 20));
+        k2->setIcon(symbolIcon(Symbol::raster, farbe::blau, 20));
         k2->setFlat(true);
         k2->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; font-weight: bold; text-align: left; padding: 6px; }")
@@ -430,7 +431,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     if (z->optionen.aufteilbar) {
         auto* teilen = umrandeterKnopf(q(uebersetze("In Unterpositionen aufteilen")));
         teilen->setObjectName(QStringLiteral("aufteilen"));
-        teilen->setIcon(eingabeSymbolIcon(EingabeSymbol::aufteilen, farbe::blau, 20));
+        teilen->setIcon(symbolIcon(Symbol::aufteilen, farbe::blau, 20));
         QObject::connect(teilen, &QPushButton::clicked, blatt,
                          [z, schliesse] { schliesse(z->sammle(true, true)); });
         spalte->addWidget(

@@ -34,7 +34,7 @@ QWidget* trenner()
 }
 
 // An indented blue action row under the sub-positions.
-QWidget* aktionsZeile(EingabeSymbol symbol, const std::string& text, const std::string& schluessel,
+QWidget* aktionsZeile(Symbol symbol, const std::string& text, const std::string& schluessel,
                       std::function<void()> aktion)
 {
     ListenZeile::Teile teile;
@@ -116,8 +116,7 @@ PositionsTabelle::PositionsTabelle(const Kontext& kontext, PlanPtr plan, std::st
         endeZeile->setContentsMargins(0, 0, 0, 0);
         endeZeile->setSpacing(8);
         endeZeile->addWidget(ListenZeile::betragsText(q(formatiereBetrag(jahresSumme))));
-        auto* pfeil = new EingabeSymbolAnzeige(offen ? EingabeSymbol::zuklappen : EingabeSymbol::aufklappen,
-                                               farbe::grau, 20);
+        auto* pfeil = new SymbolAnzeige(offen ? Symbol::zuklappen : Symbol::aufklappen, farbe::grau, 20);
         endeZeile->addWidget(pfeil);
 
         auto* kinder = new QWidget;
@@ -141,11 +140,11 @@ PositionsTabelle::PositionsTabelle(const Kontext& kontext, PlanPtr plan, std::st
         const Json n = p.value("name", Json(""));
         const std::string gespeichert = n.is_string() ? n.get<std::string>() : std::string();
         kinderSpalte->addWidget(
-            aktionsZeile(EingabeSymbol::plus, uebersetze("Unterposition hinzufügen"),
+            aktionsZeile(Symbol::plus, uebersetze("Unterposition hinzufügen"),
                          "unterposition_hinzufuegen_" + zeilenSchluessel(pfad, r),
                          [bezug, r] { bearbeitePosition(bezug, r, true, std::nullopt, -1); }));
         kinderSpalte->addWidget(
-            aktionsZeile(EingabeSymbol::stift, uebersetze("Bezeichnung ändern"),
+            aktionsZeile(Symbol::stift, uebersetze("Bezeichnung ändern"),
                          "kostenart_umbenennen_" + zeilenSchluessel(pfad, r),
                          [bezug, r, gespeichert] { umbenennePosition(bezug, r, gespeichert); }));
         kinder->setVisible(offen);
@@ -158,7 +157,7 @@ PositionsTabelle::PositionsTabelle(const Kontext& kontext, PlanPtr plan, std::st
             auto& menge = zustand->teil<OffenePositionen>().offen;
             const bool jetzt = !kinder->isVisible();
             kinder->setVisible(jetzt);
-            pfeil->setzeSymbol(jetzt ? EingabeSymbol::zuklappen : EingabeSymbol::aufklappen);
+            pfeil->setzeSymbol(jetzt ? Symbol::zuklappen : Symbol::aufklappen);
             if (jetzt)
                 menge.insert(schluessel);
             else
