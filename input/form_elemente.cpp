@@ -142,15 +142,21 @@ QLabel* feldBezeichnung(const std::string& text)
     return l;
 }
 
+QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung)
+{
+    auto* spalte = new QVBoxLayout(feld);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(4);
+    spalte->addWidget(feldBezeichnung(bezeichnung));
+    return spalte;
+}
+
 ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::string>& einheit,
                    const std::string& text, bool mitVorzeichen, QWidget* eltern)
     : QWidget(eltern)
 {
     setObjectName(QStringLiteral("zahl_feld"));
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(4);
-    spalte->addWidget(feldBezeichnung(bezeichnung));
+    QVBoxLayout* spalte = beschrifteteSpalte(this, bezeichnung);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(6);
     eingabe_ = new QLineEdit(q(text));
@@ -182,10 +188,7 @@ MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,
     : QWidget(eltern)
 {
     setObjectName(QStringLiteral("monats_auswahl"));
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(4);
-    spalte->addWidget(feldBezeichnung(bezeichnung));
+    QVBoxLayout* spalte = beschrifteteSpalte(this, bezeichnung);
     auswahl_ = mitRadNurMitFokus(new QComboBox);
     auswahl_->setObjectName(QStringLiteral("monat_auswahl"));
     const int ende = plan.modell().years * 12;

@@ -69,5 +69,7 @@ EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, cons
 
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);
+// Gives `feld` a column layout that starts with the label; the caller adds the input below it.
+QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung);
 
 } // namespace kwx

@@ -220,10 +220,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
 
     if (z->optionen.mitName) {
         auto* feld = new QWidget;
-        auto* f = new QVBoxLayout(feld);
-        f->setContentsMargins(0, 0, 0, 0);
-        f->setSpacing(4);
-        f->addWidget(feldBezeichnung(uebersetze("Bezeichnung")));
+        QVBoxLayout* f = beschrifteteSpalte(feld, uebersetze("Bezeichnung"));
         z->nameEingabe = new QLineEdit(q(vorbelegterName(pos)));
         z->nameEingabe->setObjectName(QStringLiteral("editor_name"));
         f->addWidget(z->nameEingabe);
@@ -243,10 +240,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     }
     if (z->optionen.mitUst) {
         auto* feld = new QWidget;
-        auto* f = new QVBoxLayout(feld);
-        f->setContentsMargins(0, 0, 0, 0);
-        f->setSpacing(4);
-        f->addWidget(feldBezeichnung(uebersetze("USt")));
+        QVBoxLayout* f = beschrifteteSpalte(feld, uebersetze("USt"));
         auto* box = mitRadNurMitFokus(new QComboBox);
         box->setObjectName(QStringLiteral("ust"));
         for (double satz : {0.19, 0.07, 0.0})
@@ -263,10 +257,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     }
     if (mitZahlungsziel) {
         auto* feld = new QWidget;
-        auto* f = new QVBoxLayout(feld);
-        f->setContentsMargins(0, 0, 0, 0);
-        f->setSpacing(4);
-        f->addWidget(feldBezeichnung(uebersetze("Zahlungsziel")));
+        QVBoxLayout* f = beschrifteteSpalte(feld, uebersetze("Zahlungsziel"));
         auto* box = mitRadNurMitFokus(new QComboBox);
         box->setObjectName(QStringLiteral("zahlungsziel"));
         if (z->optionen.istErloes) box->addItem(q(zahlungszielText(-1)), -1);
