@@ -14,6 +14,7 @@ class QDialog;
 class QPushButton;
 class QVBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace kwx {
@@ -66,6 +67,10 @@ struct EingabeDialog
     QPushButton* ok = nullptr;
 };
 EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
+
+// Puts `neu` in the place of `alt` in `layout` (or appends it when `alt` is null) and deletes
+// `alt` later: the replaced content may hold the button whose handler runs this.
+void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
 
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);

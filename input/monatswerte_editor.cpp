@@ -3,6 +3,7 @@
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
 #include "core/uebersetzung.h"
+#include "input/form_elemente.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/app_thema.h"
 #include "shell/eingabezahl.h"
@@ -130,15 +131,7 @@ void MonatswerteEditor::baue()
     });
     teile.push_back(ok);
 
-    auto* neu = new SeitenInhalt(teile);
-    if (inhalt_) {
-        delete spalte_->replaceWidget(inhalt_, neu);
-        inhalt_->hide();
-        inhalt_->deleteLater();
-    } else {
-        spalte_->addWidget(neu);
-    }
-    inhalt_ = neu;
+    tauscheInhalt(spalte_, inhalt_, new SeitenInhalt(teile));
     baueTabelle();
 }
 
@@ -228,15 +221,7 @@ void MonatswerteEditor::baueTabelle()
     gitter->addWidget(summe_, zeile, spalte);
     gitter->setColumnStretch(spalte, 1);
 
-    auto* karte = new Karte(raster, nullptr, QMargins());
-    if (tabelle_) {
-        delete tabellenPlatz_->replaceWidget(tabelle_, karte);
-        tabelle_->hide();
-        tabelle_->deleteLater();
-    } else {
-        tabellenPlatz_->addWidget(karte);
-    }
-    tabelle_ = karte;
+    tauscheInhalt(tabellenPlatz_, tabelle_, new Karte(raster, nullptr, QMargins()));
     aktualisiereBetraege();
 }
 
