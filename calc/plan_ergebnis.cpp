@@ -1,18 +1,36 @@
+#include "calc/plan_ergebnis.h"
+
 #include "calc/kontostand.h"
 #include "calc/rechenkern.h"
-#include "core/plan.h"
+#include "calc/szenario_rechner.h"
 #include "core/runden.h"
 
 // Everything here needs the Plan object; kept apart so the engine links without it.
 
 namespace kwx {
 
-const Rechenergebnis& Plan::ergebnis() const
+PlanAbleitungen& PlanRechnung::ableitungen(const Plan& plan)
+{
+    if (!plan.ableitungen_) plan.ableitungen_ = std::make_shared<PlanAbleitungen>();
+    return *plan.ableitungen_;
+}
+
+const Rechenergebnis& PlanRechnung::ergebnis(const Plan& plan)
 {
     // The result is built before it is stored: a calculation that throws leaves nothing behind and the
     // next read calculates again.
-    if (!ergebnis_) ergebnis_ = std::make_shared<const Rechenergebnis>(berechneErgebnis(*this));
-    return *ergebnis_;
+    auto& a = ableitungen(plan);
+    if (!a.ergebnis) a.ergebnis = std::make_shared<const Rechenergebnis>(berechneErgebnis(plan));
+    return *a.ergebnis;
+}
+
+const SzenarioRechnerEinstellung& PlanRechnung::wasWaereWennEinstellung(const Plan& plan)
+{
+    auto& a = ableitungen(plan);
+    if (!a.wasWaereWennEinstellung)
+        a.wasWaereWennEinstellung =
+            std::make_shared<const SzenarioRechnerEinstellung>(szenarioRechnerAusPlan(plan.dokument()));
+    return *a.wasWaereWennEinstellung;
 }
 
 Rechenergebnis berechnePlanModell(const Plan& plan)

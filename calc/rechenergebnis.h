@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "core/geteilte_liste.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "calc/szenarien.h"
 
 #include "calc/kontostand.h"
+#include "calc/plan_ergebnis.h"
 #include "calc/szenario_rechner.h"
 #include "core/formatierung.h"
 #include "core/runden.h"
@@ -192,56 +193,59 @@ std::shared_ptr<Plan> baueWasWaereWennPlan(const Plan& plan)
     const SzenarioRechnerEinstellung& e = plan.wasWaereWennEinstellung();
     if (!e.aktiv) return nullptr;
     if (e.umsatz == 0 && e.material == 0 && e.personal == 0 && e.kosten == 0 && e.verzug == 0) return nullptr;
-    auto variante = std::make_shared<Plan>(
+    // The base is not owned: the base plan owns its variant, and every pointer to the variant that the
+    // base hands out owns the base, so the base outlives any use of this pointer without a cycle.
+    return std::make_shared<Plan>(
         plan.planId(), plan.geteiltesDokument(),
-        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)), e.verzug);
-    variante->istWasWaereWenn = true;
-    // Not owning: the base plan owns its variant, and every pointer to the variant that the base
-    // hands out owns the base, so the base outlives any use of this pointer without a cycle.
-    variante->basisPlan = PlanPtr(PlanPtr(), &plan);
-    return variante;
+        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)), e.verzug,
+        PlanPtr(PlanPtr(), &plan));
 }
 
 } // namespace
 
-const Szenarien& Plan::szenarioEinstellungen() const
+const Szenarien& PlanRechnung::szenarioEinstellungen(const Plan& plan)
 {
-    if (!szenarien_) {
-        const auto it = dokument_->find("szenarien");
-        szenarien_ =
-            std::make_shared<const Szenarien>(szenarienAusJson(it == dokument_->end() ? Json() : *it));
+    auto& a = ableitungen(plan);
+    if (!a.szenarien) {
+        const Json& dokument = plan.dokument();
+        const auto it = dokument.find("szenarien");
+        a.szenarien =
+            std::make_shared<const Szenarien>(szenarienAusJson(it == dokument.end() ? Json() : *it));
     }
-    return *szenarien_;
+    return *a.szenarien;
 }
 
-PlanPtr Plan::worstCase() const
+PlanPtr PlanRechnung::worstCase(const Plan& plan)
 {
-    if (!worstCase_) worstCase_ = planVariante(*this, szenarioEinstellungen().worst, 0);
-    return worstCase_;
+    auto& a = ableitungen(plan);
+    if (!a.worstCase) a.worstCase = planVariante(plan, szenarioEinstellungen(plan).worst, 0);
+    return a.worstCase;
 }
 
-PlanPtr Plan::bestCase() const
+PlanPtr PlanRechnung::bestCase(const Plan& plan)
 {
-    if (!bestCase_) bestCase_ = planVariante(*this, szenarioEinstellungen().best, 0);
-    return bestCase_;
+    auto& a = ableitungen(plan);
+    if (!a.bestCase) a.bestCase = planVariante(plan, szenarioEinstellungen(plan).best, 0);
+    return a.bestCase;
 }
 
-PlanPtr Plan::planMitWasWaereWenn() const
+PlanPtr PlanRechnung::planMitWasWaereWenn(const Plan& plan)
 {
     // The what-if variant stands for itself; through its base so the pointer keeps the base alive.
-    if (istWasWaereWenn && basisPlan && abweichungen_) {
-        PlanPtr ich = basisPlan->planMitWasWaereWenn();
-        return ich.get() == this ? ich : zeigerAuf(*this);
+    if (plan.istWasWaereWenn && plan.basisPlan && plan.abweichungen()) {
+        PlanPtr ich = planMitWasWaereWenn(*plan.basisPlan);
+        return ich.get() == &plan ? ich : zeigerAuf(plan);
     }
-    if (!wasWaereWenn_ && !wasWaereWennIstSelbst_) {
-        if (std::shared_ptr<Plan> variante = baueWasWaereWennPlan(*this))
-            wasWaereWenn_ = std::move(variante);
+    auto& a = ableitungen(plan);
+    if (!a.wasWaereWenn && !a.wasWaereWennIstSelbst) {
+        if (std::shared_ptr<Plan> variante = baueWasWaereWennPlan(plan))
+            a.wasWaereWenn = std::move(variante);
         else
-            wasWaereWennIstSelbst_ = true;
+            a.wasWaereWennIstSelbst = true;
     }
-    if (wasWaereWennIstSelbst_) return zeigerAuf(*this);
-    if (PlanPtr eigen = weak_from_this().lock()) return PlanPtr(eigen, wasWaereWenn_.get());
-    return wasWaereWenn_;
+    if (a.wasWaereWennIstSelbst) return zeigerAuf(plan);
+    if (PlanPtr eigen = plan.weak_from_this().lock()) return PlanPtr(eigen, a.wasWaereWenn.get());
+    return a.wasWaereWenn;
 }
 
 PlanPtr wasWaereWennPlan(const Plan& plan)

@@ -9,8 +9,10 @@
 namespace kwx {
 
 Plan::Plan(std::string planId, std::shared_ptr<Json> dokument,
-           std::shared_ptr<const SzenarioAbweichungen> abweichungen, int zahlungsverzugMonate)
-    : planId_(std::move(planId)), dokument_(std::move(dokument)), abweichungen_(std::move(abweichungen)),
+           std::shared_ptr<const SzenarioAbweichungen> abweichungen, int zahlungsverzugMonate,
+           PlanPtr wasWaereWennBasis)
+    : istWasWaereWenn(wasWaereWennBasis != nullptr), basisPlan(std::move(wasWaereWennBasis)),
+      planId_(std::move(planId)), dokument_(std::move(dokument)), abweichungen_(std::move(abweichungen)),
       zahlungsverzugMonate_(zahlungsverzugMonate)
 {
     if (!dokument_) throw std::invalid_argument("Plan ohne Dokument");

@@ -1,5 +1,6 @@
 #include "shell/plan_ansicht.h"
 
+#include "calc/plan_ergebnis.h"
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
 #include "core/plan_speicher.h"
