@@ -19,14 +19,14 @@ double summeImPlanjahr(const Rechenergebnis& ergebnis, std::string_view schluess
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m)
 {
     if (m < 0) throw std::out_of_range("Monat ausserhalb des Plans");
-    return reihe(ergebnis, "banksaldo").at(static_cast<std::size_t>(m)) +
-           reihe(ergebnis, "ueberdeckung").at(static_cast<std::size_t>(m));
+    return reihe(ergebnis, reihen::banksaldo).at(static_cast<std::size_t>(m)) +
+           reihe(ergebnis, reihen::ueberdeckung).at(static_cast<std::size_t>(m));
 }
 
 std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int startMonat)
 {
-    const Reihe& saldo = reihe(ergebnis, "banksaldo");
-    const Reihe& ueber = reihe(ergebnis, "ueberdeckung");
+    const Reihe& saldo = reihe(ergebnis, reihen::banksaldo);
+    const Reihe& ueber = reihe(ergebnis, reihen::ueberdeckung);
     std::pair<int, double> tiefster{0, std::numeric_limits<double>::infinity()};
     for (std::size_t m = startMonat > 0 ? static_cast<std::size_t>(startMonat) : 0;
          m < saldo.size() && m < ueber.size(); ++m) {

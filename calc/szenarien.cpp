@@ -280,23 +280,24 @@ std::function<double(const Plan&, int)> summe(const char* schluessel, double vor
 std::vector<SzenarioVergleichsPosition> szenarioVergleichsPositionen()
 {
     return {
-        {uebersetze("Umsatzerlöse"), summe("erloese"), ZeilenArt::normal},
-        {uebersetze("Sonstige Erträge"), summe("sonstErtraege"), ZeilenArt::normal},
-        {uebersetze("Wareneinsatz und Fremdleistungen"), summe("summeWareneinsatz", -1), ZeilenArt::normal},
-        {uebersetze("Rohertrag"), summe("rohertrag"), ZeilenArt::summe},
-        {uebersetze("Betriebliche Kosten"), summe("betrieblicheKosten", -1), ZeilenArt::normal},
-        {uebersetze("Personalkosten"), summe("personalkosten", -1), ZeilenArt::normal},
-        {uebersetze("Abschreibungen"), summe("abschreibungen", -1), ZeilenArt::normal},
-        {uebersetze("Zinsen"), summe("zinsen", -1), ZeilenArt::normal},
-        {uebersetze("Gewinn vor Steuern"), summe("gewinnVorSteuern"), ZeilenArt::summe},
+        {uebersetze("Umsatzerlöse"), summe(reihen::erloese), ZeilenArt::normal},
+        {uebersetze("Sonstige Erträge"), summe(reihen::sonstErtraege), ZeilenArt::normal},
+        {uebersetze("Wareneinsatz und Fremdleistungen"), summe(reihen::summeWareneinsatz, -1),
+         ZeilenArt::normal},
+        {uebersetze("Rohertrag"), summe(reihen::rohertrag), ZeilenArt::summe},
+        {uebersetze("Betriebliche Kosten"), summe(reihen::betrieblicheKosten, -1), ZeilenArt::normal},
+        {uebersetze("Personalkosten"), summe(reihen::personalkosten, -1), ZeilenArt::normal},
+        {uebersetze("Abschreibungen"), summe(reihen::abschreibungen, -1), ZeilenArt::normal},
+        {uebersetze("Zinsen"), summe(reihen::zinsen, -1), ZeilenArt::normal},
+        {uebersetze("Gewinn vor Steuern"), summe(reihen::gewinnVorSteuern), ZeilenArt::summe},
         {uebersetze("Steuern"),
          [](const Plan& plan, int k) {
-             return -(summeImPlanjahr(plan, "gewerbesteuer", k) +
-                      summeImPlanjahr(plan, "koerperschaftsteuer", k) +
-                      summeImPlanjahr(plan, "solidaritaetszuschlag", k));
+             return -(summeImPlanjahr(plan, reihen::gewerbesteuer, k) +
+                      summeImPlanjahr(plan, reihen::koerperschaftsteuer, k) +
+                      summeImPlanjahr(plan, reihen::solidaritaetszuschlag, k));
          },
          ZeilenArt::normal},
-        {uebersetze("Gewinn nach Steuern"), summe("gewinnNachSteuern"), ZeilenArt::ergebnis},
+        {uebersetze("Gewinn nach Steuern"), summe(reihen::gewinnNachSteuern), ZeilenArt::ergebnis},
         {uebersetze("Kontostand Jahresende"),
          [](const Plan& plan, int k) { return kontostandMonatsende(plan, 12 * k + 11); },
          ZeilenArt::ergebnis},

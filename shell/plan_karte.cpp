@@ -271,7 +271,7 @@ PlanKartenInhalt planKartenInhalt(const Plan& plan)
         optionen.waehrung = waehrungDesPlans(plan);
         optionen.mitSymbol = true;
         optionen.mitCent = false;
-        const double gewinn = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
+        const double gewinn = summeImPlanjahr(plan, reihen::gewinnNachSteuern, 0);
         const double kontostand = kontostandMonatsende(plan, modell.years * 12 - 1);
         inhalt.kennzahlen = {
             {uebersetze("Gewinn n. St. {0}", {start}), formatiereBetrag(gewinn, optionen)},

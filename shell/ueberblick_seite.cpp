@@ -289,12 +289,12 @@ UeberblickZahlen berechneUeberblick(const Plan& plan)
     const auto [monat, stand] = tiefsterKontostand(plan);
     z.tiefsterMonat = monat;
     z.tiefsterStand = stand;
-    z.umsatzJahr1 = summeImPlanjahr(plan, "summeErtraege", 0);
-    z.gewinnNachSteuernJahr1 = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
-    z.gewinnVorSteuernJahr1 = summeImPlanjahr(plan, "gewinnVorSteuern", 0);
-    z.kostenJahr1 = summeImPlanjahr(plan, "summeWareneinsatz", 0) +
-                    summeImPlanjahr(plan, "betrieblicheKosten", 0) +
-                    summeImPlanjahr(plan, "personalkosten", 0);
+    z.umsatzJahr1 = summeImPlanjahr(plan, reihen::summeErtraege, 0);
+    z.gewinnNachSteuernJahr1 = summeImPlanjahr(plan, reihen::gewinnNachSteuern, 0);
+    z.gewinnVorSteuernJahr1 = summeImPlanjahr(plan, reihen::gewinnVorSteuern, 0);
+    z.kostenJahr1 = summeImPlanjahr(plan, reihen::summeWareneinsatz, 0) +
+                    summeImPlanjahr(plan, reihen::betrieblicheKosten, 0) +
+                    summeImPlanjahr(plan, reihen::personalkosten, 0);
     z.kontostandEnde = kontostandMonatsende(plan, z.jahre * 12 - 1);
     for (const Investition& inv : m.investitionen)
         z.investitionen += inv.nettopreis;
