@@ -2,6 +2,7 @@
 
 #include "calc/rechenergebnis.h"
 #include "calc/rechenkern.h"
+#include "calc/zeitraum.h"
 
 #include <string>
 #include <utility>
@@ -15,9 +16,10 @@ using Monatswerte = std::vector<double>;
 #define KWX_ARBEITS_REIHEN(X)                                                                                \
     X(ustSchuld)                                                                                             \
     X(vorsteuerAnspruch)                                                                                     \
-    X(provisionsBasis) X(fremdleistungenOhneProvision) X(darlehenszinsenKasse) X(darlehenszinsenGuv)         \
-        X(gruendungszuschussReihe) X(foerderSumme) X(bedarfNachZuschuss) X(zuschussUeberschuss)              \
-            X(einzahlungenVorZinsen) X(auszahlungenVorSteuern) X(sollzinsenMonat) X(habenzinsenMonat)
+    X(provisionsBasis)                                                                                       \
+    X(fremdleistungenOhneProvision) X(darlehenszinsenKasse) X(darlehenszinsenGuv) X(gruendungszuschussReihe) \
+        X(foerderSumme) X(bedarfNachZuschuss) X(zuschussUeberschuss) X(einzahlungenVorZinsen)                \
+            X(auszahlungenVorSteuern) X(sollzinsenMonat) X(habenzinsenMonat)
 
 // The mutable series of one run of `berechne`. Every series has M entries and starts at 0; the
 // booking, settlement and liquidity steps fill it in their fixed order.
@@ -64,8 +66,6 @@ struct Arbeitsstand
         detailKosten, detailPersonal, detailAbschreibungen;
 };
 
-// Sum of series values of plan year k (months 12k .. 12k + 11, stopping at the series end).
-double jahressumme(const Monatswerte& reihe, int k);
 // Adds `quelle` into `ziel` month by month.
 void addiereReihe(Monatswerte& ziel, const Monatswerte& quelle);
 

@@ -1,6 +1,7 @@
 #include "calc/ergebnis_tabellen.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
 #include "calc/rechenergebnis.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
@@ -13,19 +14,6 @@
 namespace kwx {
 
 namespace {
-
-// Label of an operating-cost category, for telling equal labels apart; empty for other areas.
-std::string kategorieLabel(const std::string& bereich)
-{
-    if (bereich == "raumkosten") return uebersetze("Raumkosten");
-    if (bereich == "fahrzeugkosten") return uebersetze("Fahrzeug- und Reisekosten");
-    if (bereich == "kommunikation") return uebersetze("Kommunikation, Marketing, Büro");
-    if (bereich == "versicherungen") return uebersetze("Versicherungen und Beiträge");
-    if (bereich == "reparatur") return uebersetze("Wartung und Reparaturen");
-    if (bereich == "warenabgabe") return uebersetze("Lager und Versand");
-    if (bereich == "sonstigeKosten") return uebersetze("Sonstige Kosten");
-    return {};
-}
 
 bool hatBetragInIrgendeinemMonat(const Reihe& reihe)
 {
@@ -222,7 +210,8 @@ std::vector<TabellenZeile> detailZeilen(const Plan& plan, std::string_view grupp
     std::vector<TabellenZeile> zeilen;
     for (Eintrag& eintrag : eintraege) {
         std::string label = eintrag.bezeichnung;
-        const std::string kategorie = kategorieLabel(eintrag.bereich);
+        // The category tells equal labels apart; other areas add nothing.
+        const std::string kategorie = kostenKategorieLabel(eintrag.bereich).value_or(std::string());
         if (anzahl[eintrag.bezeichnung] >= 2 && !kategorie.empty()) label += " (" + kategorie + ")";
         TabellenZeile z = zeile(std::move(label), ZeilenArt::normal, std::move(eintrag.werte));
         z.unterzeilen = std::move(eintrag.unterzeilen);

@@ -1,6 +1,7 @@
 #include "calc/kapitalbedarf.h"
 
 #include "calc/kontostand.h"
+#include "calc/zeitraum.h"
 #include "core/uebersetzung.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ constexpr double toleranz = 0.005;
 
 double summeVonBis(const Reihe& r, int von, int bis)
 {
-    double summe = 0.0;
-    for (int m = std::max(von, 0); m <= bis && static_cast<std::size_t>(m) < r.size(); ++m)
-        summe += r[static_cast<std::size_t>(m)];
-    return summe;
+    return summeDerMonate(r.alle(), von, bis + 1);
 }
 
 double wert(const Reihe& r, int m)

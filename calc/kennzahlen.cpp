@@ -1,6 +1,7 @@
 #include "calc/kennzahlen.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
 #include "calc/rechenergebnis.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
@@ -101,17 +102,13 @@ std::vector<Kostenanteil> kostenStruktur(const Plan& plan, std::optional<int> pl
         {uebersetze("Wareneinkauf"), wert(reihen::wareneinkauf)},
         {uebersetze("Fremdleistungen"), wert(reihen::fremdleistungen)},
         {uebersetze("Personalkosten"), wert(reihen::personalkosten)},
-        {uebersetze("Raumkosten"), wert("raumkosten")},
-        {uebersetze("Fahrzeug- und Reisekosten"), wert("fahrzeugkosten")},
-        {uebersetze("Kommunikation, Marketing, Büro"), wert("kommunikation")},
-        {uebersetze("Versicherungen und Beiträge"), wert("versicherungen")},
-        {uebersetze("Wartung und Reparaturen"), wert("reparatur")},
-        {uebersetze("Lager und Versand"), wert("warenabgabe")},
-        {uebersetze("Sonstige Kosten"), wert("sonstigeKosten")},
-        {uebersetze("Abschreibungen"), wert(reihen::summeAufwendungen) - wert(reihen::betrieblicheKosten) -
-                                           wert(reihen::personalkosten) - wert(reihen::zinsen)},
-        {uebersetze("Zinsen"), wert(reihen::zinsen)},
     };
+    for (const char* kategorie : kostenKategorienReihenfolge)
+        anteile.push_back({*kostenKategorieLabel(kategorie), wert(kategorie)});
+    anteile.push_back(
+        {uebersetze("Abschreibungen"), wert(reihen::summeAufwendungen) - wert(reihen::betrieblicheKosten) -
+                                           wert(reihen::personalkosten) - wert(reihen::zinsen)});
+    anteile.push_back({uebersetze("Zinsen"), wert(reihen::zinsen)});
     std::erase_if(anteile, [](const Kostenanteil& a) { return !(a.betrag > toleranz); });
     std::stable_sort(anteile.begin(), anteile.end(),
                      [](const Kostenanteil& a, const Kostenanteil& b) { return a.betrag > b.betrag; });

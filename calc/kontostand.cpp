@@ -1,5 +1,7 @@
 #include "calc/kontostand.h"
 
+#include "calc/zeitraum.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -10,10 +12,7 @@ double summeImPlanjahr(const Rechenergebnis& ergebnis, std::string_view schluess
     const Reihe& r = reihe(ergebnis, schluessel);
     if (k < 0 || static_cast<std::size_t>(k) * 12 + 12 > r.size())
         throw std::out_of_range("Planjahr ausserhalb des Plans: " + std::to_string(k));
-    double summe = 0.0;
-    for (std::size_t m = static_cast<std::size_t>(k) * 12; m < static_cast<std::size_t>(k) * 12 + 12; ++m)
-        summe += r[m];
-    return summe;
+    return jahressumme(r.alle(), k);
 }
 
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m)

@@ -4,6 +4,7 @@
 #include "calc/rechenkern.h"
 #include "calc/szenario_rechner.h"
 #include "core/runden.h"
+#include "core/utf8.h"
 
 // Everything here needs the Plan object; kept apart so the engine links without it.
 
@@ -40,11 +41,8 @@ Rechenergebnis berechnePlanModell(const Plan& plan)
 
 std::string zeitmessungsDetail(const Plan& plan)
 {
-    // Length in characters of the document's JSON text: count UTF-8 lead bytes only.
-    const std::string text = plan.dokument().dump();
-    std::size_t zeichen = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++zeichen;
+    // Characters counted as the plan load's size figure counts them.
+    const std::size_t zeichen = zeichenAnzahl(plan.dokument().dump());
     const double kb = rundeKaufmaennisch(static_cast<double>(zeichen) / 1024.0, 0);
     return std::to_string(plan.modellDesPlans().years) + " Jahre, " +
            std::to_string(static_cast<long long>(kb)) + " KB Plandaten";

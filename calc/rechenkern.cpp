@@ -32,29 +32,15 @@ int absoluterMonat(const Datum& datum)
 
 std::string monatsSchluessel(int absolut)
 {
-    // Floor division, so a negative number still gives a month 01..12.
-    int jahr = absolut / 12;
-    int monat = absolut % 12;
-    if (monat < 0) {
-        monat += 12;
-        --jahr;
-    }
+    const Datum monat = Datum::ausAbsolutemMonat(absolut);
     char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%04d-%02d", jahr, monat + 1);
+    std::snprintf(puffer, sizeof puffer, "%04d-%02d", monat.jahr, monat.monat);
     return puffer;
 }
 
 std::vector<double> nullReihe(int n)
 {
     return std::vector<double>(n > 0 ? ix(n) : 0, 0.0);
-}
-
-double jahressumme(const Monatswerte& reihe, int k)
-{
-    double summe = 0;
-    for (std::size_t m = ix(12 * k); m < ix(12 * k + 12) && m < reihe.size(); ++m)
-        summe += reihe[m];
-    return summe;
 }
 
 void addiereReihe(Monatswerte& ziel, const Monatswerte& quelle)

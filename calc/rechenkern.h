@@ -41,7 +41,7 @@ class Rechenkern
     int startMonatsIndex() const { return modell.startDate.monat - 1; }
     int planMonate() const { return modell.years * 12; }
     // Grid month of a date; negative before the first plan year.
-    int planMonatVonDatum(const Datum& datum) const { return absoluterMonat(datum) - basisMonat(); }
+    int planMonatVonDatum(const Datum& datum) const { return planMonat(datum, erstesPlanjahr()); }
     bool liegtImPlan(int m) const { return m >= startMonatsIndex() && m < planMonate(); }
 
     // The whole calculation. Throws RechenFehler for a plan it cannot calculate.

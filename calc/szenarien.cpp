@@ -1,6 +1,7 @@
 #include "calc/szenarien.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
 #include "calc/plan_ergebnis.h"
 #include "calc/szenario_rechner.h"
 #include "core/formatierung.h"
@@ -117,14 +118,7 @@ std::string formatiereAbweichung(double anteil)
 
 std::string kostenKategorieBezeichnung(std::string_view k)
 {
-    if (k == "raumkosten") return uebersetze("Raumkosten");
-    if (k == "fahrzeugkosten") return uebersetze("Fahrzeug- und Reisekosten");
-    if (k == "kommunikation") return uebersetze("Kommunikation, Marketing, Büro");
-    if (k == "versicherungen") return uebersetze("Versicherungen und Beiträge");
-    if (k == "reparatur") return uebersetze("Wartung und Reparaturen");
-    if (k == "warenabgabe") return uebersetze("Lager und Versand");
-    if (k == "sonstigeKosten") return uebersetze("Sonstige Kosten");
-    return std::string(k);
+    return kostenKategorieLabel(k).value_or(std::string(k));
 }
 
 std::vector<SzenarioKategorie> szenarioKategorien(const Plan& plan)

@@ -17,9 +17,27 @@ Utf8Zeichen leseUtf8Zeichen(std::string_view text, std::size_t i)
         gut = (f & 0xC0) == 0x80;
         cp = (cp << 6) | (f & 0x3F);
     }
-    if (!gut)
-        return {b, 1, false};
+    if (!gut) return {b, 1, false};
     return {cp, laenge, true};
+}
+
+std::size_t codepunktAnzahl(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++n;
+    return n;
+}
+
+std::size_t zeichenAnzahl(std::string_view utf8)
+{
+    std::size_t anzahl = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0u) == 0x80u) continue; // continuation byte
+        anzahl += (b >= 0xF0u) ? 2 : 1;
+    }
+    return anzahl;
 }
 
 void haengeUtf8An(std::string& aus, char32_t cp)
@@ -64,22 +82,19 @@ std::string kodiereUtf8(const std::u32string& text)
 // ones; a stray byte order mark counts as white space too.
 std::size_t leerzeichenBei(const std::string& t, std::size_t i)
 {
-    const auto b = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+    const auto b = [&](std::size_t k) {
+        return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u;
+    };
     const unsigned c = b(0);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
-        return 1;
-    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2;
-    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
+    if (c == 0xE2 && b(1) == 0x80 &&
+        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
         return 3;
-    if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;
-    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
-        return 3;
-    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
-        return 3;
-    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
-        return 3;
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
+    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3;
     return 0;
 }
 
@@ -100,6 +115,76 @@ std::string trimmeLeerraum(const std::string& t)
             }
     }
     return t.substr(anfang, ende - anfang);
+}
+
+namespace {
+
+char32_t kleinbuchstabe(char32_t cp)
+{
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;
+    if (cp == 0x178) return 0xFF;
+    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
+        // Latin Extended-A pairs upper and lower case; the run 0x139..0x148 and 0x179..0x17E are
+        // shifted by one.
+        const bool ungeradePaare = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0)) return cp + 1;
+        return cp;
+    }
+    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F)) return cp + 0x20;
+    if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;
+    return cp;
+}
+
+} // namespace
+
+std::string inKleinbuchstaben(const std::string& text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Utf8Zeichen z = leseUtf8Zeichen(text, i);
+        if (!z.gueltig)
+            aus.push_back(text[i]);
+        else
+            haengeUtf8An(aus, kleinbuchstabe(z.codepunkt));
+        i += z.laenge;
+    }
+    return aus;
+}
+
+bool gueltigesUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t laenge = 0;
+        unsigned char min2 = 0x80, max2 = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            laenge = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            laenge = 3;
+            min2 = b == 0xE0 ? 0xA0 : 0x80;
+            max2 = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            laenge = 4;
+            min2 = b == 0xF0 ? 0x90 : 0x80;
+            max2 = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + laenge > text.size()) return false;
+        const auto zweites = static_cast<unsigned char>(text[i + 1]);
+        if (zweites < min2 || zweites > max2) return false;
+        for (std::size_t k = 2; k < laenge; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += laenge;
+    }
+    return true;
 }
 
 } // namespace kwx

@@ -9,7 +9,6 @@
 #include "shell/info_seite.h"
 #include "shell/ueber_seite.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -194,20 +193,6 @@ void registriereSchriftlizenz(const std::filesystem::path& assetOrdner)
     });
 }
 
-std::filesystem::path programmAsset(std::string_view assetPfad)
-{
-    const std::filesystem::path relativ = pfadAusUtf8(assetPfad);
-    if (QCoreApplication::instance()) {
-        std::error_code fehler;
-        for (std::filesystem::path ordner = pfadAusUtf8(QCoreApplication::applicationDirPath().toStdString());
-             !ordner.empty(); ordner = ordner.parent_path()) {
-            if (std::filesystem::exists(ordner / relativ, fehler)) return ordner / relativ;
-            if (ordner == ordner.root_path()) break;
-        }
-    }
-    return relativ;
-}
-
 std::string rechteZeile()
 {
     const auto jetzt = lokaleZeit(std::chrono::system_clock::now()).value_or(LokaleZeit{});
@@ -223,7 +208,7 @@ LizenzSeite::LizenzSeite(const Kontext& kontext, QWidget* eltern) : QWidget(elte
     kopfZeile->setContentsMargins(0, 0, 0, 0);
     kopfZeile->setSpacing(12);
     auto* logo = new QLabel;
-    const QPixmap bild(q(utf8AusPfad(programmAsset("assets/logo.png"))));
+    const QPixmap bild = logoBild();
     if (!bild.isNull()) logo->setPixmap(bild.scaledToHeight(40, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("KWX Orvanta"));
     kopfZeile->addWidget(logo, 0, Qt::AlignTop);

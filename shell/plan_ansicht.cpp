@@ -22,8 +22,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,18 +70,6 @@ bool istTextFeld(const QWidget* w)
            (qobject_cast<const QTextEdit*>(w->parentWidget()) ||
             qobject_cast<const QPlainTextEdit*>(w->parentWidget())) &&
            istTextFeld(w->parentWidget());
-}
-
-QPixmap logoBild()
-{
-    // Assets lie beside the program; tests run one folder further down.
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 3; ++i) {
-        const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
-        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
-        if (!ordner.cdUp()) break;
-    }
-    return {};
 }
 
 // One entry of the side navigation: icon and label; the shown page has the seed-colour background.

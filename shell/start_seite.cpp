@@ -28,10 +28,7 @@
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -111,18 +108,6 @@ QIcon startIcon(StartSymbol symbol, const QColor& farbe, int groesse = 22)
     }
     maler.end();
     return QIcon(bild);
-}
-
-// The logo asset beside the program (or beside a parent folder of it, as for the test programs).
-QPixmap logoBild()
-{
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int stufe = 0; stufe < 6; ++stufe) {
-        const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
-        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
-        if (!ordner.cdUp()) break;
-    }
-    return {};
 }
 
 // One line of text that never wraps: cut with an ellipsis, or scaled down until it fits.

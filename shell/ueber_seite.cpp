@@ -63,7 +63,7 @@ QWidget* kopfKarte(const Kontext& kontext, QWidget* seite)
     layout->setSpacing(14);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("ueber_logo"));
-    const QPixmap bild(q(utf8AusPfad(programmAsset("assets/logo.png"))));
+    const QPixmap bild = logoBild();
     if (!bild.isNull()) logo->setPixmap(bild.scaledToHeight(44, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("KWX Orvanta"));
     logo->setToolTip(QStringLiteral("KWX Orvanta"));
