@@ -22,10 +22,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
-#include <QScreen>
 #include <QStandardPaths>
 
-#include <cmath>
 #include <string>
 
 namespace kwx {
@@ -43,14 +41,6 @@ Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_vie
     return ladeJsonObjektDatei(assetDateiIn(assetOrdner, asset));
 }
 
-// Window size: 1280 x 720 device-independent pixels scaled by the screen's DPI / 96.
-QSize fensterGroesse(const QScreen* bildschirm)
-{
-    double faktor = bildschirm ? bildschirm->logicalDotsPerInch() / 96.0 : 1.0;
-    if (!std::isfinite(faktor) || faktor < 0.5 || faktor > 8.0) faktor = 1.0;
-    return {static_cast<int>(std::lround(1280 * faktor)), static_cast<int>(std::lround(720 * faktor))};
-}
-
 } // namespace
 
 StartOrte standardOrte()
@@ -61,7 +51,8 @@ StartOrte standardOrte()
     return orte;
 }
 
-AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
+AnwendungsStart::AnwendungsStart(StartOrte orte, FensterHaken haken)
+    : orte_(std::move(orte)), haken_(std::move(haken))
 {
     // The one asset folder of the run: "Plan anlegen", the sample plan and the logos read from it.
     setzeAssetOrdner(orte_.assetOrdner);
@@ -106,6 +97,7 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
 
 AnwendungsStart::~AnwendungsStart()
 {
+    if (gezeigt_ && haken_.beimSchliessen) haken_.beimSchliessen(*fenster_, orte_);
     // The screens go before the services they use; the log keeps no reference to the storage.
     fenster_.reset();
     setzeDiagnoseZurueck();
@@ -113,8 +105,14 @@ AnwendungsStart::~AnwendungsStart()
 
 void AnwendungsStart::zeige()
 {
+    gezeigt_ = true;
+    if (haken_.zeige) {
+        haken_.zeige(*fenster_, orte_);
+        return;
+    }
+    // Without a host (tests): unscaled; the host's hook scales it to the screen and keeps its place.
     fenster_->move(10, 10);
-    fenster_->resize(fensterGroesse(fenster_->screen()));
+    fenster_->resize(1280, 720);
     fenster_->show();
 }
 

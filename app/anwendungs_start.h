@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -21,6 +22,16 @@ struct StartOrte
     std::filesystem::path assetOrdner;
 };
 
+// What the host does with the main window; each part may be empty.
+struct FensterHaken
+{
+    // Places and shows the window, in place of the default (10, 10) and 1280 x 720.
+    std::function<void(QMainWindow&, const StartOrte&)> zeige;
+    // Called once as the window goes (closed, or the run ends) while its geometry is still there;
+    // only for a window that was shown.
+    std::function<void(const QMainWindow&, const StartOrte&)> beimSchliessen;
+};
+
 // The folders of the installed program: QStandardPaths::AppDataLocation and the "assets" folder beside
 // the executable.
 StartOrte standardOrte();
@@ -32,14 +43,14 @@ StartOrte standardOrte();
 class AnwendungsStart
 {
   public:
-    explicit AnwendungsStart(StartOrte orte);
+    explicit AnwendungsStart(StartOrte orte, FensterHaken haken = {});
     ~AnwendungsStart();
 
     AnwendungsStart(const AnwendungsStart&) = delete;
     AnwendungsStart& operator=(const AnwendungsStart&) = delete;
 
-    // Shows the main window: title "KWX Zentavo" at (10, 10), 1280 x 720 scaled by the screen's
-    // DPI / 96.
+    // Shows the main window (title "KWX Zentavo") through the host's hook; without one at (10, 10)
+    // with 1280 x 720.
     void zeige();
 
     QMainWindow& fenster() const { return *fenster_; }
@@ -51,6 +62,8 @@ class AnwendungsStart
 
   private:
     StartOrte orte_;
+    FensterHaken haken_;
+    bool gezeigt_ = false;
     std::unique_ptr<DateiAblage> ablage_;
     std::unique_ptr<SprachZustand> sprachZustand_;
     std::unique_ptr<PlanSpeicher> speicher_;

@@ -10,10 +10,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace kwx {
 
-int starteAnwendung(int argc, char** argv)
+int starteAnwendung(int argc, char** argv, FensterHaken haken)
 {
     QElapsedTimer uhr;
     uhr.start();
@@ -24,7 +25,7 @@ int starteAnwendung(int argc, char** argv)
 
     int ergebnis = 0;
     {
-        AnwendungsStart start(standardOrte());
+        AnwendungsStart start(standardOrte(), std::move(haken));
         start.zeige();
         // For the automatic start test only: KWX_NACH_ERSTEM_BILD_SCHLIESSEN=1 reports the window title
         // and the time to the first frame on stderr and closes the window once the tasks after that

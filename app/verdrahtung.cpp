@@ -2,8 +2,13 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "results/auswertungs_seite.h"
+#include "results/plausibilitaets_liste.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
+#include "shell/seiten_fabrik.h"
+
+#include <memory>
 
 namespace kwx {
 
@@ -12,8 +17,19 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
-    // The pages of the plan view and the home page's workbook actions belong to layers that are not
-    // part of the program yet; their tables keep the stand-ins that show "Noch nicht verfügbar".
+    // A page's own state struct lives in the plan view's page state, so it survives rebuilds.
+    setzeSeitenBauer(PlanSeite::auswertung, [](const Kontext& kontext, const PlanPtr& plan,
+                                               const OeffneSeite& oeffneSeite,
+                                               const SeitenZustandPtr& zustand) {
+        auto teil =
+            std::shared_ptr<AuswertungsSeiteZustand>(zustand, &zustand->teil<AuswertungsSeiteZustand>());
+        return new AuswertungsSeite(kontext, plan, oeffneSeite, std::move(teil));
+    });
+    setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
+                                                   const OeffneSeite&, const SeitenZustandPtr& zustand) {
+        auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
+        return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
+    });
 }
 
 } // namespace kwx

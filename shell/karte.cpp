@@ -111,6 +111,7 @@ KennzahlKachel::KennzahlKachel(const std::string& beschriftung, const std::strin
     oben->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::grau.name()));
     auto* unten = new QLabel(QString::fromStdString(wert));
     unten->setObjectName(QStringLiteral("kachel_wert"));
+    unten->setWordWrap(true); // a value with its month must not be cut in a narrow tile
     unten->setFont(themaSchrift(18, QFont::Bold));
     unten->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
     auto* l = static_cast<QVBoxLayout*>(layout());

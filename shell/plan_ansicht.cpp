@@ -520,7 +520,11 @@ QWidget* PlanAnsicht::baueSeitenBereich(const PlanPtr& plan)
         const PlanPtr seitenPlan = nutztWasWaereWenn(aktuelleSeite_) ? plan->planMitWasWaereWenn() : plan;
         if (seitenPlan && seitenPlan->istWasWaereWenn)
             spalte->addWidget(new SzenarioHinweisLeiste(kontext(), plan));
-        seite = baueSeite(aktuelleSeite_, kontext(), seitenPlan, oeffne);
+        if (!seitenZustand_ || zustandsSeite_ != aktuelleSeite_) {
+            seitenZustand_ = std::make_shared<SeitenZustand>();
+            zustandsSeite_ = aktuelleSeite_;
+        }
+        seite = baueSeite(aktuelleSeite_, kontext(), seitenPlan, oeffne, seitenZustand_);
     } catch (const std::exception& fehler) {
         // A plan the calculation cannot take must not end the program; its pages stay reachable.
         protokolliere("Seite konnte nicht aufgebaut werden", fehler.what());

@@ -3,6 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/bildschirm_element.h"
 #include "shell/plan_seite.h"
+#include "shell/seiten_zustand.h"
 
 #include <QElapsedTimer>
 
@@ -75,6 +76,9 @@ class PlanAnsicht : public BildschirmElement
     bool breit_ = false;
     // Scroll position of the page, kept across rebuilds of the same page.
     std::optional<PlanSeite> gebauteSeite_;
+    // State of the page `zustandsSeite_`, handed to its every build; new at a page switch.
+    SeitenZustandPtr seitenZustand_;
+    std::optional<PlanSeite> zustandsSeite_;
     std::function<void()> beimSchliessen_;
 };
 

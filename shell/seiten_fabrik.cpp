@@ -42,11 +42,12 @@ void setzeSeitenBauer(PlanSeite seite, SeitenBauer neu)
 }
 
 QWidget* baueSeite(PlanSeite seite, const Kontext& kontext, const PlanPtr& plan,
-                   const OeffneSeite& oeffneSeite)
+                   const OeffneSeite& oeffneSeite, SeitenZustandPtr zustand)
 {
+    if (!zustand) zustand = std::make_shared<SeitenZustand>();
     // A copy: a builder may replace the table while it runs.
     const SeitenBauer b = bauer()[static_cast<std::size_t>(seite)];
-    QWidget* w = b ? b(kontext, plan, oeffneSeite) : nullptr;
+    QWidget* w = b ? b(kontext, plan, oeffneSeite, zustand) : nullptr;
     return w ? w : eigeneSeite(seite, kontext, plan, oeffneSeite);
 }
 

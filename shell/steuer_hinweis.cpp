@@ -10,20 +10,6 @@
 
 namespace kwx {
 
-std::string steuerHinweisTitel()
-{
-    return uebersetze("Hinweis zu steuerlichen Angaben");
-}
-
-std::string steuerHinweisText()
-{
-    return uebersetze(
-        "Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
-        "Annahmen und Berechnungen sind vereinfacht und dienen ausschließlich der kaufmännischen "
-        "Planung. Bitte besprich diese unbedingt mit deiner Steuerberaterin oder deinem "
-        "Steuerberater und lass diese für deinen Fall fachkundig prüfen.");
-}
-
 SteuerHinweis::SteuerHinweis(QWidget* eltern) : Flaeche(farbe::hellbernstein, QColor(), 10, eltern)
 {
     setObjectName(QStringLiteral("steuer_hinweis"));

@@ -317,8 +317,8 @@ std::string tiefsterStandText(const Plan& plan, const UeberblickZahlen& z)
     return formatiereBetrag(z.tiefsterStand) + " (" + monatKurzMitJahr(plan, z.tiefsterMonat) + ")";
 }
 
-KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern)
-    : QWidget(eltern), kacheln_(std::move(kacheln))
+KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern, int spaltenBreit, int spaltenSchmal)
+    : QWidget(eltern), kacheln_(std::move(kacheln)), spaltenBreit_(spaltenBreit), spaltenSchmal_(spaltenSchmal)
 {
     setObjectName(QStringLiteral("kachel_gruppe"));
     for (QWidget* k : kacheln_)
@@ -330,7 +330,7 @@ KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern)
 
 int KachelGruppe::ordneAn(int breite, bool setzen) const
 {
-    const int spalten = spaltenFuer(breite);
+    const int spalten = spaltenBei(breite);
     const int kachelBreite = std::max(0, (breite - 10 * (spalten - 1)) / spalten);
     int y = 0;
     for (std::size_t i = 0; i < kacheln_.size(); i += static_cast<std::size_t>(spalten)) {

@@ -37,13 +37,16 @@ UeberblickZahlen berechneUeberblick(const Plan& plan);
 // Formatted lowest balance with its month: "−1.234 € (Mär. 2026)".
 std::string tiefsterStandText(const Plan& plan, const UeberblickZahlen& zahlen);
 
-// A grid of tiles: 2 columns from 700 wide, else 1; tiles 10 apart both ways.
+// A grid of tiles: `spaltenBreit` columns from 700 wide, else `spaltenSchmal` (2 and 1 unless given);
+// tiles 10 apart both ways.
 class KachelGruppe : public QWidget
 {
   public:
-    explicit KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern = nullptr);
+    explicit KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern = nullptr, int spaltenBreit = 2,
+                          int spaltenSchmal = 1);
     static int spaltenFuer(int breite) { return breite >= 700 ? 2 : 1; }
-    int spalten() const { return spaltenFuer(width()); }
+    int spaltenBei(int breite) const { return breite >= 700 ? spaltenBreit_ : spaltenSchmal_; }
+    int spalten() const { return spaltenBei(width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override;
@@ -56,6 +59,8 @@ class KachelGruppe : public QWidget
   private:
     int ordneAn(int breite, bool setzen) const;
     std::vector<QWidget*> kacheln_;
+    int spaltenBreit_;
+    int spaltenSchmal_;
 };
 
 // The overview page `ueberblick`: header with key figures, the balance note (key

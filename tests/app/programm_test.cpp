@@ -1,6 +1,9 @@
 // Starts the real program under a virtual X server with a temporary home folder.
 #include "core/einstellungen.h"
 #include "core/plan_vorlage.h"
+#include "host/fenster_platzierung.h"
+#include "host/linux/datei_registrierung.h"
+#include "host/registrierung.h"
 #include "tests/core/test_ordner.h"
 
 #include <QFile>
@@ -12,21 +15,21 @@
 namespace kwx {
 namespace {
 
-TEST(Programm, ZeigtSeinFensterUndEndetSauberWennEsSichSchliesst)
+// One run of the program under xvfb-run with the home folder `heim`; it closes itself after its first
+// frame. Returns false when it could not be started; `fehler` receives its standard error.
+struct ProgrammLauf
 {
-    const QString programm = QStringLiteral(KWX_BUILD "/kwx_zentavo");
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run fehlt";
-    if (!QFile::exists(programm)) GTEST_SKIP() << "kwx_zentavo nicht gebaut";
+    bool gestartet = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString fehler;
+};
 
-    test::TestOrdner heim;
-    DateiAblage ablage(heim.pfad() / ".local" / "share" / "Orvanta" / "KWX Zentavo");
-    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
-    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));
-    ASSERT_TRUE(ablage.speicherePlanDatei("p1", ladeAssetJson("assets/musterdaten.json")));
-
+ProgrammLauf starteProgramm(const std::filesystem::path& heim)
+{
+    ProgrammLauf lauf;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("HOME"), QString::fromStdString(utf8AusPfad(heim.pfad())));
+    umgebung.insert(QStringLiteral("HOME"), QString::fromStdString(utf8AusPfad(heim)));
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM"})
         umgebung.remove(QString::fromLatin1(name));
     umgebung.insert(QStringLiteral("KWX_NACH_ERSTEM_BILD_SCHLIESSEN"), QStringLiteral("1"));
@@ -36,17 +39,88 @@ TEST(Programm, ZeigtSeinFensterUndEndetSauberWennEsSichSchliesst)
                     QStringLiteral("suppressions=" KWX_QUELLEN "/tests/lsan.supp:print_suppressions=0"));
     QProcess prozess;
     prozess.setProcessEnvironment(umgebung);
-    prozess.start(xvfb, {QStringLiteral("-a"), programm});
-    ASSERT_TRUE(prozess.waitForFinished(60000)) << "das Programm endet nicht";
-    const QString fehler = QString::fromUtf8(prozess.readAllStandardError());
-    EXPECT_EQ(prozess.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(prozess.exitCode(), 0) << fehler.toStdString();
-    EXPECT_TRUE(fehler.contains(QStringLiteral("KWX Zentavo: erstes Bild nach "))) << fehler.toStdString();
+    prozess.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
+                  {QStringLiteral("-a"), QStringLiteral(KWX_BUILD "/kwx_zentavo")});
+    lauf.gestartet = prozess.waitForFinished(60000);
+    lauf.status = prozess.exitStatus();
+    lauf.exitCode = prozess.exitCode();
+    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
+    return lauf;
+}
+
+bool kannStarten()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() &&
+           QFile::exists(QStringLiteral(KWX_BUILD "/kwx_zentavo"));
+}
+
+std::filesystem::path datenOrdner(const test::TestOrdner& heim)
+{
+    return heim.pfad() / ".local" / "share" / "Orvanta" / "KWX Zentavo";
+}
+
+TEST(Programm, ZeigtSeinFensterUndEndetSauberWennEsSichSchliesst)
+{
+    if (!kannStarten()) GTEST_SKIP() << "xvfb-run oder kwx_zentavo fehlt";
+
+    test::TestOrdner heim;
+    DateiAblage ablage(datenOrdner(heim));
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));
+    ASSERT_TRUE(ablage.speicherePlanDatei("p1", ladeAssetJson("assets/musterdaten.json")));
+
+    const ProgrammLauf lauf = starteProgramm(heim.pfad());
+    ASSERT_TRUE(lauf.gestartet) << "das Programm endet nicht";
+    EXPECT_EQ(lauf.status, QProcess::NormalExit);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.fehler.toStdString();
+    EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("KWX Zentavo: erstes Bild nach ")))
+        << lauf.fehler.toStdString();
 
     // The run logged its plan load, and its normal end left no state mark behind.
     const std::string log = leseEinstellung(ablage, einstellung::diagnoseLog).value_or("");
     EXPECT_NE(log.find("ms · 1 Pläne, "), std::string::npos) << log;
     EXPECT_FALSE(leseEinstellung(ablage, einstellung::diagnoseLaeuft).has_value());
+}
+
+TEST(Programm, OeffnetNachDemNeustartAmGespeichertenOrt)
+{
+    if (!kannStarten()) GTEST_SKIP() << "xvfb-run oder kwx_zentavo fehlt";
+
+    test::TestOrdner heim;
+    DateiAblage ablage(datenOrdner(heim));
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
+    DateiRegistrierung registrierung(datenOrdner(heim));
+    const auto gespeichert = [&]() -> std::optional<FensterPlatzierung> {
+        const auto bytes = registrierung.leseBinaer(programmSchluessel, wertFensterposition);
+        return bytes ? dekodierePlatzierung(*bytes) : std::nullopt;
+    };
+
+    // The first start opens at (10, 10) with 1280 x 720 and stores that when it closes.
+    ProgrammLauf lauf = starteProgramm(heim.pfad());
+    ASSERT_TRUE(lauf.gestartet);
+    ASSERT_EQ(lauf.exitCode, 0) << lauf.fehler.toStdString();
+    std::optional<FensterPlatzierung> p = gespeichert();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->anzeigeBefehl, anzeige::normal);
+    EXPECT_EQ(p->normalRechteck.links, 10);
+    EXPECT_EQ(p->normalRechteck.oben, 10);
+    EXPECT_EQ(p->normalRechteck.rechts - p->normalRechteck.links, 1280);
+    EXPECT_EQ(p->normalRechteck.unten - p->normalRechteck.oben, 720);
+
+    // Moved and resized before it closed: the next start opens there and keeps it.
+    p->normalRechteck = {140, 90, 1040, 690};
+    ASSERT_TRUE(
+        registrierung.schreibeBinaer(programmSchluessel, wertFensterposition, kodierePlatzierung(*p)));
+    lauf = starteProgramm(heim.pfad());
+    ASSERT_TRUE(lauf.gestartet);
+    ASSERT_EQ(lauf.exitCode, 0) << lauf.fehler.toStdString();
+    p = gespeichert();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->anzeigeBefehl, anzeige::normal);
+    EXPECT_EQ(p->normalRechteck.links, 140);
+    EXPECT_EQ(p->normalRechteck.oben, 90);
+    EXPECT_EQ(p->normalRechteck.rechts, 1040);
+    EXPECT_EQ(p->normalRechteck.unten, 690);
 }
 
 } // namespace

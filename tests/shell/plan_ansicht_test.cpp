@@ -258,11 +258,12 @@ TEST_F(PlanAnsichtTest, GehalteneTasteWirktEinmal)
 
 TEST_F(PlanAnsichtTest, StrgZImTextfeldBleibtImFeld)
 {
-    setzeSeitenBauer(PlanSeite::unternehmen, [](const Kontext&, const PlanPtr&, const OeffneSeite&) {
-        auto* feld = new QLineEdit;
-        feld->setObjectName(QStringLiteral("test_feld"));
-        return feld;
-    });
+    setzeSeitenBauer(PlanSeite::unternehmen,
+                     [](const Kontext&, const PlanPtr&, const OeffneSeite&, const SeitenZustandPtr&) {
+                         auto* feld = new QLineEdit;
+                         feld->setObjectName(QStringLiteral("test_feld"));
+                         return feld;
+                     });
     oeffne(1000, PlanSeite::unternehmen);
     benenne("Neu");
     auto* feld = finde<QLineEdit>("test_feld");
@@ -274,6 +275,32 @@ TEST_F(PlanAnsichtTest, StrgZImTextfeldBleibtImFeld)
     EXPECT_EQ(feld->text(), QString());
     EXPECT_EQ(planName(), "Neu");
     EXPECT_EQ(meldungsText(), QString());
+}
+
+// The page's state lives across the rebuilds after plan edits and starts afresh when the page is
+// opened again.
+TEST_F(PlanAnsichtTest, SeitenZustandUeberlebtNeuaufbauBisZumSeitenwechsel)
+{
+    struct Zaehler
+    {
+        int aufbauten = 0;
+    };
+    std::vector<int> gesehen;
+    setzeSeitenBauer(PlanSeite::unternehmen, [&gesehen](const Kontext&, const PlanPtr&, const OeffneSeite&,
+                                                        const SeitenZustandPtr& zustand) {
+        gesehen.push_back(++zustand->teil<Zaehler>().aufbauten);
+        EXPECT_EQ(zustand->teil<Zaehler>("anderer").aufbauten, 0);
+        return new QLabel;
+    });
+    PlanAnsicht& a = oeffne(1000, PlanSeite::unternehmen);
+    benenne("Neu");
+    benenne("Neuer");
+    a.geheZuSeite(PlanSeite::ueberblick);
+    a.geheZuSeite(PlanSeite::unternehmen);
+    test::warteAufbau();
+    ASSERT_GE(gesehen.size(), 4u);
+    EXPECT_EQ(gesehen[gesehen.size() - 2], static_cast<int>(gesehen.size()) - 1);
+    EXPECT_EQ(gesehen.back(), 1);
 }
 
 TEST_F(PlanAnsichtTest, LeererVerlaufZeigtNichts)

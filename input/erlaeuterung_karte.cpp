@@ -1,0 +1,153 @@
+#include "input/erlaeuterung_karte.h"
+
+#include "core/qt/bildschirm_dienste.h"
+#include "core/uebersetzung.h"
+#include "core/utf8.h"
+#include "input/listen_zeile.h"
+#include "input/plan_erlaeuterung.h"
+#include "shell/app_thema.h"
+#include "shell/farben.h"
+#include "shell/hilfe.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kwx {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+namespace {
+
+QWidget* erlaeuterungsZeile(const Kontext& kontext, const PlanPtr& plan)
+{
+    const std::string text = planErlaeuterung(plan->dokument());
+    const std::string titelText = uebersetze("Erläuterungen zum Finanzplan");
+
+    auto* titel = new QWidget;
+    auto* titelZeile = new QHBoxLayout(titel);
+    titelZeile->setContentsMargins(0, 0, 0, 0);
+    titelZeile->setSpacing(4);
+    titelZeile->addWidget(ListenZeile::fetterTitel(q(titelText)));
+    titelZeile->addWidget(new HilfeKnopf(kontext, titelText, {"info.110"}));
+    titelZeile->addStretch(1);
+
+    ListenZeile::Teile teile;
+    teile.symbol = EingabeSymbol::notiz;
+    teile.symbolFarbe = farbe::blau;
+    teile.titel = titel;
+    teile.untertitel =
+        q(text.empty() ? uebersetze("Optional: Besonderheiten deines Plans erläutern, z. B. für die Bank.")
+                       : text);
+    teile.untertitelZeilen = 3;
+    teile.ende = new EingabeSymbolAnzeige(EingabeSymbol::stift, farbe::grau, 20);
+
+    auto selbst = std::make_shared<QPointer<QWidget>>();
+    auto* zeile = new ListenZeile(teile, [selbst, kontext, plan] {
+        if (*selbst) bearbeiteErlaeuterung(kontext, *selbst, *plan);
+    });
+    *selbst = zeile;
+    zeile->setObjectName(QStringLiteral("erlaeuterung_zeile"));
+    return zeile;
+}
+
+} // namespace
+
+ErlaeuterungKarte::ErlaeuterungKarte(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
+    : Karte(erlaeuterungsZeile(kontext, plan), nullptr, QMargins(0, 4, 0, 4), eltern)
+{
+    setObjectName(QStringLiteral("erlaeuterung_karte"));
+}
+
+QDialog* bearbeiteErlaeuterung(const Kontext& kontext, QWidget* aufrufer, const Plan& plan)
+{
+    const std::string bisher = planErlaeuterung(plan.dokument());
+    const std::string planId = plan.planId();
+
+    auto* dialog = new QDialog(fensterVon(kontext));
+    dialog->setObjectName(QStringLiteral("erlaeuterung_dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    const std::string titelText = uebersetze("Erläuterungen zum Finanzplan");
+    dialog->setWindowTitle(q(titelText));
+    auto* spalte = new QVBoxLayout(dialog);
+    spalte->setContentsMargins(24, 20, 24, 16);
+    spalte->setSpacing(14);
+    auto* titel = new QLabel(q(titelText));
+    titel->setFont(themaSchrift(18, QFont::Bold));
+    titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+    spalte->addWidget(titel);
+
+    auto* feld = new QPlainTextEdit(q(bisher));
+    feld->setObjectName(QStringLiteral("erlaeuterung_feld"));
+    feld->setPlaceholderText(
+        q(uebersetze("Z. B. Annahmen zu Umsatz und Saison, Besonderheiten bei Kosten oder Finanzierung.")));
+    feld->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B7C6D2; border-radius: 4px; "
+                                       "padding: 6px; background: white; }"
+                                       "QPlainTextEdit:focus { border: 2px solid %1; }")
+                            .arg(farbe::blau.name()));
+    const QFontMetrics m(feld->font());
+    const int zeile = m.lineSpacing();
+    feld->setMinimumHeight(8 * zeile + 20);
+    feld->setMaximumHeight(16 * zeile + 20);
+    feld->setFixedWidth(640);
+    // At most 4000 characters: a longer paste is cut there.
+    QObject::connect(feld, &QPlainTextEdit::textChanged, feld, [feld] {
+        const QString t = feld->toPlainText();
+        if (t.size() <= erlaeuterungHoechstZeichen) return;
+        QTextCursor c = feld->textCursor();
+        const int stelle = std::min<int>(c.position(), erlaeuterungHoechstZeichen);
+        feld->setPlainText(t.left(erlaeuterungHoechstZeichen));
+        c = feld->textCursor();
+        c.setPosition(stelle);
+        feld->setTextCursor(c);
+    });
+    spalte->addWidget(feld);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    auto* abbrechen = new QPushButton(q(uebersetze("Abbrechen")));
+    abbrechen->setObjectName(QStringLiteral("erlaeuterung_abbrechen"));
+    abbrechen->setFlat(true);
+    auto* ok = new QPushButton(q(uebersetze("Übernehmen")));
+    ok->setObjectName(QStringLiteral("erlaeuterung_ok"));
+    ok->setDefault(false);
+    ok->setAutoDefault(false);
+    ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                     "border-radius: 18px; padding: 8px 20px; font-weight: bold; }")
+                          .arg(farbe::blau.name()));
+    knoepfe->addWidget(abbrechen);
+    knoepfe->addWidget(ok);
+    spalte->addLayout(knoepfe);
+
+    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPointer<QWidget> seite(aufrufer);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [feld, seite, kontext, planId, bisher] {
+        if (!seite) return;
+        const std::string neu = trimmeLeerraum(feld->toPlainText().toStdString());
+        if (neu == bisher) return;
+        bearbeitePlan(planId, kontext, [neu](Json& d) {
+            if (neu.empty())
+                d.erase("erlaeuterung");
+            else
+                d["erlaeuterung"] = neu;
+        });
+    });
+    dialog->open();
+    feld->setFocus();
+    return dialog;
+}
+
+} // namespace kwx

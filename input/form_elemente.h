@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/plan.h"
+#include "input/listen_zeile.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace kwx {
+
+// The single-line number field of the dialogs: the label above, the text field with the unit
+// after it. It neither parses nor checks what is typed: the dialog reads `eingabe()->text()`
+// with leseEingabezahl when the user confirms. `mitVorzeichen` asks for a keyboard with a sign.
+class ZahlFeld : public QWidget
+{
+  public:
+    ZahlFeld(const std::string& bezeichnung, const std::optional<std::string>& einheit,
+             const std::string& text = {}, bool mitVorzeichen = false, QWidget* eltern = nullptr);
+    QLineEdit* eingabe() const { return eingabe_; }
+    QString text() const;
+
+  private:
+    QLineEdit* eingabe_ = nullptr;
+};
+
+// The drop-down of plan months: one entry per month index from `ersterMonat` to the last plan
+// month, "<full month name> <calendar year>", with the index as its value. A selected month
+// outside that range shows an empty field. Choosing an entry calls `beiAuswahl` with its index.
+class MonatsAuswahl : public QWidget
+{
+  public:
+    MonatsAuswahl(const Plan& plan, const std::string& bezeichnung, std::optional<int> gewaehlterMonat,
+                  int ersterMonat, std::function<void(int)> beiAuswahl, QWidget* eltern = nullptr);
+    QComboBox* auswahl() const { return auswahl_; }
+
+  private:
+    QComboBox* auswahl_ = nullptr;
+};
+
+// The "add" row under lists of entries: a plus and the bold label, blue and enabled with a tap
+// handler, grey and disabled without one.
+class HinzufuegenKachel : public ListenZeile
+{
+  public:
+    HinzufuegenKachel(const std::string& bezeichnung, std::function<void()> beimTippen,
+                      QWidget* eltern = nullptr);
+};
+
+// A field label above an input, as the dialogs show it.
+QLabel* feldBezeichnung(const std::string& text);
+
+} // namespace kwx

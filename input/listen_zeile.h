@@ -1,0 +1,60 @@
+#pragma once
+
+#include "input/eingabe_symbole.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace kwx {
+
+// One row of a list card: an optional glyph, the title (a widget, so it can carry a help
+// button), an optional subtitle, an optional element at the end. With `beiTippen` the whole row
+// reacts to taps (mouse, Enter, space) with hover and press feedback; without it, it is inert.
+class ListenZeile : public QWidget
+{
+  public:
+    struct Teile
+    {
+        std::optional<EingabeSymbol> symbol;
+        QColor symbolFarbe;
+        QWidget* titel = nullptr;
+        QString untertitel;
+        // 0: as many lines as the text needs; otherwise cut after that many with an ellipsis.
+        int untertitelZeilen = 0;
+        QWidget* ende = nullptr;
+        int einzug = 0;
+    };
+    ListenZeile(Teile teile, std::function<void()> beiTippen, QWidget* eltern = nullptr);
+
+    QLabel* untertitel() const { return untertitel_; }
+    // The title as a bold label in dark blue (or in `farbe`).
+    static QLabel* fetterTitel(const QString& text, const QColor& farbe = QColor());
+    // A bold amount at the row's end.
+    static QLabel* betragsText(const QString& text);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    void kuerzeUntertitel();
+    void loese();
+
+    std::function<void()> beiTippen_;
+    QLabel* untertitel_ = nullptr;
+    QString untertitelText_;
+    int untertitelZeilen_ = 0;
+    int schleier_ = 0;
+    bool gedrueckt_ = false;
+};
+
+} // namespace kwx

@@ -1,0 +1,148 @@
+#include "results/plausibilitaets_liste.h"
+
+#include "../core_qt/bildschirm_test_hilfen.h"
+#include "../shell/plan_fixturen.h"
+#include "calc/plausibilitaet.h"
+#include "core/sprache.h"
+#include "shell/hinweis_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+std::vector<std::string> gespeicherteHaken(const Plan& plan)
+{
+    std::vector<std::string> haken;
+    if (plan.dokument().contains("plausibilitaetGeprueft"))
+        for (const auto& k : plan.dokument()["plausibilitaetGeprueft"])
+            haken.push_back(k.get<std::string>());
+    return haken;
+}
+
+// Rows and chips carry keys: "befund_<key>" and "stufe_<n>".
+QList<QWidget*> zeilen(const QWidget& w)
+{
+    return w.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^befund_")));
+}
+QList<QWidget*> chips(const QWidget& w)
+{
+    return w.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^stufe_")));
+}
+
+QStringList texte(const QWidget& w)
+{
+    QStringList t;
+    for (auto* l : w.findChildren<QLabel*>())
+        t << l->text();
+    return t;
+}
+
+TEST(HinweisListe, AbhakenMitRueckgaengigUndUmschalter)
+{
+    setzeAktuelleSprache(Sprache::de);
+    test::BildschirmUmgebung u;
+    const std::string id = u.speicher.fuegePlanHinzu(test::ladeMusterPlan())->planId();
+    const auto befunde = pruefePlan(*u.speicher.planMitId(id));
+    ASSERT_FALSE(befunde.empty());
+    auto zustand = std::make_shared<HinweisListeZustand>();
+
+    {
+        HinweisListe liste(u.kontext(), u.speicher.planMitId(id), zustand);
+        EXPECT_EQ(zeilen(liste).size(), befunde.size());
+        EXPECT_FALSE(chips(liste).empty());
+        for (int i = 0; i < static_cast<int>(befunde.size()); ++i) {
+            HinweisListe aktuell(u.kontext(), u.speicher.planMitId(id), zustand);
+            zeilen(aktuell).front()->findChild<QPushButton*>(QStringLiteral("haken_knopf"))->click();
+        }
+    }
+    const PlanPtr abgehakt = u.speicher.planMitId(id);
+    auto erwartet = std::vector<std::string>();
+    for (const Hinweis& h : befunde)
+        erwartet.push_back(h.schluessel);
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(gespeicherteHaken(*abgehakt), erwartet) << "sorted, whatever the order of ticking";
+
+    HinweisListe alle(u.kontext(), abgehakt, zustand);
+    EXPECT_TRUE(chips(alle).empty());
+    EXPECT_TRUE(texte(alle).contains(QStringLiteral("Alle Hinweise sind als geprüft markiert.")));
+    auto* schalter = alle.findChild<QPushButton*>(QStringLiteral("gepruefte_umschalten"));
+    ASSERT_NE(schalter, nullptr);
+    EXPECT_EQ(schalter->text(), QStringLiteral("%1 geprüfte Hinweise anzeigen").arg(befunde.size()));
+    schalter->click();
+    test::warteAufbau();
+    EXPECT_TRUE(zustand->zeigeGepruefte);
+    EXPECT_EQ(zeilen(alle).size(), befunde.size());
+    EXPECT_EQ(alle.findChild<QPushButton*>(QStringLiteral("gepruefte_umschalten"))->text(),
+              QStringLiteral("Geprüfte Hinweise ausblenden"));
+
+    // Unticking every finding removes the key instead of storing an empty list.
+    for (std::size_t i = 0; i < befunde.size(); ++i) {
+        HinweisListe aktuell(u.kontext(), u.speicher.planMitId(id), zustand);
+        zeilen(aktuell).front()->findChild<QPushButton*>(QStringLiteral("haken_knopf"))->click();
+    }
+    EXPECT_FALSE(u.speicher.planMitId(id)->dokument().contains("plausibilitaetGeprueft"));
+
+    for (std::size_t i = 0; i < befunde.size(); ++i)
+        u.speicher.rueckgaengig(id);
+    EXPECT_EQ(gespeicherteHaken(*u.speicher.planMitId(id)), erwartet) << "each tick one undo step";
+}
+
+TEST(HinweisListe, OhneBefunde)
+{
+    setzeAktuelleSprache(Sprache::de);
+    test::BildschirmUmgebung u;
+    PlanPtr plan;
+    for (auto& [name, dokument] : test::vergleichsPlaene())
+        if (auto p = u.speicher.fuegePlanHinzu(dokument); pruefePlan(*p).empty()) plan = p;
+    ASSERT_NE(plan, nullptr) << "one of the golden plans has no findings";
+    HinweisListe liste(u.kontext(), plan, nullptr);
+    EXPECT_TRUE(chips(liste).empty());
+    EXPECT_TRUE(texte(liste).contains(QStringLiteral("Keine Auffälligkeiten gefunden.")));
+    EXPECT_EQ(liste.findChild<QPushButton*>(QStringLiteral("gepruefte_umschalten")), nullptr);
+}
+
+TEST(HinweisListe, HakenUnterWasWaereWennBehaeltGespeicherteHaken)
+{
+    setzeAktuelleSprache(Sprache::de);
+    test::BildschirmUmgebung u;
+    const std::string id = u.speicher.fuegePlanHinzu(test::ladeMusterPlan())->planId();
+    const auto gespeichertBefunde = pruefePlan(*u.speicher.planMitId(id));
+    ASSERT_FALSE(gespeichertBefunde.empty());
+    const std::string eigener = gespeichertBefunde.front().schluessel;
+    u.speicher.aktualisierePlan(id, [&](Json& d) {
+        d["plausibilitaetGeprueft"] = Json::array({eigener});
+        d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -40}, {"material", 0},
+                                    {"personal", 0}, {"kosten", 0},   {"verzug", 2}};
+    });
+    const PlanPtr variante = u.speicher.planMitId(id)->planMitWasWaereWenn();
+    ASSERT_TRUE(variante->istWasWaereWenn);
+    const auto befunde = pruefePlan(*variante);
+    const auto nurVariante = std::find_if(befunde.begin(), befunde.end(), [&](const Hinweis& h) {
+        return std::none_of(gespeichertBefunde.begin(), gespeichertBefunde.end(),
+                            [&](const Hinweis& g) { return g.schluessel == h.schluessel; });
+    });
+    ASSERT_NE(nurVariante, befunde.end());
+    ASSERT_TRUE(std::none_of(befunde.begin(), befunde.end(), [&](const Hinweis& h) {
+        return h.schluessel == eigener;
+    })) << "the stored plan's finding must not occur in the variant for this test";
+
+    HinweisListe liste(u.kontext(), variante, nullptr);
+    bool geklickt = false;
+    for (auto* zeile : zeilen(liste))
+        if (zeile->objectName() == QString::fromStdString("befund_" + nurVariante->schluessel)) {
+            zeile->findChild<QPushButton*>(QStringLiteral("haken_knopf"))->click();
+            geklickt = true;
+        }
+    ASSERT_TRUE(geklickt);
+    const auto haken = gespeicherteHaken(*u.speicher.planMitId(id));
+    EXPECT_NE(std::find(haken.begin(), haken.end(), eigener), haken.end());
+    EXPECT_NE(std::find(haken.begin(), haken.end(), nurVariante->schluessel), haken.end());
+}
+
+} // namespace
+} // namespace kwx
