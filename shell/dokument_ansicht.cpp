@@ -1,5 +1,6 @@
 #include "shell/dokument_ansicht.h"
 
+#include "core/qt/qt_text.h"
 #include "core/qt/seiten_rahmen.h"
 
 #include "core/atomare_datei.h"
@@ -32,11 +33,6 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
-
 QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* schluessel)
 {
     return titelLeistenKnopf(symbolIcon(symbol, Qt::white, 22), q(hinweis), QString::fromLatin1(schluessel));
@@ -50,8 +46,8 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
       cacheOrdner_(std::move(cacheOrdner))
 {
     setObjectName(QStringLiteral("dokument_ansicht"));
-    const TitelLeiste leiste = setzeTitelRahmen(this, q(titel_), nullptr, symbolIcon(Symbol::zurueck, Qt::white, 22),
-                                                q(uebersetze("Zurück")));
+    const TitelLeiste leiste = setzeTitelRahmen(
+        this, q(titel_), nullptr, symbolIcon(Symbol::zurueck, Qt::white, 22), q(uebersetze("Zurück")));
     leiste.zurueck->setObjectName(QStringLiteral("doku_zurueck"));
     leiste.titel->setObjectName(QStringLiteral("doku_titel"));
     leiste.titel->setFont(themaSchrift(18, QFont::DemiBold));

@@ -3,6 +3,7 @@
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/programm_version.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -25,11 +26,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 std::string mitLizenz(const std::string& kopf, const std::string& lizenz)
 {

@@ -6,6 +6,7 @@
 #include "core/plan_speicher.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
@@ -44,11 +45,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QString seitenSchluessel(const char* vorsatz, PlanSeite seite)
 {

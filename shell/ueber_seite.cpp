@@ -3,6 +3,7 @@
 #include "core/atomare_datei.h"
 #include "core/programm_version.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/adressen.h"
@@ -27,11 +28,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht = QFont::Normal,
              const QColor& farbe = QColor())

@@ -5,6 +5,7 @@
 #include "core/formatierung.h"
 #include "core/plan_export.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
@@ -14,6 +15,7 @@
 #include "shell/hinweis_box.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/symbole.h"
+#include "shell/text_bausteine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,22 +30,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             const char* schluessel = nullptr)
-{
-    auto* l = new QLabel(q(inhalt));
-    if (schluessel) l->setObjectName(QString::fromLatin1(schluessel));
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
-}
 
 // Children side by side, wrapping onto further lines; each keeps its preferred width (at most the
 // full width) and lines are as high as their tallest child.
@@ -172,11 +158,11 @@ QWidget* baueKachel(const Kontext& kontext, const KachelDaten& d, const OeffneSe
 
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(0);
-    spalte->addWidget(text(d.titel, 15, QFont::DemiBold, farbe::dunkelblau, "kachel_titel"));
-    spalte->addWidget(text(d.untertitel, 13, QFont::Normal, farbe::grau, "kachel_untertitel"));
+    spalte->addWidget(seitenText(d.titel, 15, QFont::DemiBold, farbe::dunkelblau, "kachel_titel"));
+    spalte->addWidget(seitenText(d.untertitel, 13, QFont::Normal, farbe::grau, "kachel_untertitel"));
     if (d.wert) {
         spalte->addSpacing(4);
-        spalte->addWidget(text(*d.wert, 14, QFont::DemiBold, farbe::dunkelblau, "kachel_wert"));
+        spalte->addWidget(seitenText(*d.wert, 14, QFont::DemiBold, farbe::dunkelblau, "kachel_wert"));
     }
     zeile->addLayout(spalte, 1);
     if (!d.hilfe.empty()) zeile->addWidget(new HilfeKnopf(kontext, d.titel, d.hilfe), 0, Qt::AlignVCenter);
@@ -211,9 +197,9 @@ QWidget* baueKopf(const Plan& plan, const std::string& untertitel,
     auto* spalte = new QVBoxLayout(band);
     spalte->setContentsMargins(22, 22, 22, 22);
     spalte->setSpacing(0);
-    spalte->addWidget(text(plan.planName(), 22, QFont::Bold, Qt::white, "kopf_name"));
+    spalte->addWidget(seitenText(plan.planName(), 22, QFont::Bold, Qt::white, "kopf_name"));
     spalte->addSpacing(4);
-    spalte->addWidget(text(untertitel, 13, QFont::Normal, farbe::hellblau, "kopf_untertitel"));
+    spalte->addWidget(seitenText(untertitel, 13, QFont::Normal, farbe::hellblau, "kopf_untertitel"));
     spalte->addSpacing(18);
     std::vector<QWidget*> zahlen;
     int i = 0;
@@ -223,8 +209,8 @@ QWidget* baueKopf(const Plan& plan, const std::string& untertitel,
         auto* l = new QVBoxLayout(z);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* b = text(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung");
-        auto* w = text(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert");
+        auto* b = seitenText(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung");
+        auto* w = seitenText(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert");
         b->setWordWrap(false);
         w->setWordWrap(false);
         l->addWidget(b);
@@ -242,11 +228,11 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
     auto* spalte = new QVBoxLayout(links);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(4);
-    spalte->addWidget(text(uebersetze("Plan sichern"), 15, QFont::DemiBold, farbe::dunkelblau));
+    spalte->addWidget(seitenText(uebersetze("Plan sichern"), 15, QFont::DemiBold, farbe::dunkelblau));
     spalte->addWidget(
-        text(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
-                        "sichern oder auf ein anderes Gerät mitnehmen."),
-             13, QFont::Normal, farbe::grau));
+        seitenText(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
+                              "sichern oder auf ein anderes Gerät mitnehmen."),
+                   13, QFont::Normal, farbe::grau));
     QSizePolicy p = links->sizePolicy();
     p.setHeightForWidth(true);
     links->setSizePolicy(p);
@@ -317,8 +303,10 @@ std::string tiefsterStandText(const Plan& plan, const UeberblickZahlen& z)
     return formatiereBetrag(z.tiefsterStand) + " (" + monatKurzMitJahr(plan, z.tiefsterMonat) + ")";
 }
 
-KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern, int spaltenBreit, int spaltenSchmal)
-    : QWidget(eltern), kacheln_(std::move(kacheln)), spaltenBreit_(spaltenBreit), spaltenSchmal_(spaltenSchmal)
+KachelGruppe::KachelGruppe(std::vector<QWidget*> kacheln, QWidget* eltern, int spaltenBreit,
+                           int spaltenSchmal)
+    : QWidget(eltern), kacheln_(std::move(kacheln)), spaltenBreit_(spaltenBreit),
+      spaltenSchmal_(spaltenSchmal)
 {
     setObjectName(QStringLiteral("kachel_gruppe"));
     for (QWidget* k : kacheln_)
