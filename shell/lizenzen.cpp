@@ -5,10 +5,10 @@
 #include "core/programm_version.h"
 #include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
+#include "shell/adressen.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/info_seite.h"
-#include "shell/ueber_seite.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ enum class PlanSeite {
     plausibilitaet,
     export_
 };
+
+// The plan view's page switch, handed to pages that link to other pages.
+using OeffneSeite = std::function<void(PlanSeite)>;
 
 inline constexpr std::array<PlanSeite, 16> allePlanSeiten = {
     PlanSeite::ueberblick,   PlanSeite::eingaben,  PlanSeite::unternehmen,    PlanSeite::erloese,
