@@ -3,6 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "results/auswertungs_seite.h"
+#include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
@@ -24,6 +25,13 @@ void verdrahteDienste()
         auto teil =
             std::shared_ptr<AuswertungsSeiteZustand>(zustand, &zustand->teil<AuswertungsSeiteZustand>());
         return new AuswertungsSeite(kontext, plan, oeffneSeite, std::move(teil));
+    });
+    setzeSeitenBauer(PlanSeite::guv,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr& zustand) { return new GuvSeite(kontext, plan, zustand); });
+    setzeSeitenBauer(PlanSeite::liquiditaet, [](const Kontext& kontext, const PlanPtr& plan,
+                                                const OeffneSeite&, const SeitenZustandPtr& zustand) {
+        return new LiquiditaetsSeite(kontext, plan, zustand);
     });
     setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {

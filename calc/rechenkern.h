@@ -28,7 +28,8 @@ int absoluterMonat(const Datum& datum);
 std::string monatsSchluessel(int absolut);
 std::vector<double> nullReihe(int n);
 
-// The engine of one calculation: created on a model, `berechne` runs once, then it is dropped.
+// The engine of one calculation: created on a model, `berechne` runs once, then it is dropped. The
+// fixed series it publishes are listed in calc/ergebnis_reihen.h.
 class Rechenkern
 {
   public:
@@ -59,7 +60,8 @@ class Rechenkern
     void pruefeModell() const;
 };
 
-// The result of a plan object's model (with its scenario overlay); what Plan::ergebnis caches.
+// The result of a plan object's model (with its scenario overlay). PlanRechnung::ergebnis
+// (calc/plan_ergebnis.h, spelt plan->ergebnis()) computes it once per plan object and keeps it there.
 Rechenergebnis berechnePlanModell(const Plan& plan);
 // berechnePlanModell, timed in check mode.
 Rechenergebnis berechneErgebnis(const Plan& plan);

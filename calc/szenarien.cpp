@@ -108,7 +108,8 @@ double abweichungFuer(const SzenarioAbweichungen& a, std::string_view schluessel
 
 std::string formatiereAbweichung(double anteil)
 {
-    const double prozent = rundeKaufmaennisch(anteil * 100, 1);
+    // Percent times ten, rounded exactly as the value is, then back to one decimal.
+    const double prozent = rundeGanzzahlig(anteil * 100 * 10) / 10;
     if (prozent == 0 || !std::isfinite(prozent)) return "0 %";
     const double betrag = std::abs(prozent);
     const std::string zahl =
@@ -191,8 +192,8 @@ std::shared_ptr<Plan> baueWasWaereWennPlan(const Plan& plan)
     // base hands out owns the base, so the base outlives any use of this pointer without a cycle.
     return std::make_shared<Plan>(
         plan.planId(), plan.geteiltesDokument(),
-        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)), e.verzug,
-        PlanPtr(PlanPtr(), &plan));
+        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)),
+        zahlungsverzugFuerRechnung(e.verzug), PlanPtr(PlanPtr(), &plan));
 }
 
 } // namespace

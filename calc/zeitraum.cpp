@@ -1,6 +1,7 @@
 #include "calc/zeitraum.h"
 
 #include "core/formatierung.h"
+#include "core/uebersetzung.h"
 
 #include <algorithm>
 
@@ -14,6 +15,13 @@ std::vector<Zeitraum> monatsSpalten(int planJahr)
     for (int j = 0; j < 12; ++j)
         spalten.push_back(
             {std::string(namen[static_cast<std::size_t>(j)]), 12 * planJahr + j, 12 * planJahr + j + 1});
+    return spalten;
+}
+
+std::vector<Zeitraum> monatsSpaltenMitJahr(int planJahr)
+{
+    std::vector<Zeitraum> spalten = monatsSpalten(planJahr);
+    spalten.push_back({uebersetze("Jahr"), 12 * planJahr, 12 * planJahr + 12});
     return spalten;
 }
 

@@ -23,6 +23,8 @@ struct Zeitraum
 // The twelve months of plan year k (from 0), January first, labelled with the short month names
 // of the current language and no year.
 std::vector<Zeitraum> monatsSpalten(int planJahr);
+// The twelve months of plan year k followed by the column "Jahr" over the whole year.
+std::vector<Zeitraum> monatsSpaltenMitJahr(int planJahr);
 // One column per plan year, labelled with its calendar year.
 std::vector<Zeitraum> jahresSpalten(int startJahr, int jahre);
 inline std::vector<Zeitraum> jahresSpalten(const Plan& plan)

@@ -14,7 +14,7 @@ namespace {
 
 void pruefeText(const std::string& text)
 {
-    if (!gueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
+    if (!istGueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
 }
 
 // The kinds of value as the encoder writes them: both integer kinds print alike, and a float that

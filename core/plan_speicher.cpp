@@ -76,6 +76,13 @@ void PlanSpeicher::legeAb(const std::string& planId, PlanPtr plan)
     plaeneNachId_.emplace_back(planId, std::move(plan));
 }
 
+PlanPtr PlanSpeicher::unlesbarerPlan(const std::string& planId, std::shared_ptr<Json> dokument)
+{
+    // Its language is recorded too, so the list does not retry the migration at every rebuild.
+    planSprachen_[planId] = aktuelleSprache();
+    return std::make_shared<const Plan>(planId, std::move(dokument));
+}
+
 PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument)
 {
     PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_);
@@ -242,8 +249,13 @@ void PlanSpeicher::aktualisiereSprache()
     const auto eintraege = plaeneNachId_;
     for (const auto& [planId, plan] : eintraege) {
         const auto it = planSprachen_.find(planId);
-        if (it == planSprachen_.end() || it->second != sprache)
-            legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+        if (it == planSprachen_.end() || it->second != sprache) {
+            try {
+                legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+            } catch (const std::exception&) {
+                legeAb(planId, unlesbarerPlan(planId, plan->geteiltesDokument()));
+            }
+        }
     }
 }
 
@@ -275,20 +287,22 @@ PlanPtr PlanSpeicher::planMitId(const std::string& planId)
     return aktuellerPlan(planId);
 }
 
-std::vector<std::string> PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
+std::vector<std::pair<std::string, std::string>>
+PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
 {
     plaeneNachId_.clear();
     planSprachen_.clear();
-    std::vector<std::string> ausgelassen;
+    std::vector<std::pair<std::string, std::string>> unlesbar;
     for (auto& [planId, dokument] : dokumente) {
+        auto geteilt = std::make_shared<Json>(std::move(dokument));
         try {
-            legeAb(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
-        } catch (const std::exception&) {
-            planSprachen_.erase(planId);
-            ausgelassen.push_back(planId);
+            legeAb(planId, oeffnePlanEintrag(planId, geteilt));
+        } catch (const std::exception& fehler) {
+            legeAb(planId, unlesbarerPlan(planId, geteilt));
+            unlesbar.emplace_back(planId, fehler.what());
         }
     }
-    return ausgelassen;
+    return unlesbar;
 }
 
 void PlanSpeicher::meldeGeladen()

@@ -30,12 +30,22 @@ std::string kodiereUtf8(const std::u32string& text);
 // Lower case of the letters in plan names (Latin, Greek, Cyrillic); the UTF-8 bytes of the result
 // compare in character-code order. Bytes that are no valid UTF-8 stay as they are.
 std::string inKleinbuchstaben(const std::string& text);
-// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
-bool gueltigesUtf8(const std::string& text);
 
 // The text without leading and trailing white space (Unicode white space, not only ASCII).
 std::string trimmeLeerraum(const std::string& text);
 // Byte length of the white-space character at byte i, 0 when there is none.
 std::size_t leerzeichenBei(const std::string& text, std::size_t i);
+
+} // namespace kwx
+
+namespace kwx {
+
+// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
+bool istGueltigesUtf8(std::string_view text);
+// The text with every byte that starts no strictly valid sequence replaced by U+FFFD; valid text
+// comes back unchanged.
+std::string gueltigesUtf8(std::string_view text);
+// The longest prefix of at most `hoechstBytes` bytes that ends on a character boundary.
+std::string_view schneideUtf8(std::string_view text, std::size_t hoechstBytes);
 
 } // namespace kwx

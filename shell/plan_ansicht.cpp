@@ -15,6 +15,7 @@
 #include "shell/farben.h"
 #include "shell/flaeche.h"
 #include "shell/hilfe.h"
+#include "shell/plan_karte.h"
 #include "shell/seiten_fabrik.h"
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
@@ -349,7 +350,9 @@ void PlanAnsicht::showEvent(QShowEvent* ereignis)
     BildschirmElement::showEvent(ereignis);
     if (!erstesBildGeplant_) {
         erstesBildGeplant_ = true;
-        QTimer::singleShot(0, this, [this] { nachErstemBild(); });
+        QTimer::singleShot(0, this, [this] {
+            ohneAbbruch("Planansicht: Start fehlgeschlagen", [this] { nachErstemBild(); });
+        });
     }
     if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) setFocus();
 }
@@ -370,11 +373,15 @@ bool PlanAnsicht::gehoertZuMir(QObject* objekt) const
 
 bool PlanAnsicht::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (ereignis->type() == QEvent::KeyPress && gehoertZuMir(objekt))
-        return verarbeiteTaste(static_cast<QKeyEvent*>(ereignis));
+    if (ereignis->type() == QEvent::KeyPress && gehoertZuMir(objekt)) {
+        bool verarbeitet = true;
+        ohneAbbruch("Planansicht: Taste fehlgeschlagen",
+                    [&] { verarbeitet = verarbeiteTaste(static_cast<QKeyEvent*>(ereignis)); });
+        return verarbeitet;
+    }
     if (ereignis->type() == QEvent::MouseButtonRelease && gehoertZuMir(objekt) &&
         static_cast<QMouseEvent*>(ereignis)->button() == Qt::BackButton) {
-        zurueck();
+        ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [this] { zurueck(); });
         return true;
     }
     return false;
@@ -452,10 +459,12 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
                        ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white), uebersetze("Zurück"));
         const PlanSeite gruppe = bereichDerSeite(aktuelleSeite_);
         connect(zurueckKnopf, &QToolButton::clicked, this, [this, inGruppe, gruppe] {
-            if (inGruppe)
-                geheZuSeite(gruppe);
-            else
-                schliesse();
+            ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [&] {
+                if (inGruppe)
+                    geheZuSeite(gruppe);
+                else
+                    schliesse();
+            });
         });
         zeile->addWidget(zurueckKnopf);
     } else {
@@ -483,16 +492,22 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     auto* zurueckNehmen = titelKnopf("rueckgaengig", ansichtsIcon(AnsichtsSymbol::rueckgaengig, Qt::white),
                                      uebersetze("Rückgängig"));
     zurueckNehmen->setEnabled(speicher.kannRueckgaengig(planId_));
-    connect(zurueckNehmen, &QToolButton::clicked, this, [this] { rueckgaengigOderWiederherstellen(true); });
+    connect(zurueckNehmen, &QToolButton::clicked, this, [this] {
+        ohneAbbruch("Rückgängig fehlgeschlagen", [this] { rueckgaengigOderWiederherstellen(true); });
+    });
     auto* wieder = titelKnopf("wiederherstellen", ansichtsIcon(AnsichtsSymbol::wiederherstellen, Qt::white),
                               uebersetze("Wiederherstellen"));
     wieder->setEnabled(speicher.kannWiederherstellen(planId_));
-    connect(wieder, &QToolButton::clicked, this, [this] { rueckgaengigOderWiederherstellen(false); });
+    connect(wieder, &QToolButton::clicked, this, [this] {
+        ohneAbbruch("Wiederherstellen fehlgeschlagen", [this] { rueckgaengigOderWiederherstellen(false); });
+    });
     auto* hilfe =
         titelKnopf("verlauf_hilfe", symbolIcon(Symbol::info, Qt::white, 20), uebersetze("Hilfe"), 20);
     connect(hilfe, &QToolButton::clicked, this, [this] {
-        zeigeHilfe(kontext(), uebersetze("Rückgängig") + " / " + uebersetze("Wiederherstellen"), {"info.75"},
-                   new DokumentLinks(kontext()));
+        ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [this] {
+            zeigeHilfe(kontext(), uebersetze("Rückgängig") + " / " + uebersetze("Wiederherstellen"),
+                       {"info.75"}, new DokumentLinks(kontext()));
+        });
     });
     zeile->addWidget(zurueckNehmen);
     zeile->addWidget(wieder);
@@ -509,7 +524,7 @@ QWidget* PlanAnsicht::baueSeitenBereich(const PlanPtr& plan)
     spalte->setSpacing(0);
     QPointer<PlanAnsicht> selbst(this);
     const OeffneSeite oeffne = [selbst](PlanSeite s) {
-        if (selbst) selbst->geheZuSeite(s);
+        if (selbst) ohneAbbruch("Planansicht: Seitenwechsel fehlgeschlagen", [&] { selbst->geheZuSeite(s); });
     };
     QWidget* seite = nullptr;
     try {
@@ -583,25 +598,25 @@ QWidget* PlanAnsicht::baue()
         QStringLiteral("#%1 { background: %2; }").arg(ganz->objectName(), farbe::seitenHintergrund.name()));
     QPointer<PlanAnsicht> selbst(this);
     const OeffneSeite oeffne = [selbst](PlanSeite s) {
-        if (selbst) selbst->geheZuSeite(s);
+        if (selbst) ohneAbbruch("Planansicht: Seitenwechsel fehlgeschlagen", [&] { selbst->geheZuSeite(s); });
     };
     if (breit) {
         auto* zeile = new QHBoxLayout(ganz);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(0);
         zeile->addWidget(baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
-            if (selbst) selbst->schliesse();
+            if (selbst) ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [&] { selbst->schliesse(); });
         }));
         auto* rechts = new QVBoxLayout;
         rechts->setSpacing(0);
-        rechts->addWidget(baueTitelLeiste(plan->planName(), true));
+        rechts->addWidget(baueTitelLeiste(angezeigterPlanName(*plan), true));
         rechts->addWidget(koerper, 1);
         zeile->addLayout(rechts, 1);
     } else {
         auto* spalte = new QVBoxLayout(ganz);
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(0);
-        spalte->addWidget(baueTitelLeiste(plan->planName(), false));
+        spalte->addWidget(baueTitelLeiste(angezeigterPlanName(*plan), false));
         spalte->addWidget(koerper, 1);
         spalte->addWidget(baueUntereLeiste(aktuelleSeite_, oeffne));
     }

@@ -1,6 +1,7 @@
 #include "shell/start_seite.h"
 
 #include "core/datei_ablage.h"
+#include "core/diagnose.h"
 #include "core/plan_export.h"
 #include "core/plan_speicher.h"
 #include "core/plan_vorlage.h"
@@ -358,11 +359,14 @@ QWidget* StartSeite::baue()
     aktionsZeile->setContentsMargins(0, 0, 0, 0);
     aktionsZeile->setSpacing(4);
     QToolButton* info = titelKnopf(symbolIcon(Symbol::info, Qt::white, 22), uebersetze("Info"), "info_knopf");
-    connect(info, &QToolButton::clicked, this, [this] { oeffneHilfeMenue(kontext(), this); });
+    connect(info, &QToolButton::clicked, this, [this] {
+        ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { oeffneHilfeMenue(kontext(), this); });
+    });
     aktionsZeile->addWidget(info);
     QToolButton* sprache =
         titelKnopf(startIcon(StartSymbol::sprache, Qt::white), uebersetze("Sprache"), "sprache_knopf");
-    connect(sprache, &QToolButton::clicked, this, [this] { waehleSprache(); });
+    connect(sprache, &QToolButton::clicked, this,
+            [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { waehleSprache(); }); });
     aktionsZeile->addWidget(sprache);
     auto* platte = new Flaeche(Qt::white, Qt::white, 10);
     auto* platteLayout = new QHBoxLayout(platte);
@@ -410,10 +414,14 @@ QWidget* StartSeite::baueKoerper()
         auto* karte = new PlanKarte(
             plan,
             [selbst, plan] {
-                if (selbst) oeffnePlan(selbst->kontext(), plan);
+                if (selbst)
+                    ohneAbbruch("Plan konnte nicht geöffnet werden",
+                                [&] { oeffnePlan(selbst->kontext(), plan); });
             },
             [selbst, plan](const std::string& wert) {
-                if (selbst) selbst->fuehrePlanAktionAus(plan, wert);
+                if (selbst)
+                    ohneAbbruch("Planaktion fehlgeschlagen",
+                                [&] { selbst->fuehrePlanAktionAus(plan, wert); });
             });
         kinder.push_back(karte);
     }
@@ -439,18 +447,21 @@ QWidget* StartSeite::baueKoerper()
 
     QPushButton* neu =
         aktionsKnopf(true, uebersetze("Neuer Plan"), startIcon(StartSymbol::plus, Qt::white), "neuer_plan");
-    connect(neu, &QPushButton::clicked, this, [this] { neuerPlan(); });
+    connect(neu, &QPushButton::clicked, this,
+            [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { neuerPlan(); }); });
     kinder.push_back(new FeldMitHilfe(kontext(), neu, uebersetze("Neuer Plan"), {"info.70"}));
 
     QPushButton* muster =
         aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
-    connect(muster, &QPushButton::clicked, this, [this] { ladeMusterdaten(); });
+    connect(muster, &QPushButton::clicked, this,
+            [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { ladeMusterdaten(); }); });
     kinder.push_back(
         new FeldMitHilfe(kontext(), muster, uebersetze("Musterdaten zum Ausprobieren laden"), {"info.70"}));
 
     QPushButton* datei = aktionsKnopf(false, uebersetze("Plan aus Datei laden"),
                                       startIcon(StartSymbol::datei, farbe::dunkelblau), "plan_aus_datei");
-    connect(datei, &QPushButton::clicked, this, [this] { ladeDatei(); });
+    connect(datei, &QPushButton::clicked, this,
+            [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { ladeDatei(); }); });
     kinder.push_back(new FeldMitHilfe(kontext(), datei, uebersetze("Plan aus Datei laden"), {"info.71"}));
 
     auto* inhalt = new SeitenInhalt(kinder);
@@ -520,11 +531,15 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
         aufklappen->setArrowType(offen ? Qt::UpArrow : Qt::DownArrow);
         koerper->setVisible(offen);
     });
-    connect(leer, &QPushButton::clicked, this, [this] { speichereLeereAusfuellhilfe(kontext()); });
+    connect(leer, &QPushButton::clicked, this, [this] {
+        ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { speichereLeereAusfuellhilfe(kontext()); });
+    });
     connect(einlesen, &QPushButton::clicked, this, [this] {
-        const QPointer<StartSeite> selbst(this);
-        const PlanPtr plan = planAusAusfuellhilfe(kontext());
-        if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+        ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] {
+            const QPointer<StartSeite> selbst(this);
+            const PlanPtr plan = planAusAusfuellhilfe(kontext());
+            if (plan && selbst) oeffnePlan(selbst->kontext(), plan);
+        });
     });
 
     auto* karte = new Karte(wurzel);
@@ -556,8 +571,13 @@ void StartSeite::fuehrePlanAktionAus(const PlanPtr& plan, const std::string& wer
             dateiName = DateiAblage::dateiNameFuerPlan(plan->planId(), name) + ".json";
         }
         const Kontext k = kontext();
-        sicherePlanAlsDatei(teilenUmgebungFuer(this, [k](const std::string& text) { zeigeMeldung(k, text); }),
-                            *plan, dateiName);
+        const bool gesichert = ohneAbbruch("Plan konnte nicht als Datei gesichert werden", [&] {
+            sicherePlanAlsDatei(
+                teilenUmgebungFuer(this, [k](const std::string& text) { zeigeMeldung(k, text); }), *plan,
+                dateiName);
+        });
+        if (!gesichert && selbst)
+            zeigeMeldung(kontext(), uebersetze("Die Datei konnte nicht gespeichert werden."));
     } else if (wert == "hilfe") {
         zeigeHilfe(kontext(), name, {"info.72", "info.71"});
     } else if (wert == "loeschen") {

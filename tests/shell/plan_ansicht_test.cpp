@@ -179,6 +179,17 @@ TEST_F(PlanAnsichtTest, UnbekannterPlan)
     EXPECT_EQ(marke(), std::string("weg|ueberblick"));
 }
 
+TEST_F(PlanAnsichtTest, NameOhneTextBrichtDieAnsichtNicht)
+{
+    Json d = test::ladeGoldenPlan("einzelunternehmen");
+    d["name"] = 42;
+    const std::string zahl = u.speicher.fuegePlanHinzu(d)->planId();
+    oeffne(1000, std::nullopt, zahl);
+    auto* titel = finde<QLabel>("titel_plan");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->text(), QStringLiteral("Plan"));
+}
+
 TEST_F(PlanAnsichtTest, AnzeigeWaehrungDesPlans)
 {
     Json d = test::ladeGoldenPlan("einzelunternehmen");
