@@ -9,6 +9,25 @@
 
 namespace kwx {
 
+namespace {
+
+// A wrapping label that asks for the width of its whole text: QLabel's own guess for wrapped text
+// is narrower and broke longer titles onto two lines beside free space.
+class TitelText : public QLabel
+{
+  public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QMargins r = contentsMargins();
+        const int breite = fontMetrics().horizontalAdvance(text()) + r.left() + r.right() + 2;
+        return {breite, heightForWidth(breite)};
+    }
+};
+
+} // namespace
+
 AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& titel,
                                  std::vector<std::string> hilfeSchluessel, QWidget* anhang, QWidget* eltern)
     : QWidget(eltern)
@@ -17,7 +36,8 @@ AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& tite
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 4, 0, 4);
     zeile->setSpacing(4);
-    auto* text = new QLabel(QString::fromStdString(titel));
+    auto* text = new TitelText(QString::fromStdString(titel));
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("abschnitts_titel_text"));
     text->setWordWrap(true);
     text->setFont(themaSchrift(16, QFont::Bold));
