@@ -129,7 +129,7 @@ Json sammleDarlehenWerte(const Plan& plan, const DarlehenBlattWerte& w)
     Json o = Json::object();
     o["auszahlung"] = plan.datumAusMonat(std::max(0, w.auszahlung));
     o["betrag"] = leseEingabezahl(w.betrag);
-    o["zins"] = leseEingabezahl(w.zins) / 100;
+    o["zins"] = bruchteilAusProzent(w.zins);
     o[tilgungsSchluessel(w.art)] = plan.datumAusMonat(std::max(0, w.tilgungsbeginn));
     o["monatlich"] = w.monateJeZahlung == 1;
     if (w.monateJeZahlung == 12) o["jaehrlich"] = true;
@@ -137,7 +137,7 @@ Json sammleDarlehenWerte(const Plan& plan, const DarlehenBlattWerte& w)
         o["laufzeitMonate"] = gerundeteMonate(w.laufzeit);
         return o;
     }
-    o["tilgungssatz"] = w.vorgabe == RatenVorgabe::tilgung ? leseEingabezahl(w.tilgungssatz) / 100 : 0.0;
+    o["tilgungssatz"] = w.vorgabe == RatenVorgabe::tilgung ? bruchteilAusProzent(w.tilgungssatz) : 0.0;
     if (w.vorgabe == RatenVorgabe::rate) o["rate"] = leseEingabezahl(w.rate);
     if (w.vorgabe == RatenVorgabe::laufzeit) o["laufzeitMonate"] = gerundeteMonate(w.laufzeit);
     return o;

@@ -197,6 +197,7 @@ class DarlehenInhalt : public QWidget
         karte_ = new DarlehensUeberblick(kontext_, *verlauf, plan_->planStartJahr() * 12 + werte_->auszahlung,
                                          werte_->art == "annuitaetendarlehen");
         kartenLayout_->addWidget(karte_);
+        karte_->show();
     }
 
     Kontext kontext_;

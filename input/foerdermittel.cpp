@@ -16,8 +16,8 @@
 #include "shell/formular_blatt.h"
 #include "shell/karte.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>

@@ -7,14 +7,15 @@
 #include "input/finanz_symbole.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
+#include "input/zahlungs_listen.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/eingabezahl.h"
 #include "shell/farben.h"
 #include "shell/formular_blatt.h"
 #include "shell/karte.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -104,7 +105,7 @@ QDialog* bearbeiteKontozinsen(const Kontext& kontext, QWidget* seite, const Plan
     return zeigeFormularBlatt<KontozinsenAngaben>(
         kontext, inhalt, uebersetze("Zinsen auf dem Geschäftskonto"),
         [texte]() -> std::optional<KontozinsenAngaben> {
-            return KontozinsenAngaben{leseEingabezahl(texte->haben) / 100, leseEingabezahl(texte->soll) / 100,
+            return KontozinsenAngaben{bruchteilAusProzent(texte->haben), bruchteilAusProzent(texte->soll),
                                       leseEingabezahl(texte->reserve)};
         },
         [s, kontext, plan](std::optional<KontozinsenAngaben> ergebnis) {

@@ -3,6 +3,7 @@
 #include "core/datum.h"
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/runden.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/finanz_symbole.h"
@@ -136,6 +137,11 @@ std::optional<int> monatVonDatum(const Plan& plan, const Json& datum)
     const std::optional<Datum> tag = leseIsoDatum(datum.get<std::string>());
     if (!tag) return std::nullopt;
     return (tag->jahr - plan.planStartJahr()) * 12 + tag->monat - 1;
+}
+
+double bruchteilAusProzent(std::string_view text)
+{
+    return rundeKaufmaennisch(leseEingabezahl(text) / 100, 12);
 }
 
 void sortiereNachDatum(Json& liste)

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QDialog;
@@ -28,6 +29,10 @@ std::vector<std::string> zahlungsArtHilfe(const std::string& art);
 
 // The month index of a stored date text; none for no text or a text that is no date.
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum);
+
+// A rate typed in percent as the stored fraction ("2,5" gives 0.025), without the binary noise of
+// the division ("5,2" gives 0.052, not 0.052000000000000005).
+double bruchteilAusProzent(std::string_view text);
 
 // Orders a payment list by its `datum` texts (chronological for "YYYY-MM-01"); entries keep their
 // order among equal dates.
