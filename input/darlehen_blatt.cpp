@@ -10,6 +10,7 @@
 #include "shell/farben.h"
 #include "shell/formular_blatt.h"
 #include "shell/hilfe.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/segment_auswahl.h"
 #include "shell/symbole.h"
 
@@ -123,7 +124,7 @@ class DarlehenInhalt : public QWidget
             vorgabeSpalte->setContentsMargins(0, 0, 0, 0);
             vorgabeSpalte->setSpacing(4);
             vorgabeSpalte->addWidget(feldBezeichnung(uebersetze("Rate berechnen aus")));
-            auto* vorgabe = new QComboBox;
+            auto* vorgabe = mitRadNurMitFokus(new QComboBox);
             vorgabe->setObjectName(QStringLiteral("darlehen_vorgabe"));
             vorgabe->addItem(q(uebersetze("Anfängliche Tilgung")));
             vorgabe->addItem(q(uebersetze("Feste Rate")));

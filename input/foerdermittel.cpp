@@ -2,10 +2,10 @@
 
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "core/waehrung.h"
-#include "input/finanz_symbole.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/zahlungs_listen.h"
@@ -139,7 +139,7 @@ class FoerderInhalt : public QWidget
             reihe->addWidget(betrag, 2);
             auto* weg = new QToolButton;
             weg->setObjectName(QStringLiteral("foerder_zeile_entfernen"));
-            weg->setIcon(finanzSymbolIcon(FinanzSymbol::loeschen, farbe::grau, 20));
+            weg->setIcon(symbolIcon(Symbol::loeschen, farbe::grau, 20));
             weg->setIconSize(QSize(20, 20));
             weg->setAutoRaise(true);
             weg->setToolTip(q(uebersetze("Entfernen")));
@@ -155,7 +155,7 @@ class FoerderInhalt : public QWidget
         if (anzahl < static_cast<std::size_t>(hoechstFoerderZahlungen)) {
             auto* neu = new QPushButton(q(uebersetze("Zahlung hinzufügen")));
             neu->setObjectName(QStringLiteral("foerder_zahlung_neu"));
-            neu->setIcon(eingabeSymbolIcon(EingabeSymbol::plus, farbe::blau, 18));
+            setzeKnopfSymbol(neu, Symbol::plus, farbe::blau, 18);
             neu->setFlat(true);
             neu->setCursor(Qt::PointingHandCursor);
             neu->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-weight: bold; "

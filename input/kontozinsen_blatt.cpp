@@ -2,9 +2,9 @@
 
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
-#include "input/finanz_symbole.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/zahlungs_listen.h"
@@ -52,7 +52,7 @@ QWidget* kontozinsenAbschnitt(const Kontext& kontext, QWidget* seite, const Plan
     ListenZeile::Teile teile;
     teile.titel = ListenZeile::fetterTitel(q(uebersetze("Guthaben- und Dispozins")));
     teile.untertitel = q(zweite);
-    teile.ende = new FinanzSymbolAnzeige(FinanzSymbol::pfeilRechts, farbe::grau, 20);
+    teile.ende = new SymbolAnzeige(Symbol::chevronRechts, farbe::grau, 20);
     QPointer<QWidget> s(seite);
     auto* zeile = new ListenZeile(teile, [kontext, s, plan] {
         if (s) bearbeiteKontozinsen(kontext, s, plan);

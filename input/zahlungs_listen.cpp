@@ -3,10 +3,10 @@
 #include "core/datum.h"
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/symbole.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
-#include "input/finanz_symbole.h"
 #include "input/form_elemente.h"
 #include "input/gruendungszuschuss_rechner.h"
 #include "input/listen_zeile.h"
@@ -66,7 +66,7 @@ QWidget* rechnerZeile(const Kontext& kontext, QWidget* seite, const PlanPtr& pla
     auto* reihe = new QHBoxLayout(titel);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(14);
-    reihe->addWidget(new FinanzSymbolAnzeige(FinanzSymbol::rechner, farbe::blau, 24), 0, Qt::AlignVCenter);
+    reihe->addWidget(new SymbolAnzeige(Symbol::rechner, farbe::blau, 24), 0, Qt::AlignVCenter);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(2);
     texte->addWidget(ListenZeile::fetterTitel(q(uebersetze("Gründungszuschuss berechnen"))));
