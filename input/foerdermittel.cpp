@@ -207,16 +207,7 @@ Json foerdermittelErgebnis(const Plan& plan, const std::string& name, std::vecto
 
 void wendeFoerdermittelAn(Json& dokument, std::optional<int> index, const Json& ergebnis)
 {
-    Json& liste = dokument["foerdermittel"];
-    if (!liste.is_array()) liste = Json::array();
-    const bool imBereich = index && *index >= 0 && *index < static_cast<int>(liste.size());
-    if (ergebnis.is_object() && ergebnis.value("entfernen", false)) {
-        if (imBereich) liste.erase(liste.begin() + *index);
-    } else if (!index) {
-        liste.push_back(ergebnis);
-    } else if (imBereich) {
-        liste[static_cast<std::size_t>(*index)] = ergebnis;
-    }
+    wendeListenEintragAn(dokument, "foerdermittel", index, ergebnis);
 }
 
 QWidget* foerdermittelAbschnitt(const Kontext& kontext, QWidget* seite, const PlanPtr& plan)

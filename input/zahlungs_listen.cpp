@@ -151,9 +151,10 @@ void sortiereNachDatum(Json& liste)
                      [](const Json& a, const Json& b) { return datumsText(a) < datumsText(b); });
 }
 
-void wendeZahlungAn(Json& dokument, const std::string& art, std::optional<int> index, const Json& ergebnis)
+Json& wendeListenEintragAn(Json& dokument, const std::string& schluessel, std::optional<int> index,
+                           const Json& ergebnis)
 {
-    Json& liste = dokument[art];
+    Json& liste = dokument[schluessel];
     if (!liste.is_array()) liste = Json::array();
     const bool imBereich = index && *index >= 0 && *index < static_cast<int>(liste.size());
     if (ergebnis.is_object() && ergebnis.value("entfernen", false)) {
@@ -163,7 +164,12 @@ void wendeZahlungAn(Json& dokument, const std::string& art, std::optional<int> i
     } else if (imBereich) {
         liste[static_cast<std::size_t>(*index)] = ergebnis;
     }
-    sortiereNachDatum(liste);
+    return liste;
+}
+
+void wendeZahlungAn(Json& dokument, const std::string& art, std::optional<int> index, const Json& ergebnis)
+{
+    sortiereNachDatum(wendeListenEintragAn(dokument, art, index, ergebnis));
 }
 
 QWidget* zahlungenAbschnitt(const Kontext& kontext, QWidget* seite, const PlanPtr& plan,

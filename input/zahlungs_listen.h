@@ -38,6 +38,12 @@ double bruchteilAusProzent(std::string_view text);
 // order among equal dates.
 void sortiereNachDatum(Json& liste);
 
+// Applies a sheet's result to the free-form list under `schluessel`: the marker
+// {"entfernen": true} removes the entry at `index`, else the result replaces it (or is appended
+// when `index` is none). A missing list is created. Returns the list.
+Json& wendeListenEintragAn(Json& dokument, const std::string& schluessel, std::optional<int> index,
+                           const Json& ergebnis);
+
 // Applies a payment sheet's result to the list `art` of the document: the marker
 // {"entfernen": true} removes the entry at `index`, else the result replaces it (or is appended
 // when `index` is none); then the list is sorted. A missing list is created.

@@ -89,6 +89,7 @@ TEST_F(FinanzierungSeiteTest, NeueZahlungStartetImStartmonatUndDoppelterMonatWir
                                          "Betrag dort ändern."));
     EXPECT_FALSE(uebernehmen(d)->isEnabled());
     EXPECT_EQ(entfernen(d), nullptr);
+    foto(*d, "finanzierung_zahlung");
 
     // A month before the start is allowed and sorts first.
     waehle(monate(d), 1);
