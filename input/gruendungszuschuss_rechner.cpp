@@ -5,6 +5,7 @@
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
+#include "input/zahlungs_listen.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/app_thema.h"
 #include "shell/eingabezahl.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace kwx {
@@ -47,16 +49,14 @@ Json gruendungszuschussZahlungen(const Datum& erstesDatum, double arbeitslosenge
 
 void wendeGruendungszuschussAn(Json& dokument, const Plan& plan, const GruendungszuschussAngaben& angaben)
 {
-    const int jahr = plan.planStartJahr() + angaben.ersterMonat / 12;
-    const Datum erstes{jahr, angaben.ersterMonat % 12 + 1, 1};
-    const Json alle = gruendungszuschussZahlungen(erstes, angaben.arbeitslosengeld, angaben.phase1Betrag,
+    const std::optional<Datum> erstes = leseIsoDatum(plan.datumAusMonat(std::max(0, angaben.ersterMonat)));
+    if (!erstes) return;
+    const Json alle = gruendungszuschussZahlungen(*erstes, angaben.arbeitslosengeld, angaben.phase1Betrag,
                                                   angaben.zweitePhase);
     const int planMonate = plan.modell().years * 12;
     Json bleiben = Json::array();
-    for (const Json& z : alle) {
-        const std::optional<Datum> d = leseIsoDatum(z["datum"].get<std::string>());
-        if (d && (d->jahr - plan.planStartJahr()) * 12 + d->monat - 1 < planMonate) bleiben.push_back(z);
-    }
+    for (const Json& z : alle)
+        if (monatVonDatum(plan, z["datum"]).value_or(planMonate) < planMonate) bleiben.push_back(z);
     dokument["gruenderzuschuss"] = std::move(bleiben);
     if (angaben.privatkostenUebernehmen) dokument["privatUebernehmen"] = true;
 }

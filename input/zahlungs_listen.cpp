@@ -134,9 +134,11 @@ std::vector<std::string> zahlungsArtHilfe(const std::string& art)
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum)
 {
     if (!datum.is_string()) return std::nullopt;
-    const std::optional<Datum> tag = leseIsoDatum(datum.get<std::string>());
-    if (!tag) return std::nullopt;
-    return (tag->jahr - plan.planStartJahr()) * 12 + tag->monat - 1;
+    try {
+        return plan.monatImPlan(datum.get<std::string>());
+    } catch (const std::exception&) {
+        return std::nullopt; // a text that is no date
+    }
 }
 
 double bruchteilAusProzent(std::string_view text)
