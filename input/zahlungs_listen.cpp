@@ -229,7 +229,8 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
     werte->monat = plan->modell().startDate.monat - 1;
     if (index) {
         const Json& z = liste[static_cast<std::size_t>(*index)];
-        werte->monat = monatVonDatum(*plan, z.value("datum", Json())).value_or(werte->monat);
+        werte->monat =
+            monatVonDatum(*plan, z.is_object() ? z.value("datum", Json()) : Json()).value_or(werte->monat);
         werte->betrag = zahlAlsEingabetext(betragVon(z));
     }
     for (std::size_t i = 0; i < liste.size(); ++i)
