@@ -3,6 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "input/eingabe_seiten.h"
+#include "input/finanzierung_seite.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
@@ -45,6 +46,9 @@ void verdrahteDienste()
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
         return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
     });
+    setzeSeitenBauer(PlanSeite::finanzierung,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new FinanzierungSeite(kontext, plan); });
 }
 
 } // namespace kwx
