@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -245,6 +246,22 @@ TEST(UebersetzungsAbdeckung, JederTextDerQuellenHatZehnUebersetzungen)
     }
     for (const auto& text : fehlend)
         ADD_FAILURE() << "Ohne alle zehn Übersetzungen: \"" << text << "\"";
+}
+
+// Merging both sides of a conflict can leave a text twice; the parser would keep only one entry.
+TEST(UebersetzungsAbdeckung, KeinTextDoppelt)
+{
+    static const std::regex eintrag(R"re(^\s*"((?:[^"\\]|\\.)*)"\s*:)re");
+    for (const char* datei : {"uebersetzungen_app.json", "uebersetzungen_excel.json"}) {
+        std::ifstream zeilen(fs::path(KWX_ASSETS_QUELLE) / datei, std::ios::binary);
+        std::set<std::string> gesehen;
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            std::smatch m;
+            if (!std::regex_search(zeile, m, eintrag)) continue;
+            EXPECT_TRUE(gesehen.insert(m[1]).second) << datei << ": doppelt: " << m[1];
+        }
+        EXPECT_FALSE(gesehen.empty()) << datei;
+    }
 }
 
 } // namespace
