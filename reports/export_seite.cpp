@@ -16,6 +16,7 @@
 #include "shell/segment_auswahl.h"
 #include "shell/seiten_inhalt.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -241,6 +242,12 @@ void ExportSeite::baueExportSeite()
         });
         zeile->setObjectName(QString::fromLatin1(schluessel));
         zeile->setEnabled(!gesperrt);
+        if (gesperrt) {
+            // Dimmed, so a row that ignores taps looks so.
+            auto* blass = new QGraphicsOpacityEffect(zeile);
+            blass->setOpacity(0.5);
+            zeile->setGraphicsEffect(blass);
+        }
         ll->addWidget(zeile);
     };
     using Z = ExportSeiteZustand;

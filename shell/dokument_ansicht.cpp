@@ -268,9 +268,14 @@ void DokumentAnsicht::druckeAuf(QPrinter& drucker)
             drucker.setPageOrientation(ausrichtung(i));
             drucker.newPage();
         }
+        // Rendered at most at 300 dpi: a printer's 1200 dpi would take half a gigabyte a page.
         const QRect ziel = maler.viewport();
-        const QImage bild = dokument_->render(i, ziel.size());
-        maler.drawImage(ziel, bild);
+        const QSizeF punkte = dokument_->pagePointSize(i);
+        QSize pixel = ziel.size();
+        const double hoechst = 300.0 / 72.0;
+        if (punkte.width() > 0 && pixel.width() > punkte.width() * hoechst)
+            pixel = (punkte * hoechst).toSize();
+        maler.drawImage(ziel, dokument_->render(i, pixel));
     }
     maler.end();
 }

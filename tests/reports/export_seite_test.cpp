@@ -13,7 +13,9 @@
 
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -323,6 +325,26 @@ TEST_F(PdfVorschauTest, SpeichertDieGezeigtenBytes)
     EXPECT_EQ(name, "Finanzplan_Caf_Lindenblüte.pdf");
     EXPECT_EQ(meldung, "Dokument gespeichert.");
     EXPECT_EQ(aufrufe, 1);
+}
+
+TEST_F(PdfVorschauTest, DrucktJedeSeiteInIhrerAusrichtung)
+{
+    BerichtOptionen o;
+    o.deckblatt = true;
+    o.guv = true;
+    auto v = oeffne(erzeugeBerichtPdf(plan(), o));
+    ASSERT_EQ(v->zustand(), DokumentAnsicht::Zustand::fertig);
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("druck.pdf"));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(datei);
+    v->druckeAuf(drucker);
+    QPdfDocument gedruckt;
+    gedruckt.load(datei);
+    ASSERT_EQ(gedruckt.pageCount(), 2);
+    EXPECT_LT(gedruckt.pagePointSize(0).width(), gedruckt.pagePointSize(0).height());
+    EXPECT_GT(gedruckt.pagePointSize(1).width(), gedruckt.pagePointSize(1).height());
 }
 
 TEST_F(PdfVorschauTest, ZeigtDenFehlerDesErzeugersStattDerSeiten)
