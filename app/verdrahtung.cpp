@@ -3,6 +3,7 @@
 #include "checkbook/qt/pruefmappen_karte.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/eingabe_seiten.h"
 #include "reports/export_seite.h"
 #include "reports/pdf_vorschau.h"
 #include "results/auswertungs_seite.h"
@@ -23,6 +24,7 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
+    verdrahteEingabeSeiten();
     // A page's own state struct lives in the plan view's page state, so it survives rebuilds.
     setzeSeitenBauer(PlanSeite::auswertung, [](const Kontext& kontext, const PlanPtr& plan,
                                                const OeffneSeite& oeffneSeite,

@@ -93,7 +93,7 @@ class Flaeche : public Element
 class Legende : public Element
 {
   public:
-    explicit Legende(std::vector<LegendenEintrag> eintraege) : eintraege_(std::move(eintraege)) {}
+    explicit Legende(std::vector<DiagrammLegendenEintrag> eintraege) : eintraege_(std::move(eintraege)) {}
     double natuerlicheBreite(const Messung& m) const override
     {
         double b = 0;
@@ -124,7 +124,7 @@ class Legende : public Element
 
   private:
     double zeilenHoehe(const Messung& m) const { return std::max(8.0, m.zeilenHoehe(legendenStil())); }
-    static double eintragBreite(const Messung& m, const LegendenEintrag& e)
+    static double eintragBreite(const Messung& m, const DiagrammLegendenEintrag& e)
     {
         return 8 + 4 + m.textBreite(legendenStil(), QString::fromStdString(e.text));
     }
@@ -134,7 +134,7 @@ class Legende : public Element
         std::vector<std::pair<double, double>> orte;
         double x = 0;
         int zeile = 0;
-        for (const LegendenEintrag& e : eintraege_) {
+        for (const DiagrammLegendenEintrag& e : eintraege_) {
             const double b = eintragBreite(m, e);
             if (x > 0 && x + b > breite + 0.01) {
                 x = 0;
@@ -147,7 +147,7 @@ class Legende : public Element
         return orte;
     }
 
-    std::vector<LegendenEintrag> eintraege_;
+    std::vector<DiagrammLegendenEintrag> eintraege_;
 };
 
 } // namespace
@@ -270,7 +270,7 @@ void zeichneNullLinie(DiagrammMaler& m, double breite, double y0, const QColor& 
     m.strich();
 }
 
-ElementPtr diagrammLegende(std::vector<LegendenEintrag> eintraege)
+ElementPtr diagrammLegende(std::vector<DiagrammLegendenEintrag> eintraege)
 {
     return std::make_shared<Legende>(std::move(eintraege));
 }
@@ -321,7 +321,7 @@ ElementPtr liniendiagramm(const Plan& plan, std::vector<DiagrammReihe> reihen, L
         teile.push_back(text(*o.hinweis, diagrammHinweisStil()));
         teile.push_back(abstand(6));
     }
-    std::vector<LegendenEintrag> legende;
+    std::vector<DiagrammLegendenEintrag> legende;
     for (const DiagrammReihe& r : reihen)
         legende.push_back({r.farbe, r.bezeichnung});
     teile.push_back(diagrammFlaeche(

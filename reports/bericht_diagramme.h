@@ -97,12 +97,12 @@ void zeichneMonatsMarken(DiagrammMaler& maler, double breite, double hoehe,
 void zeichneNullLinie(DiagrammMaler& maler, double breite, double y0,
                       const QColor& farbe = diagrammFarbe::raster);
 
-struct LegendenEintrag
+struct DiagrammLegendenEintrag
 {
     std::optional<QColor> farbe;
     std::string text;
 };
-pdf::ElementPtr diagrammLegende(std::vector<LegendenEintrag> eintraege);
+pdf::ElementPtr diagrammLegende(std::vector<DiagrammLegendenEintrag> eintraege);
 // One cell of equal width per year, centred: the calendar year, or '26 from 8 years on.
 pdf::ElementPtr jahresZeile(const std::vector<int>& jahre);
 

@@ -88,10 +88,10 @@ std::vector<MonatsBeschriftung> breakEvenBeschriftungen(const BreakEvenDaten& d,
     return ergebnis;
 }
 
-std::vector<LegendenEintrag> breakEvenLegende(const BreakEvenDaten& d)
+std::vector<DiagrammLegendenEintrag> breakEvenLegende(const BreakEvenDaten& d)
 {
-    std::vector<LegendenEintrag> legende{{diagrammFarbe::blau, uebersetze("Umsatz")},
-                                         {diagrammFarbe::orange, uebersetze("Kosten")}};
+    std::vector<DiagrammLegendenEintrag> legende{{diagrammFarbe::blau, uebersetze("Umsatz")},
+                                                 {diagrammFarbe::orange, uebersetze("Kosten")}};
     if (mitMarkierung(d)) legende.push_back({diagrammFarbe::gruen, uebersetze("Break-even")});
     return legende;
 }

@@ -29,7 +29,7 @@ struct MonatsBeschriftung
 };
 std::vector<MonatsBeschriftung> breakEvenBeschriftungen(const BreakEvenDaten& daten, int startJahr,
                                                         double breite);
-std::vector<LegendenEintrag> breakEvenLegende(const BreakEvenDaten& daten);
+std::vector<DiagrammLegendenEintrag> breakEvenLegende(const BreakEvenDaten& daten);
 
 pdf::ElementPtr diagrammBreakEven(const BreakEvenDaten& daten, int startJahr, double breite);
 void zeichneBreakEven(DiagrammMaler& maler, double breite, double hoehe, const BreakEvenDaten& daten);
