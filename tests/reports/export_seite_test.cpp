@@ -7,9 +7,11 @@
 #include "reports/datei_name.h"
 #include "reports/export_seite.h"
 #include "reports/pdf_vorschau.h"
+#include "results/szenarien_pdf.h"
 #include "shell/dokument_ansicht.h"
 #include "shell/schalter_zeile.h"
 #include "shell/segment_auswahl.h"
+#include "tests/reports/bericht_test_hilfen.h"
 
 #include <QLabel>
 #include <QPdfDocument>
@@ -345,6 +347,27 @@ TEST_F(PdfVorschauTest, DrucktJedeSeiteInIhrerAusrichtung)
     ASSERT_EQ(gedruckt.pageCount(), 2);
     EXPECT_LT(gedruckt.pagePointSize(0).width(), gedruckt.pagePointSize(0).height());
     EXPECT_GT(gedruckt.pagePointSize(1).width(), gedruckt.pagePointSize(1).height());
+}
+
+TEST_F(PdfVorschauTest, SzenarienberichtNurMitDenPlanungsszenarien)
+{
+    setzeSzenarienAlsPdf(oeffneSzenarienPdf);
+    szenarienAlsPdf(u.kontext(), plan());
+    setzeSzenarienAlsPdf(nullptr);
+    DokumentAnsicht* v = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<DokumentAnsicht*>(w); d && d->isVisible()) v = d;
+    ASSERT_NE(v, nullptr);
+    std::unique_ptr<DokumentAnsicht> besitz(v);
+    EXPECT_EQ(v->dateiName(), "Planungsszenarien_Caf_Lindenblüte.pdf");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->zustand() != DokumentAnsicht::Zustand::laedt; }, 30000));
+    ASSERT_EQ(v->zustand(), DokumentAnsicht::Zustand::fertig);
+    const auto seiten = test::seitenTexte(v->bytes());
+    ASSERT_GE(seiten.size(), 2u);
+    EXPECT_TRUE(test::enthaelt(seiten[0], "Planungsszenarien"));
+    EXPECT_TRUE(test::enthaelt(seiten[0], "Kontostand am Monatsende"));
+    for (const std::string& s : seiten)
+        EXPECT_FALSE(test::enthaelt(s, "Gewinn- und Verlustrechnung"));
 }
 
 TEST_F(PdfVorschauTest, ZeigtDenFehlerDesErzeugersStattDerSeiten)
