@@ -4,6 +4,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "input/eingabe_seiten.h"
+#include "input/finanzierung_seite.h"
 #include "reports/export_seite.h"
 #include "reports/pdf_vorschau.h"
 #include "results/auswertungs_seite.h"
@@ -57,6 +58,9 @@ void verdrahteDienste()
     setzeExportKarte(ExportKarte::pruefmappe, [](const Kontext& kontext, const PlanPtr& plan) {
         return pruef::pruefmappenKarte(kontext, plan);
     });
+    setzeSeitenBauer(PlanSeite::finanzierung,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new FinanzierungSeite(kontext, plan); });
 }
 
 } // namespace kwx
