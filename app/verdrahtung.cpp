@@ -6,9 +6,11 @@
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
 #include "results/szenario_seite.h"
+#include "shell/ausfuellhilfe_aktionen.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
+#include "workbooks/qt/ausfuell_aktionen.h"
 
 #include <memory>
 
@@ -16,6 +18,8 @@ namespace kwx {
 
 void verdrahteDienste()
 {
+    setzeAusfuellhilfeAktionen({[](const Kontext& kontext) { speichereLeereAusfuellhilfeMappe(kontext); },
+                                [](const Kontext& kontext) { return neuerPlanAusAusfuellhilfe(kontext); }});
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
