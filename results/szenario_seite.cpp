@@ -21,6 +21,7 @@
 #include "shell/jahres_auswahl.h"
 #include "shell/karte.h"
 #include "shell/seiten_inhalt.h"
+#include "shell/symbole.h"
 #include "shell/ueberblick_seite.h"
 
 #include <QHBoxLayout>
@@ -292,6 +293,7 @@ void SzenarioSeite::baueSzenarioSeite()
         auto* zurueck =
             new QPushButton(QString::fromStdString(uebersetze("Voreinstellung wiederherstellen")));
         zurueck->setObjectName(QStringLiteral("szenarien_zuruecksetzen"));
+        setzeKnopfSymbol(zurueck, Symbol::rueckgaengig, farbe::blau);
         zurueck->setFlat(true);
         zurueck->setCursor(Qt::PointingHandCursor);
         zurueck->setStyleSheet(
@@ -310,6 +312,7 @@ void SzenarioSeite::baueSzenarioSeite()
     }
     auto* pdf = gefuellterKnopf(QString::fromStdString(uebersetze("Planungsszenarien als PDF")));
     pdf->setObjectName(QStringLiteral("szenarien_pdf"));
+    setzeKnopfSymbol(pdf, Symbol::pdf, Qt::white);
     QObject::connect(pdf, &QPushButton::clicked, this,
                      [kontext = kontext_, plan = plan_] { szenarienAlsPdf(kontext, plan); });
     teile.push_back(pdf);

@@ -12,7 +12,9 @@
 #include "shell/farben.h"
 #include "shell/hilfe.h"
 #include "shell/karte.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/schalter_zeile.h"
+#include "shell/symbole.h"
 #include "shell/ueberblick_seite.h"
 
 #include <QGridLayout>
@@ -235,7 +237,7 @@ QWidget* WasWaereWennSeite::reglerKarte()
         auto* wertText = text({}, 14, QFont::Bold, farbe::dunkelblau, false);
         wertText->setObjectName(QStringLiteral("regler_wert_") + QLatin1String(zeile.schluessel));
         k->addWidget(wertText);
-        auto* schieber = new QSlider(Qt::Horizontal);
+        auto* schieber = mitRadNurMitFokus(new QSlider(Qt::Horizontal));
         schieber->setObjectName(QStringLiteral("regler_") + QLatin1String(zeile.schluessel));
         schieber->setRange(zeile.min, zeile.max);
         schieber->setSingleStep(1);
@@ -266,6 +268,7 @@ QWidget* WasWaereWennSeite::reglerKarte()
     teile.push_back(verzugHinweis_);
     zuruecksetzen_ = new QPushButton(QString::fromStdString(uebersetze("Regler zurücksetzen")));
     zuruecksetzen_->setObjectName(QStringLiteral("regler_zuruecksetzen"));
+    setzeKnopfSymbol(zuruecksetzen_, Symbol::rueckgaengig, farbe::blau);
     zuruecksetzen_->setFlat(true);
     zuruecksetzen_->setCursor(Qt::PointingHandCursor);
     zuruecksetzen_->setStyleSheet(

@@ -30,7 +30,7 @@ SzenarioHinweisLeiste::SzenarioHinweisLeiste(const Kontext& kontext, PlanPtr pla
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(16, 8, 8, 8);
     zeile->setSpacing(0);
-    zeile->addWidget(new SymbolAnzeige(Symbol::warnung, Qt::white, 20), 0, Qt::AlignVCenter);
+    zeile->addWidget(new SymbolAnzeige(Symbol::regler, Qt::white, 20), 0, Qt::AlignVCenter);
     zeile->addSpacing(10);
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(2);

@@ -313,6 +313,26 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         }
         m.drawPath(pfad);
         break;
+    case Symbol::fehler:
+        m.drawEllipse(QRectF(3, 3, 18, 18));
+        m.setPen(Qt::NoPen);
+        m.setBrush(farbe);
+        m.drawRoundedRect(QRectF(10.9, 6.6, 2.2, 7.4), 1.0, 1.0);
+        m.drawEllipse(QRectF(10.8, 15.4, 2.4, 2.4));
+        break;
+    case Symbol::hakenKreis:
+        m.drawEllipse(QRectF(3, 3, 18, 18));
+        linienzug(m, {{8, 12.4}, {10.9, 15.2}, {16.2, 9.2}});
+        break;
+    case Symbol::regler:
+        for (auto [y, knopf] : {std::pair{6.0, 15.0}, std::pair{12.0, 8.0}, std::pair{18.0, 13.0}}) {
+            zeile(m, 3, y, 21, y);
+            m.save();
+            m.setBrush(farbe);
+            m.drawEllipse(QPointF(knopf, y), 2.4, 2.4);
+            m.restore();
+        }
+        break;
     }
 }
 

@@ -61,6 +61,10 @@ enum class Symbol {
     bank,  // bank building, account balance
     abzweig,
     checkliste,
+    // states and settings
+    fehler,     // circle outline with an exclamation mark
+    hakenKreis, // circle outline with a check mark
+    regler,     // three slider tracks with their knobs
 };
 
 // Draws the symbol into the square `feld`.
