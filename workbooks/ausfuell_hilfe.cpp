@@ -23,7 +23,8 @@ std::string ganzzahlRegel(int von, int bis)
 {
     return "<dataValidation type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
            "<formula1>" +
-           std::to_string(von) + "</formula1><formula2>" + std::to_string(bis) + "</formula2></dataValidation>";
+           std::to_string(von) + "</formula1><formula2>" + std::to_string(bis) +
+           "</formula2></dataValidation>";
 }
 
 std::string textVon(const Json& d, const char* schluessel)
@@ -51,8 +52,8 @@ std::string getrimmt(std::string t)
     return t.substr(a, t.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-void unternehmensZeile(Blatt& blatt, const std::string& schluessel, const std::string& bezeichnung, ZellWert wert,
-                       Stil stil, const std::string& hinweis = {})
+void unternehmensZeile(Blatt& blatt, const std::string& schluessel, const std::string& bezeichnung,
+                       ZellWert wert, Stil stil, const std::string& hinweis = {})
 {
     BlattZeile z;
     z.zellen.emplace_back(schluessel);
@@ -81,22 +82,24 @@ Blatt unternehmensBlatt(const Json& d, bool neuerPlan, Waehrung waehrung, const 
 
     BlattZeile z1;
     z1.zellen.emplace_back(std::string(ausfuellMarke) + std::to_string(ausfuellFormatVersion) + "|" + planId);
-    z1.zellen.emplace_back(ZellFormel{formelText(uebersetze("Excel-Ausfüll-Hilfe") + " · ") + "&C4"}, Stil::titel);
+    z1.zellen.emplace_back(ZellFormel{formelText(uebersetze("Excel-Ausfüll-Hilfe") + " · ") + "&C4"},
+                           Stil::titel);
     blatt.zeilen.push_back(std::move(z1));
-    textZeile(blatt,
-              uebersetze("Fülle die gelben Felder aus und lies die Datei danach in KWX Zentavo ein. Die Mappe "
-                         "rechnet nichts außer Summen; die Planung rechnet die App."),
-              Stil::grau);
+    textZeile(
+        blatt,
+        uebersetze("Fülle die gelben Felder aus und lies die Datei danach in KWX Zentavo ein. Die Mappe "
+                   "rechnet nichts außer Summen; die Planung rechnet die App."),
+        Stil::grau);
     leerzeile(blatt);
 
     const Stil periode = neuerPlan ? Stil::eingabeZahl : Stil::gesperrt;
     const std::string hinweisA =
         neuerPlan ? std::string() : uebersetze("Im Plan festgelegt; ändern in der App unter „Unternehmen“.");
     unternehmensZeile(blatt, "name", uebersetze("Unternehmen"), textVon(d, "name"), Stil::eingabeText);
-    unternehmensZeile(blatt, "startJahr", uebersetze("Gründungsjahr"), static_cast<double>(startJahr), periode,
-                      hinweisA);
-    unternehmensZeile(blatt, "startMonat", uebersetze("Gründungsmonat (1 bis 12)"), static_cast<double>(startMonat),
+    unternehmensZeile(blatt, "startJahr", uebersetze("Gründungsjahr"), static_cast<double>(startJahr),
                       periode, hinweisA);
+    unternehmensZeile(blatt, "startMonat", uebersetze("Gründungsmonat (1 bis 12)"),
+                      static_cast<double>(startMonat), periode, hinweisA);
     unternehmensZeile(blatt, "jahre", uebersetze("Planjahre (3 bis 14)"), static_cast<double>(jahre), periode,
                       hinweisA);
     unternehmensZeile(blatt, "kapitalgesellschaft", uebersetze("Kapitalgesellschaft (GmbH, UG)"),
@@ -109,15 +112,18 @@ Blatt unternehmensBlatt(const Json& d, bool neuerPlan, Waehrung waehrung, const 
     unternehmensZeile(blatt, "gewstPflicht", uebersetze("Gewerbesteuerpflichtig"), jaNein(d, "gewstPflicht"),
                       Stil::eingabeText);
     unternehmensZeile(blatt, "gewstHebesatz", uebersetze("Hebesatz"), zahlVon(d, "gewstHebesatz"),
-                      Stil::eingabeProzent, uebersetze("Gewerbesteuer-Hebesatz der Gemeinde, z. B. 470 % in Hamburg"));
-    unternehmensZeile(blatt, "habenzins", uebersetze("Habenzins"), zahlVon(d, "habenzins"), Stil::eingabeProzent,
-                      uebersetze("% p. a."));
+                      Stil::eingabeProzent,
+                      uebersetze("Gewerbesteuer-Hebesatz der Gemeinde, z. B. 470 % in Hamburg"));
+    unternehmensZeile(blatt, "habenzins", uebersetze("Habenzins"), zahlVon(d, "habenzins"),
+                      Stil::eingabeProzent, uebersetze("% p. a."));
     unternehmensZeile(blatt, "sollzins", uebersetze("Sollzins"), zahlVon(d, "sollzins"), Stil::eingabeProzent,
                       uebersetze("% p. a."));
     unternehmensZeile(blatt, "", uebersetze("Währung"), std::string(isoCode(waehrung)), Stil::normal);
     leerzeile(blatt);
-    textZeile(blatt, uebersetze("Blatt „{0}“: Erlöse und sonstige Erträge mit Menge und Preis.", {uebersetze("Erträge")}),
-              Stil::grau);
+    textZeile(
+        blatt,
+        uebersetze("Blatt „{0}“: Erlöse und sonstige Erträge mit Menge und Preis.", {uebersetze("Erträge")}),
+        Stil::grau);
     textZeile(blatt,
               uebersetze("Blatt „{0}“: Wareneinkauf und Fremdleistungen mit Menge und Preis.",
                          {uebersetze("Wareneinsatz")}),
@@ -131,9 +137,10 @@ Blatt unternehmensBlatt(const Json& d, bool neuerPlan, Waehrung waehrung, const 
                          {uebersetze("Investitionen")}),
               Stil::grau);
     textZeile(blatt,
-              uebersetze("Im Gründungsjahr trägst du jeden Monat ein, in den Folgejahren je einen Jahreswert: Menge "
-                         "und Betrag als Jahressumme, Preis, Anzahl und Gehalt als Wert pro Monat. Die App verteilt "
-                         "die Jahreswerte auf die Monate."),
+              uebersetze(
+                  "Im Gründungsjahr trägst du jeden Monat ein, in den Folgejahren je einen Jahreswert: Menge "
+                  "und Betrag als Jahressumme, Preis, Anzahl und Gehalt als Wert pro Monat. Die App verteilt "
+                  "die Jahreswerte auf die Monate."),
               Stil::grau);
     textZeile(blatt, uebersetze("Graue Felder werden beim Einlesen nicht berücksichtigt."), Stil::grau);
 
@@ -158,11 +165,13 @@ Blatt investitionsBlatt(const AusfuellRahmen& r, const Json& d, int jahre)
     blatt.verborgeneSpalten = {0};
     blatt.fixierung = std::make_pair(2, 4);
     textZeile(blatt, "", Stil::normal);
-    blatt.zeilen.back().zellen.back() = BlattZelle(ZellFormel{blattTitelFormel(r, uebersetze("Investitionen"))}, Stil::titel);
-    textZeile(blatt,
-              uebersetze("Je Anschaffung eine Zeile. Ohne Monat und Jahr bleibt die Zeile unberücksichtigt. GWG = "
-                         "geringwertiges Wirtschaftsgut (sofort abgeschrieben)."),
-              Stil::grau);
+    blatt.zeilen.back().zellen.back() =
+        BlattZelle(ZellFormel{blattTitelFormel(r, uebersetze("Investitionen"))}, Stil::titel);
+    textZeile(
+        blatt,
+        uebersetze("Je Anschaffung eine Zeile. Ohne Monat und Jahr bleibt die Zeile unberücksichtigt. GWG = "
+                   "geringwertiges Wirtschaftsgut (sofort abgeschrieben)."),
+        Stil::grau);
     leerzeile(blatt);
     BlattZeile kopf;
     kopf.zellen.emplace_back(std::monostate{}, Stil::kopf);
@@ -220,7 +229,8 @@ Blatt investitionsBlatt(const AusfuellRahmen& r, const Json& d, int jahre)
     summe.zellen.emplace_back();
     summe.zellen.emplace_back(uebersetze("Summe"), Stil::gruppe);
     summe.zellen.resize(4);
-    summe.zellen.emplace_back(ZellFormel{ohneInvestitionen ? "0" : "SUM(E" + f + ":E" + l + ")"}, Stil::summe);
+    summe.zellen.emplace_back(ZellFormel{ohneInvestitionen ? "0" : "SUM(E" + f + ":E" + l + ")"},
+                              Stil::summe);
     blatt.zeilen.push_back(std::move(summe));
     leerzeile(blatt);
 
@@ -237,8 +247,8 @@ Blatt investitionsBlatt(const AusfuellRahmen& r, const Json& d, int jahre)
         BlattZeile z;
         z.zellen.resize(3);
         if (r.neuerPlan)
-            z.zellen.emplace_back(ZellFormel{"IF(" + std::to_string(j) + "<" + r.firmaBezug + "!$C$7," + r.firmaBezug +
-                                             "!$C$5+" + std::to_string(j) + ",\"\")"},
+            z.zellen.emplace_back(ZellFormel{"IF(" + std::to_string(j) + "<" + r.firmaBezug + "!$C$7," +
+                                             r.firmaBezug + "!$C$5+" + std::to_string(j) + ",\"\")"},
                                   Stil::normal);
         else
             z.zellen.emplace_back(static_cast<double>(r.startJahr + j), Stil::normal);
@@ -288,12 +298,14 @@ std::string firmaBezug()
 
 } // namespace
 
-std::string erstelleAusfuellhilfe(const Json& planDokument, bool neuerPlan, Waehrung waehrung, const std::string& planId)
+std::string erstelleAusfuellhilfe(const Json& planDokument, bool neuerPlan, Waehrung waehrung,
+                                  const std::string& planId)
 {
     // The row model points into the document; a copy keeps the caller's document untouched.
     Json d = planDokument.is_object() ? planDokument : Json::object();
     std::optional<Datum> start;
-    if (d.contains("startDate") && d["startDate"].is_string()) start = leseDatum(d["startDate"].get<std::string>());
+    if (d.contains("startDate") && d["startDate"].is_string())
+        start = leseDatum(d["startDate"].get<std::string>());
     const int startJahr = start ? start->jahr : 0;
     const int startMonat = start ? start->monat : 1;
     int jahre = 0;
@@ -313,12 +325,14 @@ std::string erstelleAusfuellhilfe(const Json& planDokument, bool neuerPlan, Waeh
     blaetter.push_back(unternehmensBlatt(d, neuerPlan, waehrung, planId, startJahr, startMonat, jahre));
     blaetter.push_back(positionsBlatt(r, uebersetze("Erträge"), ertragsGruppen(d), uebersetze("Umsatz"),
                                       uebersetze("Summe Erträge")));
-    blaetter.push_back(positionsBlatt(r, uebersetze("Wareneinsatz"), wareneinsatzGruppen(d), uebersetze("Kosten"),
-                                      uebersetze("Summe Wareneinsatz")));
-    blaetter.push_back(positionsBlatt(r, uebersetze("Kosten"), kostenGruppen(d), uebersetze("Kosten"), "", true));
+    blaetter.push_back(positionsBlatt(r, uebersetze("Wareneinsatz"), wareneinsatzGruppen(d),
+                                      uebersetze("Kosten"), uebersetze("Summe Wareneinsatz")));
+    blaetter.push_back(
+        positionsBlatt(r, uebersetze("Kosten"), kostenGruppen(d), uebersetze("Kosten"), "", true));
     blaetter.push_back(investitionsBlatt(r, d, jahre));
     blaetter.push_back(listenBlatt());
-    return schreibeArbeitsmappe(blaetter, uebersetze("Excel-Ausfüll-Hilfe") + " · " + textVon(d, "name"), waehrung);
+    return schreibeArbeitsmappe(blaetter, uebersetze("Excel-Ausfüll-Hilfe") + " · " + textVon(d, "name"),
+                                waehrung);
 }
 
 } // namespace kwx

@@ -29,8 +29,7 @@ std::string_view lokalName(const char* name)
 
 // Visits the descendants of `wurzel` in document order without recursion (deep files must not
 // exhaust the stack).
-template <class F>
-void jedesNachfahren(const pugi::xml_node& wurzel, std::string_view name, F&& f)
+template <class F> void jedesNachfahren(const pugi::xml_node& wurzel, std::string_view name, F&& f)
 {
     pugi::xml_node n = wurzel.first_child();
     while (n) {
@@ -208,8 +207,9 @@ class ZipArchiv
             inhalt.append(puffer, static_cast<std::size_t>(n));
             if (inhalt.size() > grenze) {
                 zip_fclose(datei);
-                throw ImportFehler(uebersetze("Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei "
-                                              "wird nicht eingelesen."));
+                throw ImportFehler(
+                    uebersetze("Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei "
+                               "wird nicht eingelesen."));
             }
         }
         zip_fclose(datei);
@@ -226,8 +226,9 @@ std::unique_ptr<pugi::xml_document> leseXmlTeil(const ZipArchiv& archiv, const s
     if (!bytes) return nullptr;
     const std::string text = gueltigesUtf8(*bytes);
     if (text.find("<!DOCTYPE") != std::string::npos)
-        throw ImportFehler(uebersetze("Die Datei enthält eine DOCTYPE-Angabe und wird aus Sicherheitsgründen nicht "
-                                      "eingelesen."));
+        throw ImportFehler(
+            uebersetze("Die Datei enthält eine DOCTYPE-Angabe und wird aus Sicherheitsgründen nicht "
+                       "eingelesen."));
     auto doc = std::make_unique<pugi::xml_document>();
     if (!doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return nullptr;
     return doc;
@@ -235,15 +236,17 @@ std::unique_ptr<pugi::xml_document> leseXmlTeil(const ZipArchiv& archiv, const s
 
 [[noreturn]] void zuGrossesBlatt()
 {
-    throw ImportFehler(uebersetze("Ein Blatt der Datei hat mehr als 100.000 Zeilen oder 16.384 Spalten. Die Datei "
-                                  "wird nicht eingelesen."));
+    throw ImportFehler(
+        uebersetze("Ein Blatt der Datei hat mehr als 100.000 Zeilen oder 16.384 Spalten. Die Datei "
+                   "wird nicht eingelesen."));
 }
 
 std::optional<AusfuellWert> leseZellwert(const pugi::xml_node& c, const std::vector<std::string>& geteilt)
 {
     const std::string t = attribut(c, "t").value_or("");
     const pugi::xml_node vKnoten = kind(c, "v");
-    const std::optional<std::string> v = vKnoten ? std::optional<std::string>(textVon(vKnoten)) : std::nullopt;
+    const std::optional<std::string> v =
+        vKnoten ? std::optional<std::string>(textVon(vKnoten)) : std::nullopt;
     if (kind(c, "f") && t != "inlineStr") {
         if (!v || (istLeer(*v) && t != "str")) return UnbrauchbarerWert{"?"};
     }
@@ -270,8 +273,8 @@ std::optional<AusfuellWert> leseZellwert(const pugi::xml_node& c, const std::vec
     return UnbrauchbarerWert{getrimmt};
 }
 
-void leseBlatt(const pugi::xml_document& doc, const std::string& blattName, const std::vector<std::string>& geteilt,
-               AusfuellMappe& mappe)
+void leseBlatt(const pugi::xml_document& doc, const std::string& blattName,
+               const std::vector<std::string>& geteilt, AusfuellMappe& mappe)
 {
     long zeilenNummer = 0;
     long zeilen = 0;
@@ -312,9 +315,9 @@ void leseBlatt(const pugi::xml_document& doc, const std::string& blattName, cons
         inhalt = u->inhalt == "?" ? uebersetze("Formel ohne Ergebnis") : u->inhalt;
     else
         inhalt = textForm(wert);
-    throw ImportFehler(uebersetze(
-        "Ungültiger Wert „{0}“ ({1}). Bitte korrigiere die Zelle und lies die Datei erneut ein.",
-        {inhalt, zellOrt(mappe, schluessel, spalte)}));
+    throw ImportFehler(
+        uebersetze("Ungültiger Wert „{0}“ ({1}). Bitte korrigiere die Zelle und lies die Datei erneut ein.",
+                   {inhalt, zellOrt(mappe, schluessel, spalte)}));
 }
 
 bool istUnbrauchbar(const std::optional<AusfuellWert>& w)
@@ -375,14 +378,15 @@ AusfuellMappe leseAusfuellhilfe(std::string_view bytes)
         std::size_t anfang = 0;
         for (;;) {
             const auto p = schluessel.find('|', anfang);
-            teile.push_back(schluessel.substr(anfang, p == std::string::npos ? std::string::npos : p - anfang));
+            teile.push_back(
+                schluessel.substr(anfang, p == std::string::npos ? std::string::npos : p - anfang));
             if (p == std::string::npos) break;
             anfang = p + 1;
         }
         const long long version = teile.size() > 1 ? ganzzahlAus(teile[1]).value_or(0) : 0;
         if (version > ausfuellFormatVersion)
-            throw ImportFehler(
-                uebersetze("Diese Datei stammt aus einer neueren Version der App. Bitte aktualisiere die App."));
+            throw ImportFehler(uebersetze(
+                "Diese Datei stammt aus einer neueren Version der App. Bitte aktualisiere die App."));
         mappe.planId = teile.size() > 2 ? teile[2] : std::string();
         return mappe;
     }

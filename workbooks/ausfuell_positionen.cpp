@@ -106,7 +106,8 @@ void wertZeile(const AusfuellRahmen& r, BlattZeile& zeile, const Json& position,
         }
     }
     if (mitSumme)
-        zeile.zellen.emplace_back(ZellFormel{gruendungsjahrSumme(r, z)}, feld == "menge" ? Stil::zahl : Stil::einzelbetrag);
+        zeile.zellen.emplace_back(ZellFormel{gruendungsjahrSumme(r, z)},
+                                  feld == "menge" ? Stil::zahl : Stil::einzelbetrag);
     else
         zeile.zellen.emplace_back(std::monostate{}, Stil::normal);
     for (int k = 1; k <= r.spaeteJahre; ++k) {
@@ -185,7 +186,8 @@ std::vector<AusfuellZeile> ausfuellZeilenDerListe(Json& liste, const std::string
         Json& liste2 = *unter;
         for (std::size_t k = 0; k < liste2.size(); ++k)
             if (liste2[k].is_object())
-                zeilen.push_back({pfad + "/" + std::to_string(k), &liste2[k], felder, satzSchluessel, false, true});
+                zeilen.push_back(
+                    {pfad + "/" + std::to_string(k), &liste2[k], felder, satzSchluessel, false, true});
     }
     return zeilen;
 }
@@ -218,8 +220,9 @@ std::vector<AusfuellGruppe> kostenGruppen(Json& d)
         Json& kosten = d["kosten"];
         for (const auto& [schluessel, titel] : kategorien) {
             if (!kosten.contains(schluessel)) continue;
-            gruppen.push_back({titel, ausfuellZeilenDerListe(kosten[schluessel], std::string("kosten/") + schluessel,
-                                                             nurBetrag, "ustSatz")});
+            gruppen.push_back(
+                {titel, ausfuellZeilenDerListe(kosten[schluessel], std::string("kosten/") + schluessel,
+                                               nurBetrag, "ustSatz")});
         }
     }
     AusfuellGruppe personal{"Personal", {}};
@@ -299,8 +302,9 @@ std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& ti
     return formelText(titel + " · ") + "&" + rahmen.firmaBezug + "!$C$4";
 }
 
-Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel, const std::vector<AusfuellGruppe>& gruppen,
-                     const std::string& ergebnisBezeichnung, const std::string& summenBezeichnung, bool mitPersonal)
+Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
+                     const std::vector<AusfuellGruppe>& gruppen, const std::string& ergebnisBezeichnung,
+                     const std::string& summenBezeichnung, bool mitPersonal)
 {
     std::vector<double> breiten = {4, 40, 16, 9};
     for (int m = 0; m < 12; ++m)
@@ -346,8 +350,8 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel, const st
         kopf.zellen.emplace_back(r.neuerPlan ? k : k + " " + jahrText, Stil::kopf);
     }
     if (r.neuerPlan)
-        kopf.zellen.emplace_back(ZellFormel{formelText(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"},
-                                 Stil::kopf);
+        kopf.zellen.emplace_back(
+            ZellFormel{formelText(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"}, Stil::kopf);
     else
         kopf.zellen.emplace_back(uebersetze("Summe") + " " + jahrText, Stil::kopf);
     for (int k = 1; k <= r.spaeteJahre; ++k) {
@@ -384,10 +388,10 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel, const st
             }
             const int r1 = naechsteZeile(blatt);
             if (!personal)
-                blatt.gueltigkeitsRegeln.emplace_back(
-                    "D" + std::to_string(r1),
-                    "<dataValidation type=\"list\" allowBlank=\"1\" showErrorMessage=\"0\"><formula1>Listen!$B$1:$B$3"
-                    "</formula1></dataValidation>");
+                blatt.gueltigkeitsRegeln.emplace_back("D" + std::to_string(r1),
+                                                      "<dataValidation type=\"list\" allowBlank=\"1\" "
+                                                      "showErrorMessage=\"0\"><formula1>Listen!$B$1:$B$3"
+                                                      "</formula1></dataValidation>");
             const double satz = satzDerPosition(pos, z.satzSchluessel);
             if (z.felder.size() == 1) {
                 BlattZeile zeile = kopfZeile(z.schluessel + "#betrag", name, uebersetze("Betrag"));
@@ -411,7 +415,8 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel, const st
             zweite.gliederungsEbene = ebene;
             zweite.zellen.emplace_back(z.schluessel + "#" + f2);
             zweite.zellen.emplace_back();
-            zweite.zellen.emplace_back(personal ? uebersetze("Bruttogehalt") : uebersetze("Preis"), Stil::grau);
+            zweite.zellen.emplace_back(personal ? uebersetze("Bruttogehalt") : uebersetze("Preis"),
+                                       Stil::grau);
             zweite.zellen.emplace_back();
             wertZeile(r, zweite, pos, f2, Stil::eingabe, false, r1 + 1);
             blatt.zeilen.push_back(std::move(zweite));
@@ -421,14 +426,16 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel, const st
             ergebnis.gliederungsEbene = ebene;
             ergebnis.zellen.emplace_back(z.schluessel + (personal ? "#kosten" : "#ergebnis"));
             ergebnis.zellen.emplace_back();
-            ergebnis.zellen.emplace_back(personal ? uebersetze("Personalkosten") : ergebnisBezeichnung, Stil::grau);
+            ergebnis.zellen.emplace_back(personal ? uebersetze("Personalkosten") : ergebnisBezeichnung,
+                                         Stil::grau);
             ergebnis.zellen.emplace_back();
             ergebnisZeile(r, ergebnis, r1, r1 + 1, r3, personal);
             blatt.zeilen.push_back(std::move(ergebnis));
             ergebnisZeilen.push_back(r3);
         }
         summenZeilen.push_back(naechsteZeile(blatt));
-        summenZeile(r, blatt, uebersetze("Summe") + " " + uebersetze(gruppe.titel), ergebnisZeilen, Stil::summe);
+        summenZeile(r, blatt, uebersetze("Summe") + " " + uebersetze(gruppe.titel), ergebnisZeilen,
+                    Stil::summe);
         leerzeile(blatt);
     }
 

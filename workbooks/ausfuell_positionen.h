@@ -11,10 +11,10 @@ namespace kwx {
 // One item (or sub-item) of the plan document as a row group of the fill-in workbook.
 struct AusfuellZeile
 {
-    std::string schluessel;           // "erloese/0", "kosten/raumkosten/2/1"
-    Json* position = nullptr;         // the item inside the document (written into when applying)
-    std::vector<std::string> felder;  // {menge, preis}, {betrag} or {anzahl, gehalt}
-    std::string satzSchluessel;       // ustSatz or sozialSatz
+    std::string schluessel;          // "erloese/0", "kosten/raumkosten/2/1"
+    Json* position = nullptr;        // the item inside the document (written into when applying)
+    std::vector<std::string> felder; // {menge, preis}, {betrag} or {anzahl, gehalt}
+    std::string satzSchluessel;      // ustSatz or sozialSatz
     bool hatUnterpositionen = false;
     bool istUnterposition = false;
 };
@@ -31,7 +31,7 @@ struct AusfuellRahmen
     bool neuerPlan = false;
     int startJahr = 0;
     int startMonat = 1;
-    int spaeteJahre = 0;   // later-year columns
+    int spaeteJahre = 0;    // later-year columns
     std::string firmaBezug; // quoted company sheet name for formulas
     int letzteSpalte() const { return 16 + spaeteJahre; }
 };

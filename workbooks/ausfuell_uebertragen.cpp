@@ -75,12 +75,13 @@ void uebertrageInvestitionen(Json& d, const AusfuellMappe& mappe, const Periode&
         if (!monat && !jahr) {
             inv["datum"] = nullptr;
         } else {
-            const bool ausserhalb = !monat || !jahr || *monat < 1 || *monat > 12 || *jahr * 12 + *monat - 1 < erster ||
-                                    *jahr * 12 + *monat - 1 > letzter;
+            const bool ausserhalb = !monat || !jahr || *monat < 1 || *monat > 12 ||
+                                    *jahr * 12 + *monat - 1 < erster || *jahr * 12 + *monat - 1 > letzter;
             if (ausserhalb) {
-                hinweise.push_back(uebersetze("Investition „{0}“: Monat und Jahr liegen nicht im Planungszeitraum, das "
-                                              "Datum blieb unverändert.",
-                                              {name.empty() ? std::to_string(i) : name}));
+                hinweise.push_back(
+                    uebersetze("Investition „{0}“: Monat und Jahr liegen nicht im Planungszeitraum, das "
+                               "Datum blieb unverändert.",
+                               {name.empty() ? std::to_string(i) : name}));
             } else {
                 inv["datum"] = std::to_string(*jahr) + "-" + zweiStellig(static_cast<int>(*monat)) + "-01";
             }
@@ -172,7 +173,8 @@ std::vector<std::string> uebertrageAusfuellwerte(Json& d, const AusfuellMappe& m
 
     for (auto& zeile : ausfuellZeilen(d)) {
         Json& pos = *zeile.position;
-        const std::string schluessel = zeile.schluessel + "#" + (zeile.hatUnterpositionen ? "name" : zeile.felder[0]);
+        const std::string schluessel =
+            zeile.schluessel + "#" + (zeile.hatUnterpositionen ? "name" : zeile.felder[0]);
         if (!mappe.werte.contains(schluessel)) continue;
         const std::string positionsName = leseText(mappe, schluessel, spalteB);
         if (!positionsName.empty())
@@ -213,8 +215,8 @@ Unternehmensdaten leseUnternehmensdaten(const AusfuellMappe& mappe)
     const auto monat = leseGanzzahl(mappe, "startMonat", spalteC);
     const auto jahre = leseGanzzahl(mappe, "jahre", spalteC);
     if (!jahr || *jahr < 2000 || *jahr > 2100 || !monat || *monat < 1 || *monat > 12)
-        throw ImportFehler(
-            uebersetze("Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."));
+        throw ImportFehler(uebersetze(
+            "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."));
     if (!jahre || *jahre < 3 || *jahre > 14)
         throw ImportFehler(uebersetze("Bitte die Planjahre (3 bis 14) auf dem Blatt „Unternehmen“ angeben."));
     Unternehmensdaten u;

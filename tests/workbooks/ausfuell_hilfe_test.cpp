@@ -66,9 +66,10 @@ TEST(Ausfuellhilfe, MarkeSchluesselUndWerteDesPlans)
 
     const std::string firma = blattXml(erstelleAusfuellhilfe(d), 1);
     EXPECT_NE(firma.find("KWX-AUSFUELLHILFE|1|<"), std::string::npos);
-    EXPECT_NE(firma.find("<dataValidation sqref=\"C8:C11\" type=\"list\" allowBlank=\"1\" showErrorMessage=\"1\">"
-                         "<formula1>Listen!$A$1:$A$2</formula1>"),
-              std::string::npos);
+    EXPECT_NE(
+        firma.find("<dataValidation sqref=\"C8:C11\" type=\"list\" allowBlank=\"1\" showErrorMessage=\"1\">"
+                   "<formula1>Listen!$A$1:$A$2</formula1>"),
+        std::string::npos);
     EXPECT_NE(firma.find("sqref=\"C12:C14\" type=\"decimal\""), std::string::npos);
     EXPECT_EQ(firma.find("sqref=\"C5\""), std::string::npos);
     const std::string investitionen = blattXml(erstelleAusfuellhilfe(d), 5);
@@ -83,12 +84,13 @@ TEST(Ausfuellhilfe, NeuerPlanHatEingabenStattFesterPeriode)
     EXPECT_EQ(m.planId, "");
     EXPECT_EQ(m.reihenfolge.front(), "KWX-AUSFUELLHILFE|1|");
     const std::string firma = blattXml(bytes, 1);
-    for (const char* regel : {"sqref=\"C5\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
-                              "<formula1>2000</formula1><formula2>2100</formula2>",
-                              "sqref=\"C6\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
-                              "<formula1>1</formula1><formula2>12</formula2>",
-                              "sqref=\"C7\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
-                              "<formula1>3</formula1><formula2>14</formula2>"})
+    for (const char* regel :
+         {"sqref=\"C5\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
+          "<formula1>2000</formula1><formula2>2100</formula2>",
+          "sqref=\"C6\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
+          "<formula1>1</formula1><formula2>12</formula2>",
+          "sqref=\"C7\" type=\"whole\" allowBlank=\"1\" showErrorMessage=\"1\" operator=\"between\">"
+          "<formula1>3</formula1><formula2>14</formula2>"})
         EXPECT_NE(firma.find(regel), std::string::npos) << regel;
     // 13 later years; January empty, the months after it carry it on.
     const std::string ertraege = blattXml(bytes, 2);
@@ -157,12 +159,12 @@ TEST(Ausfuellhilfe, JahreswertJeFeld)
         double erwartet;
     };
     const Fall faelle[] = {
-        {&p, "menge", 1, 240.0},                  // sum
+        {&p, "menge", 1, 240.0},                          // sum
         {&p, "preis", 1, (60.0 * 2 + 180.0 * 3) / 240.0}, // weighted by quantity
-        {&nullMenge, "preis", 1, 3.0},            // no quantity: December's price
-        {&p, "anzahl", 1, 1.5},                   // average count
-        {&p, "gehalt", 1, 1222.22},               // weighted by count, rounded to cents
-        {&p, "menge", 2, 0.0},                    // beyond the list
+        {&nullMenge, "preis", 1, 3.0},                    // no quantity: December's price
+        {&p, "anzahl", 1, 1.5},                           // average count
+        {&p, "gehalt", 1, 1222.22},                       // weighted by count, rounded to cents
+        {&p, "menge", 2, 0.0},                            // beyond the list
     };
     for (const auto& f : faelle)
         EXPECT_DOUBLE_EQ(jahreswert(*f.position, f.feld, f.jahr), f.erwartet) << f.feld << " " << f.jahr;

@@ -61,11 +61,14 @@ TEST(AusfuellLesen, ZellartenUndZeilenOhneBezug)
     const std::string zeilen =
         test::markeZeile() +
         "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>0</v></c><c r=\"B5\" t=\"s\"><v>1</v></c>"
-        "<c r=\"E5\"><f>1/0</f></c><c r=\"F5\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"G5\" t=\"e\"><v>#DIV/0!</v></c>"
+        "<c r=\"E5\"><f>1/0</f></c><c r=\"F5\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"G5\" "
+        "t=\"e\"><v>#DIV/0!</v></c>"
         "<c r=\"H5\" t=\"b\"><v>1</v></c><c r=\"I5\"><v> 12.5 </v></c><c r=\"J5\"><v>zwölf</v></c>"
         "<c r=\"K5\" t=\"s\"><v>7</v></c><c r=\"L5\" t=\"e\"/></row>"
         // Without references the row follows the previous one, the cells count from A.
-        "<row><c " + is("zweite") + "</c><c><v>3</v></c><c " + is("x") + "</c></row>"
+        "<row><c " +
+        is("zweite") + "</c><c><v>3</v></c><c " + is("x") +
+        "</c></row>"
         "<row r=\"9\"><c r=\"A9\"><v>42</v></c><c r=\"B9\"><v>1</v></c></row>";
     const AusfuellMappe m = leseAusfuellhilfe(test::mappeAus(zeilen, geteilt));
     const std::string k = "erloese/0#menge";
@@ -88,8 +91,9 @@ TEST(AusfuellLesen, ZellartenUndZeilenOhneBezug)
         leseZahl(m, k, 4);
         FAIL();
     } catch (const ImportFehler& e) {
-        EXPECT_EQ(e.meldung(), "Ungültiger Wert „Formel ohne Ergebnis“ (Blatt „Unternehmen“, Zelle E5). Bitte "
-                               "korrigiere die Zelle und lies die Datei erneut ein.");
+        EXPECT_EQ(e.meldung(),
+                  "Ungültiger Wert „Formel ohne Ergebnis“ (Blatt „Unternehmen“, Zelle E5). Bitte "
+                  "korrigiere die Zelle und lies die Datei erneut ein.");
     }
 }
 
@@ -101,10 +105,10 @@ TEST(AusfuellLesen, TolerierteZahlen)
         std::optional<double> erwartet;
     };
     const Fall faelle[] = {
-        {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"1,5", 1.5},      {"1.234", 1.234},
-        {"1.234,00", 1234.0},  {"2.5%", 0.025},       {"19 %", 0.19},   {"€ 1 200", 1200.0},
-        {"1\u00a0200 $", 1200.0}, {"-3e2", -300.0},   {"abc", std::nullopt}, {"  ", std::nullopt},
-        {"1e999", std::nullopt}, {"--1", std::nullopt}, {".", std::nullopt},
+        {"1.234,56", 1234.56},    {"1,234.56", 1234.56}, {"1,5", 1.5},          {"1.234", 1.234},
+        {"1.234,00", 1234.0},     {"2.5%", 0.025},       {"19 %", 0.19},        {"€ 1 200", 1200.0},
+        {"1\u00a0200 $", 1200.0}, {"-3e2", -300.0},      {"abc", std::nullopt}, {"  ", std::nullopt},
+        {"1e999", std::nullopt},  {"--1", std::nullopt}, {".", std::nullopt},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(parseZahlTolerant(AusfuellWert(f.text)), f.erwartet) << f.text;
@@ -116,14 +120,25 @@ TEST(AusfuellLesen, TolerierteZahlen)
 
 TEST(AusfuellLesen, WertleserMitIhrenRegeln)
 {
-    const std::string zeilen = test::markeZeile() +
-                               "<row r=\"3\"><c r=\"A3\" " + is("k") + "</c>"
-                               "<c r=\"B3\" " + is("X") + "</c><c r=\"C3\" " + is("WAHR") + "</c>"
-                               "<c r=\"D3\" " + is("  ja ") + "</c><c r=\"E3\" " + is("-") + "</c>"
-                               "<c r=\"F3\" " + is("vielleicht") + "</c><c r=\"G3\" " + is("   ") + "</c>"
-                               "<c r=\"H3\" " + is("2026") + "</c><c r=\"I3\"><v>2026</v></c>"
-                               "<c r=\"J3\"><v>2026.5</v></c><c r=\"K3\" " + is("abc") + "</c>"
-                               "<c r=\"L3\" " + is("Так") + "</c><c r=\"M3\" " + is("Sí") + "</c></row>";
+    const std::string zeilen = test::markeZeile() + "<row r=\"3\"><c r=\"A3\" " + is("k") +
+                               "</c>"
+                               "<c r=\"B3\" " +
+                               is("X") + "</c><c r=\"C3\" " + is("WAHR") +
+                               "</c>"
+                               "<c r=\"D3\" " +
+                               is("  ja ") + "</c><c r=\"E3\" " + is("-") +
+                               "</c>"
+                               "<c r=\"F3\" " +
+                               is("vielleicht") + "</c><c r=\"G3\" " + is("   ") +
+                               "</c>"
+                               "<c r=\"H3\" " +
+                               is("2026") +
+                               "</c><c r=\"I3\"><v>2026</v></c>"
+                               "<c r=\"J3\"><v>2026.5</v></c><c r=\"K3\" " +
+                               is("abc") +
+                               "</c>"
+                               "<c r=\"L3\" " +
+                               is("Так") + "</c><c r=\"M3\" " + is("Sí") + "</c></row>";
     const AusfuellMappe m = leseAusfuellhilfe(test::mappeAus(zeilen));
     const auto wirft = [&](auto&& leser) {
         try {
@@ -159,8 +174,9 @@ TEST(AusfuellLesen, WertleserMitIhrenRegeln)
     try {
         leseJaNein(m, "k", 5);
     } catch (const ImportFehler& e) {
-        EXPECT_EQ(e.meldung(), "Ungültiger Wert „vielleicht“ (Blatt „Unternehmen“, Zelle F3). Bitte korrigiere die "
-                               "Zelle und lies die Datei erneut ein.");
+        EXPECT_EQ(e.meldung(),
+                  "Ungültiger Wert „vielleicht“ (Blatt „Unternehmen“, Zelle F3). Bitte korrigiere die "
+                  "Zelle und lies die Datei erneut ein.");
     }
 }
 
@@ -190,7 +206,8 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
     std::vector<std::pair<std::string, std::string>> viele = test::mappenTeile(test::markeZeile());
     for (int i = 0; i < 5000; ++i)
         viele.emplace_back("leer/" + std::to_string(i), "");
-    EXPECT_EQ(meldungVon(test::zipAus(viele, true)), "Die Datei enthält mehr als 1.000 Teile und wird nicht eingelesen.");
+    EXPECT_EQ(meldungVon(test::zipAus(viele, true)),
+              "Die Datei enthält mehr als 1.000 Teile und wird nicht eingelesen.");
 
     // 8 MB of blanks deflate to a few kilobytes: far beyond the ratio of a real sheet.
     auto bombe = test::mappenTeile(test::markeZeile());
@@ -200,19 +217,23 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
               "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen.");
 
     auto entitaet = test::mappenTeile(test::markeZeile());
-    entitaet[0].second = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>" +
-                         entitaet[0].second;
+    entitaet[0].second =
+        "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>" +
+        entitaet[0].second;
     EXPECT_EQ(meldungVon(test::zipAus(entitaet)),
               "Die Datei enthält eine DOCTYPE-Angabe und wird aus Sicherheitsgründen nicht eingelesen.");
 
-    const std::string zuGross = "Ein Blatt der Datei hat mehr als 100.000 Zeilen oder 16.384 Spalten. Die Datei wird "
-                                "nicht eingelesen.";
+    const std::string zuGross =
+        "Ein Blatt der Datei hat mehr als 100.000 Zeilen oder 16.384 Spalten. Die Datei wird "
+        "nicht eingelesen.";
     EXPECT_EQ(meldungVon(test::mappeAus(test::markeZeile() + "<row r=\"100001\"/>")), zuGross);
-    EXPECT_EQ(meldungVon(test::mappeAus(test::markeZeile() + "<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>")),
-              zuGross);
+    EXPECT_EQ(
+        meldungVon(test::mappeAus(test::markeZeile() + "<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>")),
+        zuGross);
     // The last column is still read.
-    EXPECT_EQ(meldungVon(test::mappeAus(test::markeZeile() + "<row r=\"2\"><c r=\"XFD2\"><v>1</v></c></row>")),
-              "(keine)");
+    EXPECT_EQ(
+        meldungVon(test::mappeAus(test::markeZeile() + "<row r=\"2\"><c r=\"XFD2\"><v>1</v></c></row>")),
+        "(keine)");
 }
 
 TEST(AusfuellLesen, SpaltenIndex)

@@ -15,7 +15,8 @@
 namespace kwx::test {
 
 // A ZIP archive of the parts, deflated unless `gespeichert`.
-inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>& teile, bool gespeichert = false)
+inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>& teile,
+                          bool gespeichert = false)
 {
     zip_error_t fehler;
     zip_error_init(&fehler);
@@ -27,7 +28,8 @@ inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>
         zip_source_t* q = zip_source_buffer_create(inhalt.data(), inhalt.size(), 0, &fehler);
         const zip_int64_t i = zip_file_add(archiv, name.c_str(), q, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (i < 0) throw std::runtime_error("zip_file_add " + name);
-        zip_set_file_compression(archiv, static_cast<zip_uint64_t>(i), gespeichert ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+        zip_set_file_compression(archiv, static_cast<zip_uint64_t>(i),
+                                 gespeichert ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
     }
     if (zip_close(archiv) != 0) throw std::runtime_error("zip_close");
     zip_source_open(ziel);
@@ -43,7 +45,7 @@ inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>
 
 // A workbook with one sheet "Unternehmen" of the given <sheetData> content, optional shared strings.
 inline std::vector<std::pair<std::string, std::string>> mappenTeile(const std::string& sheetData,
-                                                                     const std::string& sharedStrings = {})
+                                                                    const std::string& sharedStrings = {})
 {
     std::vector<std::pair<std::string, std::string>> t = {
         {"xl/workbook.xml",
@@ -54,13 +56,13 @@ inline std::vector<std::pair<std::string, std::string>> mappenTeile(const std::s
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" Type=\"x\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
         {"xl/worksheets/sheet1.xml",
-         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
-             "</sheetData></worksheet>"},
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+             sheetData + "</sheetData></worksheet>"},
     };
     if (!sharedStrings.empty())
         t.emplace_back("xl/sharedStrings.xml",
-                       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sharedStrings +
-                           "</sst>");
+                       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                           sharedStrings + "</sst>");
     return t;
 }
 
@@ -86,23 +88,25 @@ inline std::optional<std::string> vonLibreOfficeGespeichert(const std::string& x
     std::filesystem::create_directories(temp.pfad / "aus");
     d::schreibeDatei(temp.pfad / "profil" / "user" / "registrymodifications.xcu", d::profilEinstellungen);
     d::schreibeDatei(temp.pfad / "mappe.xlsx", xlsx);
-    const auto lauf = d::fuehreAus({soffice->string(), "-env:UserInstallation=file://" + (temp.pfad / "profil").string(),
-                                    "--headless", "--norestore", "--convert-to", "xlsx", "--outdir",
-                                    (temp.pfad / "aus").string(), (temp.pfad / "mappe.xlsx").string()},
-                                   std::chrono::seconds(120), temp.pfad / "soffice.log");
+    const auto lauf =
+        d::fuehreAus({soffice->string(), "-env:UserInstallation=file://" + (temp.pfad / "profil").string(),
+                      "--headless", "--norestore", "--convert-to", "xlsx", "--outdir",
+                      (temp.pfad / "aus").string(), (temp.pfad / "mappe.xlsx").string()},
+                     std::chrono::seconds(120), temp.pfad / "soffice.log");
     if (!lauf.gestartet || lauf.abgelaufen || lauf.rueckgabe != 0) return std::nullopt;
     return d::leseDatei(temp.pfad / "aus" / "mappe.xlsx");
 }
 
 // Runs the Python statements on the openpyxl workbook `mappe` and returns the saved bytes.
-inline std::optional<std::string> mitOpenpyxlGeaendert(const std::string& xlsx, const std::string& anweisungen)
+inline std::optional<std::string> mitOpenpyxlGeaendert(const std::string& xlsx,
+                                                       const std::string& anweisungen)
 {
     namespace d = neuberechnung_detail;
     d::TempOrdner temp;
     if (temp.pfad.empty()) return std::nullopt;
     d::schreibeDatei(temp.pfad / "mappe.xlsx", xlsx);
-    const std::string skript = "import sys, openpyxl\nmappe = openpyxl.load_workbook(sys.argv[1])\n" + anweisungen +
-                               "\nmappe.save(sys.argv[1])\n";
+    const std::string skript = "import sys, openpyxl\nmappe = openpyxl.load_workbook(sys.argv[1])\n" +
+                               anweisungen + "\nmappe.save(sys.argv[1])\n";
     const auto lauf = d::fuehreAus({"/usr/bin/python3", "-c", skript, (temp.pfad / "mappe.xlsx").string()},
                                    std::chrono::seconds(60), temp.pfad / "python.log");
     if (!lauf.gestartet || lauf.abgelaufen || lauf.rueckgabe != 0) return std::nullopt;

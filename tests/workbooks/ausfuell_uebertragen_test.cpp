@@ -48,9 +48,10 @@ TEST(AusfuellUebertragen, PeriodeMussPassen)
     test::verlaengereReihen(d, 36, 72);
     d["years"] = 6;
     const Json vorher = d;
-    EXPECT_EQ(meldungVon(d, fuenf),
-              "Gründungsjahr, Gründungsmonat oder Planjahre in der Datei passen nicht zu diesem Plan (04/2026, 6 "
-              "Jahre). Lies die Datei als neuen Plan ein oder erstelle die Ausfüll-Hilfe aus diesem Plan neu.");
+    EXPECT_EQ(
+        meldungVon(d, fuenf),
+        "Gründungsjahr, Gründungsmonat oder Planjahre in der Datei passen nicht zu diesem Plan (04/2026, 6 "
+        "Jahre). Lies die Datei als neuen Plan ein oder erstelle die Ausfüll-Hilfe aus diesem Plan neu.");
     EXPECT_EQ(d, vorher);
 }
 
@@ -91,21 +92,21 @@ TEST(AusfuellUebertragen, UnternehmenPositionenUndInvestitionen)
     setze(m, "gewstHebesatz", 2, 470.0);
     setze(m, "habenzins", 2, std::nullopt);
     const std::string menge = "erloese/0#menge";
-    setze(m, menge, 1, std::nullopt);       // name cleared
-    setze(m, menge, 4, 999.0);              // January lies before the start and is not read
-    setze(m, menge, 7, std::nullopt);       // April cleared
+    setze(m, menge, 1, std::nullopt); // name cleared
+    setze(m, menge, 4, 999.0);        // January lies before the start and is not read
+    setze(m, menge, 7, std::nullopt); // April cleared
     setze(m, menge, 17, jahreswert(d["erloese"][0], "menge", 1) + 0.004); // unchanged within 0.005
     setze(m, menge, 18, 1200.0);
     setze(m, "erloese/1#preis", 17, 12.5);
-    setze(m, "investitionen/0", 3, std::nullopt);  // month without year
-    setze(m, "investitionen/7", 2, 2.0);           // February of the founding year
+    setze(m, "investitionen/0", 3, std::nullopt); // month without year
+    setze(m, "investitionen/7", 2, 2.0);          // February of the founding year
     setze(m, "investitionen/7", 3, 2027.0);
     setze(m, "investitionen/7", 1, std::string("Kaffeeröster"));
-    setze(m, "investitionen/1", 2, std::nullopt);  // both cleared
+    setze(m, "investitionen/1", 2, std::nullopt); // both cleared
     setze(m, "investitionen/1", 3, std::nullopt);
     setze(m, "investitionen/1", 7, std::string("Nein"));
     setze(m, "investitionen/2", 7, std::nullopt);
-    setze(m, "investitionen/3", 2, 1.0);            // January of the year after the plan
+    setze(m, "investitionen/3", 2, 1.0); // January of the year after the plan
     setze(m, "investitionen/3", 3, 2030.0);
     setze(m, "investitionen/4", 5, 7.0);
 
@@ -123,7 +124,8 @@ TEST(AusfuellUebertragen, UnternehmenPositionenUndInvestitionen)
     EXPECT_EQ(e0["menge"][0], alt["erloese"][0]["menge"][0]);
     EXPECT_EQ(e0["menge"][3].get<double>(), 0.0);
     for (int i = 12; i < 24; ++i)
-        EXPECT_EQ(e0["menge"][static_cast<std::size_t>(i)], alt["erloese"][0]["menge"][static_cast<std::size_t>(i)]);
+        EXPECT_EQ(e0["menge"][static_cast<std::size_t>(i)],
+                  alt["erloese"][0]["menge"][static_cast<std::size_t>(i)]);
     EXPECT_NEAR(jahreswert(e0, "menge", 2), 1200.0, 1e-9);
     EXPECT_FALSE(e0.contains("saison"));
     for (int i = 12; i < 24; ++i)
@@ -140,11 +142,12 @@ TEST(AusfuellUebertragen, UnternehmenPositionenUndInvestitionen)
     EXPECT_EQ(inv[2]["gwg"], true);
     EXPECT_EQ(inv[3]["datum"], alt["investitionen"][3]["datum"]);
     EXPECT_DOUBLE_EQ(inv[4]["ustSatz"].get<double>(), 0.07);
-    EXPECT_EQ(hinweise, (std::vector<std::string>{
-                            "Investition „Siebträgermaschine und Mühlen“: Monat und Jahr liegen nicht im "
-                            "Planungszeitraum, das Datum blieb unverändert.",
-                            "Investition „Kassensystem“: Monat und Jahr liegen nicht im Planungszeitraum, das Datum "
-                            "blieb unverändert."}));
+    EXPECT_EQ(hinweise,
+              (std::vector<std::string>{
+                  "Investition „Siebträgermaschine und Mühlen“: Monat und Jahr liegen nicht im "
+                  "Planungszeitraum, das Datum blieb unverändert.",
+                  "Investition „Kassensystem“: Monat und Jahr liegen nicht im Planungszeitraum, das Datum "
+                  "blieb unverändert."}));
 }
 
 TEST(AusfuellUebertragen, JahreswertVerteiltAufDieMonate)
@@ -158,8 +161,13 @@ TEST(AusfuellUebertragen, JahreswertVerteiltAufDieMonate)
     };
     const std::vector<double> null(12, 0.0);
     const Fall faelle[] = {
-        {"menge", {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 400, {133.33, 133.33, 133.34, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"betrag", null, 1000,
+        {"menge",
+         {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         400,
+         {133.33, 133.33, 133.34, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"betrag",
+         null,
+         1000,
          {83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.37}},
         {"menge", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 10.005, {10.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"preis", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12.5, std::vector<double>(12, 12.5)},
@@ -242,11 +250,15 @@ TEST(AusfuellUebertragen, NeuerPlanAusDerMappe)
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"startJahr", std::nullopt, "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
-        {"startJahr", 1999.0, "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
-        {"startMonat", 13.0, "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
+        {"startJahr", std::nullopt,
+         "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
+        {"startJahr", 1999.0,
+         "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
+        {"startMonat", 13.0,
+         "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."},
         {"jahre", 2.0, "Bitte die Planjahre (3 bis 14) auf dem Blatt „Unternehmen“ angeben."},
-        {"jahre", std::string("viele"), "Bitte die Planjahre (3 bis 14) auf dem Blatt „Unternehmen“ angeben."},
+        {"jahre", std::string("viele"),
+         "Bitte die Planjahre (3 bis 14) auf dem Blatt „Unternehmen“ angeben."},
     };
     for (const auto& f : faelle) {
         AusfuellMappe kaputt = m;

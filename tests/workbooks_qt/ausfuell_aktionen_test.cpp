@@ -65,10 +65,7 @@ struct Lauf
         return d;
     }
 
-    void schreibe(const std::string& inhalt)
-    {
-        std::ofstream(datei, std::ios::binary) << inhalt;
-    }
+    void schreibe(const std::string& inhalt) { std::ofstream(datei, std::ios::binary) << inhalt; }
 
     std::string meldung()
     {
@@ -105,11 +102,16 @@ TEST_F(AusfuellTest, RundreiseMitOpenpyxlSicherungUndRueckgaengig)
     const AusfuellMappe eigen = leseAusfuellhilfe(bytes[0]);
     const int zeile = eigen.orte.at("erloese/0#menge").second;
     const int inv = eigen.orte.at("investitionen/6").second;
-    const auto geaendert = test::mitOpenpyxlGeaendert(
-        bytes[0], "mappe['Unternehmen']['C4'] = 'Café am Markt'\n"
-                  "mappe['Erträge']['H" + std::to_string(zeile) + "'] = 777\n"
-                  "mappe['Erträge']['S" + std::to_string(zeile) + "'] = '12.000,00'\n"
-                  "mappe['Investitionen']['C" + std::to_string(inv) + "'] = 13\n");
+    const auto geaendert =
+        test::mitOpenpyxlGeaendert(bytes[0], "mappe['Unternehmen']['C4'] = 'Café am Markt'\n"
+                                             "mappe['Erträge']['H" +
+                                                 std::to_string(zeile) +
+                                                 "'] = 777\n"
+                                                 "mappe['Erträge']['S" +
+                                                 std::to_string(zeile) +
+                                                 "'] = '12.000,00'\n"
+                                                 "mappe['Investitionen']['C" +
+                                                 std::to_string(inv) + "'] = 13\n");
     ASSERT_TRUE(geaendert);
     schreibe(*geaendert);
     const Json alt = plan->dokument();
@@ -126,7 +128,8 @@ TEST_F(AusfuellTest, RundreiseMitOpenpyxlSicherungUndRueckgaengig)
     for (int i = 24; i < 36; ++i)
         jahr3 += neu->dokument()["erloese"][0]["menge"][static_cast<std::size_t>(i)].get<double>();
     EXPECT_NEAR(jahr3, 12000.0, 1e-6);
-    EXPECT_EQ(planNamen(), (std::vector<std::string>{"Café am Markt", "Café Lindenblüte (vor Excel-Import)"}));
+    EXPECT_EQ(planNamen(),
+              (std::vector<std::string>{"Café am Markt", "Café Lindenblüte (vor Excel-Import)"}));
     for (const auto& p : u.speicher.sichtbarePlaene()) {
         if (p->planId() != plan->planId()) {
             EXPECT_EQ(p->dokument()["erloese"], alt["erloese"]);
@@ -164,14 +167,16 @@ TEST_F(AusfuellTest, FehlerfaelleLassenDenPlanUnveraendert)
         {"Dialog scheitert", [](Lauf& t) { t.dialogScheitert = true; }, gelesen, 1, false},
         {"Datei fehlt", [](Lauf& t) { t.gewaehlt = t.datei + ".fehlt"; }, gelesen, 1, false},
         {"leer", [](Lauf& t) { t.schreibe(""); },
-         "Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade eine andere Sicherung.",
+         "Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. Bitte lade eine andere "
+         "Sicherung.",
          1, false},
         {"keine Mappe", [](Lauf& t) { t.schreibe("{\"name\": 1}"); },
          "Diese Datei ist keine Excel-Ausfüll-Hilfe aus KWX Zentavo.", 1, false},
         {"zu groß", [](Lauf& t) { t.schreibe(std::string(21u * 1024u * 1024u, 'x')); },
          "Die Datei ist größer als 20 MB und wird nicht eingelesen.", 1, false},
         {"andere Periode", [&](Lauf& t) { t.schreibe(erstelleAusfuellhilfe(laenger)); },
-         "Gründungsjahr, Gründungsmonat oder Planjahre in der Datei passen nicht zu diesem Plan (04/2027, 3 Jahre). "
+         "Gründungsjahr, Gründungsmonat oder Planjahre in der Datei passen nicht zu diesem Plan (04/2027, 3 "
+         "Jahre). "
          "Lies die Datei als neuen Plan ein oder erstelle die Ausfüll-Hilfe aus diesem Plan neu.",
          1, false},
         {"Bestätigung abgebrochen",
@@ -191,7 +196,8 @@ TEST_F(AusfuellTest, FehlerfaelleLassenDenPlanUnveraendert)
              t.schreibe(eigen);
              t.u.scheitert.insert(t.plan->planId());
          },
-         "Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der Browserspeicher voll ist. "
+         "Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der Browserspeicher "
+         "voll ist. "
          "Ungesicherte Änderungen gehen beim Schließen verloren. Bitte sichere den Plan jetzt als Datei.",
          2, true},
     };
@@ -222,8 +228,10 @@ TEST_F(AusfuellTest, MappeAusAnderemPlanWarntImDialog)
         dialog->findChild<QPushButton*>(QStringLiteral("ausfuellhilfe_uebernehmen"))->click();
     });
     EXPECT_TRUE(bestaetigeUebernahmeDialog(u.kontext(), "Plan B", true));
-    EXPECT_EQ(text, "Die Werte aus der Datei ersetzen die Werte in „Plan B“. Vorher wird die Sicherheitskopie „Plan B "
-                    "(vor Excel-Import)“ angelegt.\n\nAchtung: Die Datei wurde aus einem anderen Plan erstellt.");
+    EXPECT_EQ(
+        text,
+        "Die Werte aus der Datei ersetzen die Werte in „Plan B“. Vorher wird die Sicherheitskopie „Plan B "
+        "(vor Excel-Import)“ angelegt.\n\nAchtung: Die Datei wurde aus einem anderen Plan erstellt.");
 }
 
 TEST_F(AusfuellTest, LeereMappeImDezemberUndNeuerPlanDaraus)
@@ -239,8 +247,8 @@ TEST_F(AusfuellTest, LeereMappeImDezemberUndNeuerPlanDaraus)
     EXPECT_EQ(zellwert(leer, "startMonat", 2), AusfuellWert(1.0));
     meldung();
 
-    const auto ausgefuellt =
-        test::mitOpenpyxlGeaendert(bytes[0], "mappe['Unternehmen']['C4'] = None\nmappe['Unternehmen']['C7'] = 4\n");
+    const auto ausgefuellt = test::mitOpenpyxlGeaendert(
+        bytes[0], "mappe['Unternehmen']['C4'] = None\nmappe['Unternehmen']['C7'] = 4\n");
     ASSERT_TRUE(ausgefuellt);
     // openpyxl keeps no formula results; the spreadsheet program calculates them when it saves.
     const auto berechnet = test::vonLibreOfficeGespeichert(*ausgefuellt);
@@ -258,19 +266,31 @@ TEST_F(AusfuellTest, LeereMappeImDezemberUndNeuerPlanDaraus)
     schreibe(*test::vonLibreOfficeGespeichert(
         *test::mitOpenpyxlGeaendert(bytes[0], "mappe['Unternehmen']['C5'] = None\n")));
     EXPECT_EQ(neuerPlanAusAusfuellhilfe(u.kontext(), dienste()), nullptr);
-    EXPECT_EQ(meldung(), "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben.");
+    EXPECT_EQ(meldung(),
+              "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben.");
     EXPECT_EQ(u.speicher.sichtbarePlaene().size(), 2u);
 }
 
 TEST_F(AusfuellTest, KarteMitBeidenKnoepfen)
 {
     std::unique_ptr<QWidget> karte(ausfuellhilfeKarte(u.kontext(), plan));
-    for (const auto& [schluessel, text] : {std::pair{"ausfuellhilfe_export", "Ausfüll-Hilfe erstellen"},
-                                           std::pair{"ausfuellhilfe_import", "Ausgefüllte Datei übernehmen"}}) {
+    for (const auto& [schluessel, text] :
+         {std::pair{"ausfuellhilfe_export", "Ausfüll-Hilfe erstellen"},
+          std::pair{"ausfuellhilfe_import", "Ausgefüllte Datei übernehmen"}}) {
         auto* knopf = karte->findChild<QPushButton*>(QString::fromLatin1(schluessel));
         ASSERT_NE(knopf, nullptr) << schluessel;
         EXPECT_TRUE(knopf->isEnabled());
         EXPECT_EQ(knopf->text().toStdString(), text);
+    }
+    // Side by side when wide, one below the other when narrow.
+    auto* erstellen = karte->findChild<QPushButton*>(QStringLiteral("ausfuellhilfe_export"));
+    auto* importieren = karte->findChild<QPushButton*>(QStringLiteral("ausfuellhilfe_import"));
+    for (const auto& [breite, nebeneinander] : {std::pair{700, true}, std::pair{220, false}}) {
+        karte->resize(breite, 300);
+        karte->show();
+        QApplication::processEvents();
+        EXPECT_EQ(erstellen->y() == importieren->y(), nebeneinander) << breite;
+        karte->grab().save(QString::fromStdString("/tmp/ausfuell_karte_" + std::to_string(breite) + ".png"));
     }
 }
 

@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <exception>
 #include <filesystem>
@@ -71,7 +74,8 @@ Json lokalisierteVorlage()
 // before anything changes; the store's migrations run as for any opened plan.
 void pruefeBerechnung(PlanSpeicher& speicher, const Json& dokument)
 {
-    const PlanPtr pruefung = speicher.oeffnePlanEintrag("pruefung", std::make_shared<Json>(kopieJson(dokument)));
+    const PlanPtr pruefung =
+        speicher.oeffnePlanEintrag("pruefung", std::make_shared<Json>(kopieJson(dokument)));
     (void)pruefung->ergebnis();
 }
 
@@ -84,8 +88,49 @@ void biete(const TeilenUmgebung& umgebung, const std::string& bytes, const std::
 TeilenUmgebung teilenFuer(const Kontext& kontext, const AusfuellDienste& dienste)
 {
     if (dienste.teilen) return dienste.teilen();
-    return teilenUmgebungFuer(kontext.element, [kontext](const std::string& text) { zeigeMeldung(kontext, text); });
+    return teilenUmgebungFuer(kontext.element,
+                              [kontext](const std::string& text) { zeigeMeldung(kontext, text); });
 }
+
+// Buttons side by side, one below the other when the width does not suffice for both.
+class UmbrechendeKnoepfe : public QWidget
+{
+  public:
+    UmbrechendeKnoepfe()
+    {
+        reihe_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        reihe_->setContentsMargins(0, 0, 0, 0);
+        reihe_->setSpacing(8);
+        // The row must be able to get narrower than both buttons side by side.
+        reihe_->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    void fuegeHinzu(QPushButton* knopf) { reihe_->addWidget(knopf); }
+    // As narrow as the widest button; the buttons then stand one below the other.
+    QSize minimumSizeHint() const override
+    {
+        QSize s(0, 0);
+        for (int i = 0; i < reihe_->count(); ++i)
+            if (QWidget* w = reihe_->itemAt(i)->widget()) s = s.expandedTo(w->minimumSizeHint());
+        return s;
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* ereignis) override
+    {
+        int noetig = 0;
+        for (int i = 0; i < reihe_->count(); ++i)
+            if (QWidget* w = reihe_->itemAt(i)->widget()) noetig += w->sizeHint().width();
+        noetig += 8 * std::max(0, reihe_->count() - 1);
+        const bool nebeneinander = width() >= noetig;
+        reihe_->setDirection(nebeneinander ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        reihe_->setSpacing(nebeneinander ? 8 : 4);
+        setMinimumHeight(reihe_->minimumSize().height());
+        QWidget::resizeEvent(ereignis);
+    }
+
+  private:
+    QBoxLayout* reihe_;
+};
 
 QLabel* notiz(const std::string& text)
 {
@@ -107,8 +152,9 @@ AusfuellDienste standardAusfuellDienste(const Kontext& kontext)
     const QPointer<QWidget> fenster = kontext.fenster;
     d.waehleDatei = [fenster](const std::string& titel,
                               const std::optional<std::string>& startOrdner) -> std::optional<std::string> {
-        const QString pfad = QFileDialog::getOpenFileName(fenster.data(), q(titel), q(dialogStartOrdner(startOrdner)),
-                                                          QStringLiteral("Excel (*.xlsx);;* (*)"));
+        const QString pfad =
+            QFileDialog::getOpenFileName(fenster.data(), q(titel), q(dialogStartOrdner(startOrdner)),
+                                         QStringLiteral("Excel (*.xlsx);;* (*)"));
         if (pfad.isEmpty()) return std::nullopt;
         return pfad.toStdString();
     };
@@ -123,7 +169,8 @@ AusfuellDienste standardAusfuellDienste(const Kontext& kontext)
     return d;
 }
 
-void zeigeMeldungMitHinweisen(const Kontext& kontext, const std::string& text, const std::vector<std::string>& hinweise)
+void zeigeMeldungMitHinweisen(const Kontext& kontext, const std::string& text,
+                              const std::vector<std::string>& hinweise)
 {
     std::string t = text;
     for (const auto& h : hinweise)
@@ -140,12 +187,13 @@ void speichereAusfuellhilfe(const Kontext& kontext, const PlanPtr& plan, const A
         bytes = erstelleAusfuellhilfe(plan->dokument(), false, waehrungDesPlans(*plan), plan->planId());
     } catch (const std::exception& e) {
         protokolliere("Ausfüll-Hilfe: Erstellen fehlgeschlagen", e.what());
-        if (umgebung.zeigeMeldung) umgebung.zeigeMeldung(uebersetze("Die Excel-Datei konnte nicht erstellt werden."));
+        if (umgebung.zeigeMeldung)
+            umgebung.zeigeMeldung(uebersetze("Die Excel-Datei konnte nicht erstellt werden."));
         return;
     }
     biete(umgebung, bytes,
-          DateiAblage::dateiNameFuerPlan(plan->planId(), plan->planName()) + " - " + uebersetze("Ausfuell-Hilfe") +
-              ".xlsx");
+          DateiAblage::dateiNameFuerPlan(plan->planId(), plan->planName()) + " - " +
+              uebersetze("Ausfuell-Hilfe") + ".xlsx");
 }
 
 void speichereLeereAusfuellhilfeMappe(const Kontext& kontext)
@@ -183,7 +231,8 @@ std::optional<AusfuellMappe> waehleAusfuellhilfe(const Kontext& kontext, const A
     const Bildschirm bildschirm(kontext);
     std::optional<std::string> pfad;
     try {
-        const auto start = dienste.standardSicherungsOrdner ? dienste.standardSicherungsOrdner() : std::nullopt;
+        const auto start =
+            dienste.standardSicherungsOrdner ? dienste.standardSicherungsOrdner() : std::nullopt;
         pfad = dienste.waehleDatei(uebersetze("Excel-Ausfüll-Hilfe einlesen"), start);
     } catch (...) {
         bildschirm.melde(gelesenFehler());
@@ -197,8 +246,9 @@ std::optional<AusfuellMappe> waehleAusfuellhilfe(const Kontext& kontext, const A
         if (!fehler && groesse > hoechsteImportGroesse) throw zuGrosseDateiFehler();
         const std::string bytes = leseGewaehlteDatei(*pfad, static_cast<std::size_t>(hoechsteImportGroesse));
         if (bytes.empty()) {
-            bildschirm.melde(uebersetze("Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. "
-                                        "Bitte lade eine andere Sicherung."));
+            bildschirm.melde(
+                uebersetze("Die Datei ist leer (0 Byte) und wurde offenbar unvollständig gespeichert. "
+                           "Bitte lade eine andere Sicherung."));
             return std::nullopt;
         }
         return leseAusfuellhilfe(bytes);
@@ -211,12 +261,13 @@ std::optional<AusfuellMappe> waehleAusfuellhilfe(const Kontext& kontext, const A
     return std::nullopt;
 }
 
-UebernahmeErgebnis wendeAusfuellhilfeAn(PlanSpeicher& speicher, const std::string& planId, const AusfuellMappe& mappe,
-                                        const std::string& suffix)
+UebernahmeErgebnis wendeAusfuellhilfeAn(PlanSpeicher& speicher, const std::string& planId,
+                                        const AusfuellMappe& mappe, const std::string& suffix)
 {
     speicher.dupliziere(planId, suffix);
     UebernahmeErgebnis ergebnis;
-    speicher.aktualisierePlan(planId, [&](Json& d) { ergebnis.hinweise = uebertrageAusfuellwerte(d, mappe); });
+    speicher.aktualisierePlan(planId,
+                              [&](Json& d) { ergebnis.hinweise = uebertrageAusfuellwerte(d, mappe); });
     ergebnis.gespeichert = !speicher.speicherFehlerVon(planId).has_value();
     return ergebnis;
 }
@@ -262,9 +313,11 @@ void uebernimmAusfuellhilfe(const Kontext& kontext, const PlanPtr& seitenPlan, c
         zeigeMeldungMitHinweisen(kontext, uebersetze("Die Werte aus der Excel-Datei wurden übernommen."),
                                  ergebnis.hinweise);
     else
-        zeigeMeldung(kontext, uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil "
-                                         "der Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen "
-                                         "verloren. Bitte sichere den Plan jetzt als Datei."));
+        zeigeMeldung(
+            kontext,
+            uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil "
+                       "der Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen "
+                       "verloren. Bitte sichere den Plan jetzt als Datei."));
 }
 
 PlanPtr neuerPlanAusAusfuellhilfe(const Kontext& kontext)
@@ -285,8 +338,9 @@ PlanPtr neuerPlanAusAusfuellhilfe(const Kontext& kontext, const AusfuellDienste&
         pruefeBerechnung(speicher, dokument);
         PlanPtr plan = speicher.fuegePlanHinzu(kopieJson(dokument));
         if (bildschirm.da())
-            zeigeMeldungMitHinweisen(kontext, uebersetze("„{0}“ wurde aus der Excel-Datei angelegt.", {plan->planName()}),
-                                     hinweise);
+            zeigeMeldungMitHinweisen(
+                kontext, uebersetze("„{0}“ wurde aus der Excel-Datei angelegt.", {plan->planName()}),
+                hinweise);
         return plan;
     } catch (const ImportFehler& e) {
         bildschirm.melde(e.meldung());
@@ -313,7 +367,8 @@ bool bestaetigeUebernahmeDialog(const Kontext& kontext, const std::string& planN
     std::string inhalt = uebersetze("Die Werte aus der Datei ersetzen die Werte in „{0}“. Vorher wird die "
                                     "Sicherheitskopie „{0} ({1})“ angelegt.",
                                     {planName, uebersetze("vor Excel-Import")});
-    if (ausAnderemPlan) inhalt += "\n\n" + uebersetze("Achtung: Die Datei wurde aus einem anderen Plan erstellt.");
+    if (ausAnderemPlan)
+        inhalt += "\n\n" + uebersetze("Achtung: Die Datei wurde aus einem anderen Plan erstellt.");
     auto* text = new QLabel(q(inhalt), &dialog);
     text->setObjectName(QStringLiteral("ausfuellhilfe_frage"));
     text->setTextFormat(Qt::PlainText);
@@ -366,21 +421,20 @@ QWidget* ausfuellhilfeKarte(const Kontext& kontext, const PlanPtr& plan)
     reihe->addWidget(new HilfeKnopf(k, uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
     spalte->addWidget(kopf);
 
-    auto* knoepfe = new QWidget;
-    auto* knopfReihe = new QHBoxLayout(knoepfe);
-    knopfReihe->setContentsMargins(0, 0, 0, 0);
-    knopfReihe->setSpacing(8);
+    auto* knoepfe = new UmbrechendeKnoepfe;
     auto* erstellen = umrandeterKnopf(q(uebersetze("Ausfüll-Hilfe erstellen")));
     erstellen->setObjectName(QStringLiteral("ausfuellhilfe_export"));
     auto* uebernehmen = umrandeterKnopf(q(uebersetze("Ausgefüllte Datei übernehmen")));
     uebernehmen->setObjectName(QStringLiteral("ausfuellhilfe_import"));
-    knopfReihe->addWidget(erstellen);
-    knopfReihe->addWidget(uebernehmen);
+    knoepfe->fuegeHinzu(erstellen);
+    knoepfe->fuegeHinzu(uebernehmen);
     spalte->addWidget(knoepfe);
-    spalte->addWidget(notiz(uebersetze("Erträge, Wareneinsatz, alle Kosten mit Personal und Investitionen in Excel "
-                                       "ausfüllen: Gründungsjahr je Monat, Folgejahre als Jahreswert. Danach die Datei "
-                                       "wieder einlesen; vorher entsteht eine Sicherheitskopie des Plans.")));
-    QObject::connect(erstellen, &QPushButton::clicked, erstellen, [k, plan] { ausfuellHilfeErstellenAktion(k, plan); });
+    spalte->addWidget(
+        notiz(uebersetze("Erträge, Wareneinsatz, alle Kosten mit Personal und Investitionen in Excel "
+                         "ausfüllen: Gründungsjahr je Monat, Folgejahre als Jahreswert. Danach die Datei "
+                         "wieder einlesen; vorher entsteht eine Sicherheitskopie des Plans.")));
+    QObject::connect(erstellen, &QPushButton::clicked, erstellen,
+                     [k, plan] { ausfuellHilfeErstellenAktion(k, plan); });
     QObject::connect(uebernehmen, &QPushButton::clicked, uebernehmen,
                      [k, plan] { ausgefuellteDateiUebernehmenAktion(k, plan); });
     return karte;

@@ -21,7 +21,8 @@ class PlanSpeicher;
 struct AusfuellDienste
 {
     // The open-file dialog: the chosen path, none when cancelled; throws when it cannot be shown.
-    std::function<std::optional<std::string>(const std::string& titel, const std::optional<std::string>& startOrdner)>
+    std::function<std::optional<std::string>(const std::string& titel,
+                                             const std::optional<std::string>& startOrdner)>
         waehleDatei;
     std::function<std::optional<std::string>()> standardSicherungsOrdner;
     // The confirmation before the values replace the plan's: true "Übernehmen".
@@ -58,10 +59,11 @@ struct UebernahmeErgebnis
 };
 // Backup copy "<name> (<suffix>)", then the values as one undo step. Throws when the copy or the
 // change fails (the plan is then unchanged).
-UebernahmeErgebnis wendeAusfuellhilfeAn(PlanSpeicher& speicher, const std::string& planId, const AusfuellMappe& mappe,
-                                        const std::string& suffix);
+UebernahmeErgebnis wendeAusfuellhilfeAn(PlanSpeicher& speicher, const std::string& planId,
+                                        const AusfuellMappe& mappe, const std::string& suffix);
 
 bool bestaetigeUebernahmeDialog(const Kontext& kontext, const std::string& planName, bool ausAnderemPlan);
-void zeigeMeldungMitHinweisen(const Kontext& kontext, const std::string& text, const std::vector<std::string>& hinweise);
+void zeigeMeldungMitHinweisen(const Kontext& kontext, const std::string& text,
+                              const std::vector<std::string>& hinweise);
 
 } // namespace kwx
