@@ -2,6 +2,7 @@
 
 #include "ausfuell_test_hilfen.h"
 #include "export_plaene.h"
+#include "core/uebersetzung.h"
 #include "workbooks/ausfuell_hilfe.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST(AusfuellLesen, TolerierteZahlen)
 
 TEST(AusfuellLesen, WertleserMitIhrenRegeln)
 {
+    ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE); // the yes and no words of every language
     const std::string zeilen = test::markeZeile() + "<row r=\"3\"><c r=\"A3\" " + is("k") +
                                "</c>"
                                "<c r=\"B3\" " +
