@@ -2,6 +2,8 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/eingabe_seiten.h"
+#include "input/finanzierung_seite.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
@@ -23,6 +25,7 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
+    verdrahteEingabeSeiten();
     // A page's own state struct lives in the plan view's page state, so it survives rebuilds.
     setzeSeitenBauer(PlanSeite::auswertung, [](const Kontext& kontext, const PlanPtr& plan,
                                                const OeffneSeite& oeffneSeite,
@@ -47,6 +50,9 @@ void verdrahteDienste()
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
         return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
     });
+    setzeSeitenBauer(PlanSeite::finanzierung,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new FinanzierungSeite(kontext, plan); });
 }
 
 } // namespace kwx

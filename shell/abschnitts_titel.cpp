@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace kwx {
 
 namespace {
@@ -43,6 +45,9 @@ AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& tite
     text->setFont(themaSchrift(16, QFont::Bold));
     text->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
     text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A wrapping label asks for a narrow width of its own choosing; a title that fits in one line
+    // keeps that line.
+    text->setMinimumWidth(std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 320));
     zeile->addWidget(text, 0, Qt::AlignVCenter);
     if (!hilfeSchluessel.empty())
         zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)), 0, Qt::AlignVCenter);

@@ -65,6 +65,8 @@ enum class Symbol {
     fehler,     // circle outline with an exclamation mark
     hakenKreis, // circle outline with a check mark
     regler,     // three slider tracks with their knobs
+    // business tools
+    rechner, // pocket calculator
 };
 
 // Draws the symbol into the square `feld`.
