@@ -1,5 +1,6 @@
 #include "workbooks/qt/ausfuell_aktionen.h"
 
+#include "calc/plan_ergebnis.h"
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
