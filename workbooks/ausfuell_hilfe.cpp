@@ -82,7 +82,7 @@ Blatt unternehmensBlatt(const Json& d, bool neuerPlan, Waehrung waehrung, const 
 
     BlattZeile z1;
     z1.zellen.emplace_back(std::string(ausfuellMarke) + std::to_string(ausfuellFormatVersion) + "|" + planId);
-    z1.zellen.emplace_back(ZellFormel{formelText(uebersetze("Excel-Ausfüll-Hilfe") + " · ") + "&C4"},
+    z1.zellen.emplace_back(ZellFormel{formelTextKonstante(uebersetze("Excel-Ausfüll-Hilfe") + " · ") + "&C4"},
                            Stil::titel);
     blatt.zeilen.push_back(std::move(z1));
     textZeile(

@@ -287,7 +287,7 @@ const std::array<std::string_view, 12>& monatsKuerzel()
     return kurzeMonatsnamen();
 }
 
-std::string formelText(const std::string& text)
+std::string formelTextKonstante(const std::string& text)
 {
     std::string t = "\"";
     for (char c : text) {
@@ -299,7 +299,7 @@ std::string formelText(const std::string& text)
 
 std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& titel)
 {
-    return formelText(titel + " · ") + "&" + rahmen.firmaBezug + "!$C$4";
+    return formelTextKonstante(titel + " · ") + "&" + rahmen.firmaBezug + "!$C$4";
 }
 
 Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
@@ -351,7 +351,7 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
     }
     if (r.neuerPlan)
         kopf.zellen.emplace_back(
-            ZellFormel{formelText(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"}, Stil::kopf);
+            ZellFormel{formelTextKonstante(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"}, Stil::kopf);
     else
         kopf.zellen.emplace_back(uebersetze("Summe") + " " + jahrText, Stil::kopf);
     for (int k = 1; k <= r.spaeteJahre; ++k) {

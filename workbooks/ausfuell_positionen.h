@@ -66,6 +66,6 @@ Blatt positionsBlatt(const AusfuellRahmen& rahmen, const std::string& titel,
 // The title formula of a sheet other than the company sheet.
 std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& titel);
 // The text doubled-quoted for a formula string literal.
-std::string formelText(const std::string& text);
+std::string formelTextKonstante(const std::string& text);
 
 } // namespace kwx

@@ -209,7 +209,7 @@ std::vector<std::string> uebertrageAusfuellwerte(Json& d, const AusfuellMappe& m
     return hinweise;
 }
 
-Unternehmensdaten leseUnternehmensdaten(const AusfuellMappe& mappe)
+NeuerPlanAngaben leseUnternehmensdaten(const AusfuellMappe& mappe)
 {
     const auto jahr = leseGanzzahl(mappe, "startJahr", spalteC);
     const auto monat = leseGanzzahl(mappe, "startMonat", spalteC);
@@ -219,7 +219,7 @@ Unternehmensdaten leseUnternehmensdaten(const AusfuellMappe& mappe)
             "Bitte Gründungsjahr und Gründungsmonat (1 bis 12) auf dem Blatt „Unternehmen“ angeben."));
     if (!jahre || *jahre < 3 || *jahre > 14)
         throw ImportFehler(uebersetze("Bitte die Planjahre (3 bis 14) auf dem Blatt „Unternehmen“ angeben."));
-    Unternehmensdaten u;
+    NeuerPlanAngaben u;
     u.name = leseText(mappe, "name", spalteC);
     if (u.name.empty()) u.name = uebersetze("Mein Unternehmen");
     u.ustPflicht = leseJaNein(mappe, "ustPflicht", spalteC).value_or(true);
@@ -232,15 +232,7 @@ Unternehmensdaten leseUnternehmensdaten(const AusfuellMappe& mappe)
 
 Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe)
 {
-    const Unternehmensdaten u = leseUnternehmensdaten(mappe);
-    NeuerPlanAngaben a;
-    a.istVersteuerung = u.istVersteuerung;
-    a.jahre = u.jahre;
-    a.kapitalgesellschaft = u.kapitalgesellschaft;
-    a.name = u.name;
-    a.start = u.start;
-    a.ustPflicht = u.ustPflicht;
-    Json d = neuerPlanAusVorlage(vorlage, a);
+    Json d = neuerPlanAusVorlage(vorlage, leseUnternehmensdaten(mappe));
     uebertrageAusfuellwerte(d, mappe);
     return d;
 }

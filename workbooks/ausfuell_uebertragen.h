@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/datum.h"
 #include "core/json.h"
+#include "core/plan_vorlage.h"
 #include "workbooks/ausfuell_lesen.h"
 
 #include <string>
@@ -20,16 +20,8 @@ bool setzeMonatswert(Json& position, const std::string& feld, int monatsIndex, d
 // are all zero), others get the value in every month; true when the item changed.
 bool setzeJahreswert(Json& position, const std::string& feld, int jahr, double wert, double alterWert);
 
-struct Unternehmensdaten
-{
-    std::string name;
-    Datum start;
-    int jahre = 5;
-    bool kapitalgesellschaft = true;
-    bool ustPflicht = true;
-    bool istVersteuerung = false;
-};
-Unternehmensdaten leseUnternehmensdaten(const AusfuellMappe& mappe);
+// The company data of a new plan; name "Mein Unternehmen" (translated) when the cell is empty.
+NeuerPlanAngaben leseUnternehmensdaten(const AusfuellMappe& mappe);
 
 // The document of a new plan from the (localised) template with every workbook value applied.
 Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe);

@@ -16,6 +16,7 @@
 #include "shell/farben.h"
 #include "shell/hilfe.h"
 #include "shell/karte.h"
+#include "shell/text_bausteine.h"
 #include "workbooks/ausfuell_hilfe.h"
 #include "workbooks/ausfuell_uebertragen.h"
 
@@ -135,13 +136,8 @@ class UmbrechendeKnoepfe : public QWidget
 
 QLabel* notiz(const std::string& text)
 {
-    auto* label = new QLabel(q(text));
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = themaLabel(text, 12, QFont::Normal, farbe::grau);
     label->setWordWrap(true);
-    label->setFont(themaSchrift(12));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, farbe::grau);
-    label->setPalette(p);
     return label;
 }
 
@@ -412,13 +408,8 @@ QWidget* ausfuellhilfeKarte(const Kontext& kontext, const PlanPtr& plan)
     auto* kopf = new QWidget;
     auto* reihe = new QHBoxLayout(kopf);
     reihe->setContentsMargins(0, 0, 0, 0);
-    auto* titel = new QLabel(q(uebersetze("Excel-Ausfüll-Hilfe")));
-    titel->setTextFormat(Qt::PlainText);
-    titel->setFont(themaSchrift(16, QFont::DemiBold));
-    QPalette p = titel->palette();
-    p.setColor(QPalette::WindowText, farbe::dunkelblau);
-    titel->setPalette(p);
-    reihe->addWidget(titel, 1);
+    reihe->addWidget(themaLabel(uebersetze("Excel-Ausfüll-Hilfe"), 16, QFont::DemiBold, farbe::dunkelblau),
+                     1);
     reihe->addWidget(new HilfeKnopf(k, uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
     spalte->addWidget(kopf);
 
