@@ -12,9 +12,11 @@
 #include "results/plausibilitaets_liste.h"
 #include "results/szenarien_pdf.h"
 #include "results/szenario_seite.h"
+#include "shell/ausfuellhilfe_aktionen.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
+#include "workbooks/qt/ausfuell_aktionen.h"
 #include "workbooks/qt/excel_karte.h"
 
 #include <memory>
@@ -23,6 +25,8 @@ namespace kwx {
 
 void verdrahteDienste()
 {
+    setzeAusfuellhilfeAktionen({[](const Kontext& kontext) { speichereLeereAusfuellhilfeMappe(kontext); },
+                                [](const Kontext& kontext) { return neuerPlanAusAusfuellhilfe(kontext); }});
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
@@ -57,6 +61,9 @@ void verdrahteDienste()
     setzeSzenarienAlsPdf(oeffneSzenarienPdf);
     setzeExportKarte(ExportKarte::excel, [](const Kontext& kontext, const PlanPtr& plan) {
         return baueExcelKarte(kontext, plan);
+    });
+    setzeExportKarte(ExportKarte::ausfuellhilfe, [](const Kontext& kontext, const PlanPtr& plan) {
+        return ausfuellhilfeKarte(kontext, plan);
     });
     // The check card is the export page's only while the check mode is on; the page asks.
     setzeExportKarte(ExportKarte::pruefmappe, [](const Kontext& kontext, const PlanPtr& plan) {
