@@ -57,6 +57,35 @@ void male(QPainter& p, EingabeSymbol s, const QRectF& f, const QColor& farbe)
         p.drawLine(pt(9.5, 4), pt(9.5, 20));
         p.drawLine(pt(14.5, 4), pt(14.5, 20));
         break;
+    case EingabeSymbol::weiter:
+        p.drawPolyline(QList<QPointF>{pt(9, 6), pt(15, 12), pt(9, 18)});
+        break;
+    case EingabeSymbol::plusKreis:
+        p.drawEllipse(QRectF(pt(3, 3), pt(21, 21)));
+        p.drawLine(pt(12, 8), pt(12, 16));
+        p.drawLine(pt(8, 12), pt(16, 12));
+        break;
+    case EingabeSymbol::minusKreis:
+        p.drawEllipse(QRectF(pt(3, 3), pt(21, 21)));
+        p.drawLine(pt(8, 12), pt(16, 12));
+        break;
+    case EingabeSymbol::extern:
+        p.drawPolyline(QList<QPointF>{pt(11, 5), pt(5, 5), pt(5, 19), pt(19, 19), pt(19, 13)});
+        p.drawLine(pt(11, 13), pt(19, 5));
+        p.drawPolyline(QList<QPointF>{pt(14, 5), pt(19, 5), pt(19, 10)});
+        break;
+    case EingabeSymbol::schutz: {
+        QPainterPath w;
+        w.moveTo(pt(12, 3));
+        w.lineTo(pt(19.5, 6));
+        w.cubicTo(pt(19.5, 13), pt(17, 18), pt(12, 21));
+        w.cubicTo(pt(7, 18), pt(4.5, 13), pt(4.5, 6));
+        w.closeSubpath();
+        p.drawPath(w);
+        p.drawLine(pt(12, 8.5), pt(12, 15.5));
+        p.drawLine(pt(8.5, 12), pt(15.5, 12));
+        break;
+    }
     }
 }
 

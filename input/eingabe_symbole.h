@@ -6,7 +6,20 @@
 namespace kwx {
 
 // The glyphs of the input pages' rows and buttons, drawn as vectors like the shell's symbols.
-enum class EingabeSymbol { plus, stift, notiz, aufklappen, zuklappen, aufteilen, raster };
+enum class EingabeSymbol {
+    plus,
+    stift,
+    notiz,
+    aufklappen,
+    zuklappen,
+    aufteilen,
+    raster,
+    weiter,
+    plusKreis,
+    minusKreis,
+    extern,
+    schutz
+};
 
 // A fixed-size widget showing one glyph.
 class EingabeSymbolAnzeige : public QWidget

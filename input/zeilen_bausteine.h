@@ -1,0 +1,28 @@
+#pragma once
+
+#include "input/eingabe_symbole.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLabel;
+
+namespace kwx {
+
+// The rows and small texts that the company, investments and personal costs pages share.
+
+// A list row with a bold title, an optional subtitle and a glyph at its end; with `beiTippen` the
+// row reacts to taps. Both texts are shown as given.
+QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<EingabeSymbol> ende,
+                   std::function<void()> beiTippen, const QString& schluessel = QString());
+
+// Small text in grey (or in `farbe`), wrapped, shown as plain text.
+QLabel* kleinerText(const std::string& text, const QColor& farbe = QColor(), int groesse = 13);
+
+// Two widgets side by side in equal widths.
+QWidget* nebeneinander(QWidget* links, QWidget* rechts);
+
+} // namespace kwx
