@@ -2,6 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/unternehmen_seite.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
@@ -33,6 +34,9 @@ void verdrahteDienste()
                                                 const OeffneSeite&, const SeitenZustandPtr& zustand) {
         return new LiquiditaetsSeite(kontext, plan, zustand);
     });
+    setzeSeitenBauer(PlanSeite::unternehmen,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new UnternehmenSeite(kontext, plan); });
     setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());

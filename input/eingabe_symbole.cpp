@@ -69,7 +69,7 @@ void male(QPainter& p, EingabeSymbol s, const QRectF& f, const QColor& farbe)
         p.drawEllipse(QRectF(pt(3, 3), pt(21, 21)));
         p.drawLine(pt(8, 12), pt(16, 12));
         break;
-    case EingabeSymbol::extern:
+    case EingabeSymbol::aussen:
         p.drawPolyline(QList<QPointF>{pt(11, 5), pt(5, 5), pt(5, 19), pt(19, 19), pt(19, 13)});
         p.drawLine(pt(11, 13), pt(19, 5));
         p.drawPolyline(QList<QPointF>{pt(14, 5), pt(19, 5), pt(19, 10)});

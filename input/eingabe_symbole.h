@@ -17,7 +17,7 @@ enum class EingabeSymbol {
     weiter,
     plusKreis,
     minusKreis,
-    extern,
+    aussen,
     schutz
 };
 

@@ -190,10 +190,10 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
     // VAT.
     {
         auto* pflicht = new SchalterZeile(uebersetze("Umsatzsteuerpflichtig"), {}, m.ustPflicht,
-                                          [schreibe, ist = m.istVersteuerung](bool an) {
-                                              schreibe([an, ist](Json& d) {
+                                          [schreibe, istBisher = m.istVersteuerung](bool an) {
+                                              schreibe([an, istBisher](Json& d) {
                                                   d["ustPflicht"] = an;
-                                                  d["istVersteuerung"] = an ? ist : false;
+                                                  d["istVersteuerung"] = an ? istBisher : false;
                                               });
                                           });
         pflicht->setObjectName(QStringLiteral("ust_pflicht"));

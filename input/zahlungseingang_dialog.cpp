@@ -8,6 +8,7 @@
 #include "shell/formular_blatt.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -81,7 +82,8 @@ std::string zahlungsVersatzText(int k)
 std::optional<std::string> verteilungsHinweis(const std::array<std::string, anteileZahlungseingang>& felder)
 {
     const double s = summe(felder);
-    if (std::abs(s - 100.0) <= 0.001) return std::nullopt;
+    // The margin keeps a sum exactly 0.001 off (99,999) inside despite binary fractions.
+    if (std::abs(s - 100.0) <= 0.001 + 1e-9) return std::nullopt;
     return uebersetze("Die Anteile ergeben {0} % statt 100 %.", {formatiereZahlKurz(s)});
 }
 
