@@ -2,6 +2,8 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/investitionen_seite.h"
+#include "input/privat_seite.h"
 #include "input/unternehmen_seite.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
@@ -37,6 +39,12 @@ void verdrahteDienste()
     setzeSeitenBauer(PlanSeite::unternehmen,
                      [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
                         const SeitenZustandPtr&) { return new UnternehmenSeite(kontext, plan); });
+    setzeSeitenBauer(PlanSeite::investitionen,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new InvestitionenSeite(kontext, plan); });
+    setzeSeitenBauer(PlanSeite::privat,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new PrivatSeite(kontext, plan); });
     setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
