@@ -197,9 +197,12 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
         std::string unter;
         if (const auto m = monatDerZeile(*plan_, z)) unter = monatKurzMitJahr(*plan_, *m) + " · ";
         const double afa = zahlAus(z, "afaJahre");
-        unter += z.value("gwg", false) == true || afa == 0.0
-                     ? uebersetze("sofort abgeschrieben")
-                     : uebersetze("{0} Jahre AfA", {formatiereZahlKurz(afa)});
+        if (z.value("gwg", false) == true || afa == 0.0)
+            unter += uebersetze("sofort abgeschrieben");
+        else if (afa == 1.0)
+            unter += uebersetze("1 Jahr AfA");
+        else
+            unter += uebersetze("{0} Jahre AfA", {formatiereZahlKurz(afa)});
         if (const int ziel = zahlungszielDer(z); ziel > 0)
             unter += " · " + uebersetze("Zahlungsziel") + ": " + zahlungszielText(ziel);
         ListenZeile::Teile teile;

@@ -370,7 +370,9 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         kl->setContentsMargins(16, 12, 16, 12);
         kl->setSpacing(6);
         const std::string label = uebersetze(g.bezeichnung);
-        kl->addWidget(ListenZeile::fetterTitel(QString::fromStdString(label)), 0, Qt::AlignVCenter);
+        auto* titel = ListenZeile::fetterTitel(QString::fromStdString(label));
+        titel->setWordWrap(false);
+        kl->addWidget(titel, 0, Qt::AlignVCenter);
         if (g.ersteZeile == 51) kl->addWidget(new HilfeKnopf(k, label, {"info.65"}), 0, Qt::AlignVCenter);
         kl->addStretch(1);
         kl->addWidget(ListenZeile::betragsText(QString::fromStdString(

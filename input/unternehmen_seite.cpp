@@ -70,10 +70,17 @@ class AuswahlZeile : public QWidget
     QRadioButton* knopf_ = nullptr;
 };
 
+// A card row with its help button, which keeps clear of the card's edge.
 QWidget* mitHilfe(const Kontext& kontext, QWidget* feld, const std::string& titel,
                   std::vector<std::string> schluessel)
 {
-    return new FeldMitHilfe(kontext, feld, titel, std::move(schluessel));
+    return imRand(new FeldMitHilfe(kontext, feld, titel, std::move(schluessel)), QMargins(0, 0, 8, 0));
+}
+
+// A switch row inside a card, indented like the list rows.
+QWidget* schalterImRand(QWidget* schalter)
+{
+    return imRand(schalter, QMargins(16, 8, 8, 8));
 }
 
 } // namespace
@@ -211,9 +218,9 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
         quartal->setEnabled(m.ustPflicht);
         abschnitte.push_back(new KartenAbschnitt(
             k, uebersetze("Umsatzsteuer"),
-            {mitHilfe(k, pflicht, uebersetze("Umsatzsteuerpflichtig"), {"info.5"}),
-             mitHilfe(k, ist, uebersetze("Ist-Versteuerung"), {"info.6"}),
-             mitHilfe(k, quartal, uebersetze("Voranmeldung vierteljährlich"), {"info.9"})},
+            {mitHilfe(k, schalterImRand(pflicht), uebersetze("Umsatzsteuerpflichtig"), {"info.5"}),
+             mitHilfe(k, schalterImRand(ist), uebersetze("Ist-Versteuerung"), {"info.6"}),
+             mitHilfe(k, schalterImRand(quartal), uebersetze("Voranmeldung vierteljährlich"), {"info.9"})},
             {"3B11", "3B12"}));
     }
 
@@ -229,7 +236,8 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
             [seite, k, p] { oeffneSteuersaetze(seite, k, p); }, QStringLiteral("steuersaetze"));
         abschnitte.push_back(new KartenAbschnitt(
             k, uebersetze("Steuern"),
-            {mitHilfe(k, gewst, uebersetze("Gewerbesteuerpflichtig"), {"info.10"}), saetzeZeile},
+            {mitHilfe(k, schalterImRand(gewst), uebersetze("Gewerbesteuerpflichtig"), {"info.10"}),
+             saetzeZeile},
             {"3B15", "3B16", "3B22", "3I16", "3J16", "3K16"}));
     }
 

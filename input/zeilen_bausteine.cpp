@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace kwx {
 
@@ -30,6 +31,15 @@ QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                          .arg((farbe.isValid() ? farbe : farbe::grau).name()));
     return l;
+}
+
+QWidget* imRand(QWidget* inhalt, const QMargins& rand)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(rand);
+    l->addWidget(inhalt);
+    return w;
 }
 
 QWidget* nebeneinander(QWidget* links, QWidget* rechts)

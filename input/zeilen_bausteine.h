@@ -22,6 +22,9 @@ QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std:
 // Small text in grey (or in `farbe`), wrapped, shown as plain text.
 QLabel* kleinerText(const std::string& text, const QColor& farbe = QColor(), int groesse = 13);
 
+// The widget with space around it, e.g. a switch row inside a card.
+QWidget* imRand(QWidget* inhalt, const QMargins& rand);
+
 // Two widgets side by side in equal widths.
 QWidget* nebeneinander(QWidget* links, QWidget* rechts);
 

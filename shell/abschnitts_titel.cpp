@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace kwx {
 
 AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& titel,
@@ -23,6 +25,8 @@ AbschnittsTitel::AbschnittsTitel(const Kontext& kontext, const std::string& tite
     text->setFont(themaSchrift(16, QFont::Bold));
     text->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
     text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A wrapping label would break a short title early; it keeps one line while there is room.
+    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, 480));
     zeile->addWidget(text, 0, Qt::AlignVCenter);
     if (!hilfeSchluessel.empty())
         zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)), 0, Qt::AlignVCenter);

@@ -60,6 +60,7 @@ TEST_F(InvestitionenTest, ListeUntertitelUndAbschreibung)
     EXPECT_EQ(untertitel("investition_0"), "Apr 2027 · 5 Jahre AfA · Zahlungsziel: 60 Tage");
     EXPECT_EQ(untertitel("investition_4"), "Apr 2027 · sofort abgeschrieben"); // GWG
     EXPECT_EQ(untertitel("investition_6"), "Apr 2028 · 5 Jahre AfA");
+    EXPECT_EQ(untertitel("investition_5"), "Apr 2027 · 1 Jahr AfA");
     EXPECT_EQ(hinzufuegenText(), "Investition hinzufügen");
     auto* afa = finde<QLabel>(QStringLiteral("investitionen_abschreibung"), seite.get());
     EXPECT_EQ(afa->text().toStdString(),
