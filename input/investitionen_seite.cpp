@@ -389,7 +389,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
              new FeldMitHilfe(k, monat, uebersetze("Kaufmonat"), {"info.39"}),
              nebeneinander(new FeldMitHilfe(k, preis, uebersetze("Nettopreis"), {"info.40"}),
                            new FeldMitHilfe(k, afa, uebersetze("Nutzungsdauer"), {"info.41"})),
-             auswahlMitBezeichnung(uebersetze("Übliche Nutzungsdauer wählen"), vorschlaege), link,
+             vorschlaege, link,
              new FeldMitHilfe(k, gwg, uebersetze("Geringwertiges Wirtschaftsgut (GWG)"), {"info.42"}),
              nebeneinander(new FeldMitHilfe(k, auswahlMitBezeichnung(uebersetze("USt"), ust),
                                             uebersetze("USt"), {"info.43"}),

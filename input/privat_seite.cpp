@@ -282,7 +282,8 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
             [k, p](bool an) { bearbeitePlan(*p, k, [an](Json& d) { d["privatUebernehmen"] = an; }); });
         schalter->setObjectName(QStringLiteral("privat_uebernehmen"));
         teile.push_back(
-            new Karte(new FeldMitHilfe(k, schalter, titel, {"info.61"}), nullptr, QMargins(0, 4, 8, 4)));
+            new Karte(new FeldMitHilfe(k, imRand(schalter, QMargins(16, 8, 0, 8)), titel, {"info.61"}),
+                      nullptr, QMargins(0, 4, 8, 4)));
 
         ListenZeile::Teile sozial;
         sozial.symbol = EingabeSymbol::schutz;

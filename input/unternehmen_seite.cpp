@@ -41,7 +41,7 @@ class AuswahlZeile : public QWidget
     AuswahlZeile(const std::string& titel, const std::string& untertitel, bool gewaehlt)
     {
         auto* zeile = new QHBoxLayout(this);
-        zeile->setContentsMargins(12, 8, 16, 8);
+        zeile->setContentsMargins(16, 8, 16, 8);
         zeile->setSpacing(8);
         knopf_ = new QRadioButton;
         knopf_->setChecked(gewaehlt);
