@@ -8,6 +8,7 @@
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
+#include "results/szenario_seite.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
@@ -45,6 +46,10 @@ void verdrahteDienste()
     setzeSeitenBauer(PlanSeite::privat,
                      [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
                         const SeitenZustandPtr&) { return new PrivatSeite(kontext, plan); });
+    setzeSeitenBauer(PlanSeite::szenarien, [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                                              const SeitenZustandPtr& zustand) {
+        return new SzenarioSeite(kontext, plan, zustand);
+    });
     setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());

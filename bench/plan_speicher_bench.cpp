@@ -1,6 +1,7 @@
 // aktualisierePlan on a 14-year plan with every list filled: copy, edit, JSON comparison, new Plan
 // object with the migrations, and the save. Goal: under 5 ms median without the disk sync.
 #include "core/datei_ablage.h"
+#include "core/plan_laden.h"
 #include "core/plan_speicher.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -271,6 +274,60 @@ void BM_PlanDateiSchreiben(benchmark::State& state)
     std::filesystem::remove_all(ordner);
 }
 
+// Resident memory of this process in MB: now (from /proc) and its peak so far.
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long seiten = 0, resident = 0;
+    statm >> seiten >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+double spitzeMb()
+{
+    rusage nutzung{};
+    ::getrusage(RUSAGE_SELF, &nutzung);
+    return static_cast<double>(nutzung.ru_maxrss) / 1024.0;
+}
+
+// The start-up load of one plan file just under the size limit (the large plan with as many revenue
+// lines as fit), and one change of it: time and the memory above the process's resident size before.
+// Goal: the load's peak within a small multiple of the file size. The file is written by a child
+// process, so building it does not count towards this process's peak.
+void BM_StartMitPlanDateiAnDerGrenze(benchmark::State& state)
+{
+    const std::filesystem::path ordner = benchOrdner();
+    std::filesystem::remove_all(ordner);
+    std::filesystem::create_directories(ordner / "plaene");
+    const std::filesystem::path datei = ordner / "plaene" / "gross.json";
+    if (const pid_t kind = ::fork(); kind == 0) {
+        Json plan = grosserPlan();
+        const Json zeile = plan["erloese"][0];
+        plan["_id"] = "gross";
+        std::string text = plan.dump();
+        const std::size_t zeileBytes = zeile.dump().size() + 1;
+        const std::size_t anzahl = (kwx::hoechstePlanDateiGroesse - text.size()) / zeileBytes - 1;
+        for (std::size_t i = 0; i < anzahl; ++i)
+            plan["erloese"].push_back(zeile);
+        std::ofstream(datei, std::ios::binary) << plan.dump();
+        ::_exit(0);
+    } else {
+        int status = 0;
+        ::waitpid(kind, &status, 0);
+    }
+    const double dateiMb = static_cast<double>(std::filesystem::file_size(datei)) / (1024.0 * 1024.0);
+    const double vorher = residentMb();
+    for (auto _ : state) {
+        kwx::DateiAblage ablage(ordner);
+        kwx::PlanSpeicher speicher(ablage);
+        kwx::ladeAllePlaene(speicher, ablage, nullptr);
+        state.counters["laden_spitze_mb"] = spitzeMb() - vorher;
+        speicher.aktualisierePlan("gross", [](Json& d) { d["name"] = "Geändert"; });
+    }
+    state.counters["datei_mb"] = dateiMb;
+    state.counters["mit_aenderung_spitze_mb"] = spitzeMb() - vorher;
+    std::filesystem::remove_all(ordner);
+}
+
 BENCHMARK(BM_AktualisierePlanOhneSync)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -282,6 +339,7 @@ BENCHMARK(BM_AktualisierePlanMitSync)
 BENCHMARK(BM_KopieBearbeitungVergleich)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OeffnePlanEintrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanDateiSchreiben)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMitPlanDateiAnDerGrenze)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

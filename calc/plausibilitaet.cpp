@@ -30,10 +30,12 @@ std::string stufeAlsText(Stufe stufe)
 
 namespace {
 
-// Whole number in plain digits for keys, halves away from zero; "-0" never appears.
+// Whole number in plain digits for keys, halves away from zero; "-0" never appears. Rounded exactly as
+// the value is (no cut to 15 digits first): keys are stored in plan files and must not move with the
+// digit cleaning that money display uses.
 std::string gerundet(double x)
 {
-    const double r = rundeKaufmaennisch(x, 0);
+    const double r = rundeGanzzahlig(x) + 0.0;
     if (std::isfinite(r) && std::abs(r) < 9e18) return std::to_string(static_cast<long long>(r));
     char puffer[400];
     std::snprintf(puffer, sizeof puffer, "%.0f", r);

@@ -358,6 +358,29 @@ Rechenergebnis baueErgebnis(Arbeitsstand& st)
 
 } // namespace
 
+namespace {
+
+// Amounts near the limit of double turn into infinity or NaN once they are added up; such a plan is
+// one that cannot be calculated, never one shown with figures and a verdict. Each series' absolute
+// sum is bounded, so every sum of a period and every combination of a few series stays finite.
+void pruefeEndlich(const Rechenergebnis& e)
+{
+    constexpr double grenze = 1e300;
+    const auto pruefe = [](const Reihe& werte, const std::string& wo) {
+        double summe = 0;
+        for (const double w : werte)
+            summe += std::fabs(w);
+        if (!(summe < grenze)) throw RechenFehler("Ergebnis nicht endlich: " + wo);
+    };
+    for (const auto& [schluessel, werte] : e.reihen)
+        pruefe(werte, schluessel);
+    for (const auto& [gruppe, zeilen] : e.details)
+        for (const DetailZeile& zeile : zeilen)
+            pruefe(zeile.werte, gruppe + "." + zeile.name);
+}
+
+} // namespace
+
 Rechenergebnis Rechenkern::berechne() const
 {
     pruefeModell();
@@ -418,7 +441,9 @@ Rechenergebnis Rechenkern::berechne() const
     for (int l = 0; l < M; ++l)
         st.kreditRestsaldo[ix(l)] = restsaldoImMonat(kredite, modell, l);
 
-    return baueErgebnis(st);
+    Rechenergebnis ergebnis = baueErgebnis(st);
+    pruefeEndlich(ergebnis);
+    return ergebnis;
 }
 
 std::string zeitmessungsZeile(long long millisekunden)

@@ -106,7 +106,8 @@ double abweichungFuer(const SzenarioAbweichungen& a, std::string_view schluessel
 
 std::string formatiereAbweichung(double anteil)
 {
-    const double prozent = rundeKaufmaennisch(anteil * 100, 1);
+    // Percent times ten, rounded exactly as the value is, then back to one decimal.
+    const double prozent = rundeGanzzahlig(anteil * 100 * 10) / 10;
     if (prozent == 0 || !std::isfinite(prozent)) return "0 %";
     const double betrag = std::abs(prozent);
     const std::string zahl =
@@ -194,7 +195,8 @@ std::shared_ptr<Plan> baueWasWaereWennPlan(const Plan& plan)
     if (e.umsatz == 0 && e.material == 0 && e.personal == 0 && e.kosten == 0 && e.verzug == 0) return nullptr;
     auto variante = std::make_shared<Plan>(
         plan.planId(), plan.geteiltesDokument(),
-        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)), e.verzug);
+        std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)),
+        zahlungsverzugFuerRechnung(e.verzug));
     variante->istWasWaereWenn = true;
     // Not owning: the base plan owns its variant, and every pointer to the variant that the base
     // hands out owns the base, so the base outlives any use of this pointer without a cycle.

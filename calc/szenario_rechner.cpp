@@ -4,16 +4,15 @@
 #include "core/runden.h"
 #include "core/uebersetzung.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace kwx {
 
 namespace {
-// A delay beyond the longest plan moves every receipt past its end anyway; the bound keeps a
-// hand-edited document from asking the scenario overlay for billions of leading zeros.
-constexpr double maxVerzug = 14 * 12;
 
 double zahl(const Json& objekt, const char* schluessel)
 {
@@ -21,11 +20,14 @@ double zahl(const Json& objekt, const char* schluessel)
     return it != objekt.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+// The integer part as stored, so the setting is written back as it was read; only a value no int
+// can hold is cut to the int range.
 int verzugAus(const Json& objekt)
 {
     const double v = std::trunc(zahl(objekt, "verzug"));
-    if (!(v > 0)) return 0;
-    return static_cast<int>(std::fmin(v, maxVerzug));
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 std::string prozent(double wert)

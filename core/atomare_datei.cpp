@@ -138,7 +138,8 @@ std::string utf8AusPfad(const std::filesystem::path& pfad)
     return std::string(text.begin(), text.end());
 }
 
-DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes)
+DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes,
+                             std::optional<std::filesystem::file_time_type> neuerAls)
 {
     std::filesystem::path tmp = ziel;
     tmp += ".tmp";
@@ -169,6 +170,16 @@ DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view
     if (schliessFehler != 0)
         return scheitern(systemFehler("Datei kann nicht geschlossen werden:", tmp, schliessFehler));
 
+    if (neuerAls) {
+        std::error_code ec;
+        const auto zeit = std::filesystem::last_write_time(tmp, ec);
+        if (!ec && zeit <= *neuerAls)
+            std::filesystem::last_write_time(tmp, *neuerAls + std::filesystem::file_time_type::duration(1),
+                                             ec);
+        if (ec)
+            return scheitern("Dateizeit kann nicht gesetzt werden: " + utf8AusPfad(tmp) + ": " +
+                             ec.message());
+    }
     if (auto f = hakenMeldet(SchreibSchritt::umbenennen, tmp)) return scheitern(*f);
     if (auto f = ersetze(tmp, ziel)) return scheitern(*f);
     return DateiErgebnis::erfolg();

@@ -22,8 +22,11 @@ struct DateiErgebnis
 
 // Writes the bytes whole and atomically: to the target path + ".tmp", flushed and synced to disk, then
 // renamed over the target in one step. On failure the previous target file is left untouched, the
-// temporary file is removed (as far as possible) and the failure is returned.
-DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes);
+// temporary file is removed (as far as possible) and the failure is returned. With `neuerAls`, the new
+// file's modification time is set later than that time before it takes the target's place, so a file
+// that replaces another under a new name always reads as the newer one (file times are coarse).
+DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes,
+                             std::optional<std::filesystem::file_time_type> neuerAls = std::nullopt);
 
 // Reads the whole file. None when it cannot be opened or read, or when it is larger than `hoechstBytes`;
 // `fehler`, when given, receives the reason.

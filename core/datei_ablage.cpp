@@ -17,12 +17,24 @@ namespace {
 
 constexpr std::size_t hoechsteNamensLaenge = 80;
 constexpr int hoechsterZaehler = 100000;
+// A file name holds at most 255 bytes on Linux and 255 UTF-16 units on Windows (never more units
+// than UTF-8 bytes). The base leaves room for the largest counter, ".json", ".tmp" and the "_" put
+// before a device name.
+constexpr std::size_t hoechsteBasisBytes = 255 - (sizeof(" (100000).json.tmp") - 1) - 1;
+// An id that holds no time keeps at most this much of the base, so the plan's name still shows.
+constexpr std::size_t hoechsteIdBytes = 120;
 
 // ---- UTF-8 as code points, so cutting to 80 characters never splits one ----
 
-std::u32string dekodiere(std::string_view text) { return dekodiereUtf8(text); }
+std::u32string dekodiere(std::string_view text)
+{
+    return dekodiereUtf8(text);
+}
 
-std::string kodiere(const std::u32string& text) { return kodiereUtf8(text); }
+std::string kodiere(const std::u32string& text)
+{
+    return kodiereUtf8(text);
+}
 
 // White space as Unicode counts it, so a no-break space between words also collapses.
 bool istLeerraum(char32_t c)
@@ -99,12 +111,29 @@ std::string zweiStellen(int wert)
     return puffer;
 }
 
+// The id's cleaned text, cut to fit a file name.
+std::string dateiTextDerId(std::string_view planId, std::size_t hoechstBytes)
+{
+    return std::string(schneideUtf8(kodiere(ersetzeVerbotene(dekodiere(planId))), hoechstBytes));
+}
+
 std::string endungEntfernt(std::string name)
 {
     static constexpr std::string_view endung = ".json";
     for (std::size_t pos = name.find(endung); pos != std::string::npos; pos = name.find(endung, pos))
         name.erase(pos, endung.size());
     return name;
+}
+
+// Whether the file on disk is a copy of this plan (its `_id` names it).
+bool gehoertZuPlan(const std::filesystem::path& datei, std::string_view planId)
+{
+    const auto text = leseDateiText(datei, hoechstePlanDateiGroesse);
+    if (!text || jsonZuTief(*text)) return false;
+    const Json dokument = Json::parse(*text, nullptr, false);
+    if (!dokument.is_object()) return false;
+    const auto id = dokument.find("_id");
+    return id != dokument.end() && id->is_string() && id->get_ref<const std::string&>() == planId;
 }
 
 } // namespace
@@ -226,18 +255,23 @@ std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::o
 {
     std::u32string text = fasseLeerraumZusammen(ersetzeVerbotene(dekodiere(name.value_or(""))));
     if (text.size() > hoechsteNamensLaenge) text = trimme(text.substr(0, hoechsteNamensLaenge));
-    while (!text.empty() && (text.back() == U'.' || text.back() == U' '))
-        text.pop_back();
-    std::string basis = text.empty() ? std::string("Plan") : kodiere(text);
 
+    std::string zusatz;
     if (auto zeit = zeitAusPlanId(planId)) {
-        basis += " - " + std::to_string(zeit->jahr) + "-" + zweiStellen(zeit->monat) + "-" +
+        zusatz = " - " + std::to_string(zeit->jahr) + "-" + zweiStellen(zeit->monat) + "-" +
                  zweiStellen(zeit->tag) + "-" + zweiStellen(zeit->stunde) + zweiStellen(zeit->minute);
     } else {
         // Ids of old files are arbitrary text and must not steer the path either.
-        basis += " - " + kodiere(ersetzeVerbotene(dekodiere(planId)));
+        zusatz = " - " + dateiTextDerId(planId, hoechsteIdBytes);
     }
-    return entschaerfeGeraetenamen(basis);
+    // 80 characters of CJK or emoji exceed the bytes a file name may hold: cut by bytes as well,
+    // on a character boundary.
+    if (const std::string bytes = kodiere(text); bytes.size() > hoechsteBasisBytes - zusatz.size())
+        text = trimme(dekodiere(schneideUtf8(bytes, hoechsteBasisBytes - zusatz.size())));
+    while (!text.empty() && (text.back() == U'.' || text.back() == U' '))
+        text.pop_back();
+    const std::string basis = text.empty() ? std::string("Plan") : kodiere(text);
+    return entschaerfeGeraetenamen(basis + zusatz);
 }
 
 DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
@@ -265,7 +299,9 @@ DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, 
         std::error_code ec;
         const bool existiert = std::filesystem::exists(kandidat, ec);
         if (ec) return DateiErgebnis::fehlschlag("Cannot check existence of file " + utf8AusPfad(kandidat));
-        if (!existiert) {
+        // A left-over file of this very plan (an old name whose delete failed) is its own to overwrite;
+        // skipping it would pile up " (n)" copies that outsort the newest one.
+        if (!existiert || gehoertZuPlan(kandidat, planId)) {
             pfad = kandidat;
             return DateiErgebnis::erfolg();
         }
@@ -322,7 +358,14 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
                                          e.what());
     }
-    if (auto e = schreibeAtomar(pfad, text); !e) return e;
+    // A new name: the new file must read as newer than the old one, so that a crash before the old one
+    // is deleted still lets the next start pick the new one.
+    std::optional<std::filesystem::file_time_type> neuerAls;
+    if (vorher && vorher->native() != pfad.native()) {
+        std::error_code ec;
+        if (const auto zeit = std::filesystem::last_write_time(*vorher, ec); !ec) neuerAls = zeit;
+    }
+    if (auto e = schreibeAtomar(pfad, text, neuerAls); !e) return e;
     merkeDatei(planId, pfad);
 
     if (vorher && vorher->native() != pfad.native()) {
@@ -347,7 +390,7 @@ DateiErgebnis DateiAblage::loeschePlanDatei(const std::string& planId)
         std::filesystem::path ordner;
         if (auto e = planOrdnerBereit(ordner); !e) return e;
         datei = ordner /
-                pfadAusUtf8(entschaerfeGeraetenamen(kodiere(ersetzeVerbotene(dekodiere(planId))) + ".json"));
+                pfadAusUtf8(entschaerfeGeraetenamen(dateiTextDerId(planId, hoechsteBasisBytes) + ".json"));
     }
     std::error_code ec;
     std::filesystem::remove(datei, ec);
@@ -378,21 +421,35 @@ PlanDokumente DateiAblage::ladePlanDateien()
         dateien.push_back(it->path());
     }
     if (ec) protokolliere("Planordner nicht vollständig lesbar", ec.message());
-    // The directory order is arbitrary; a fixed order decides which of two files with one id wins.
+    // The directory order is arbitrary; a fixed order decides between two files of one id and one time.
     std::sort(dateien.begin(), dateien.end());
 
     auto ueberspringe = [](const std::filesystem::path& datei, const std::string& grund) {
         protokolliere("Plandatei übersprungen", utf8AusPfad(datei.filename()) + ": " + grund);
     };
-    std::vector<std::pair<std::string, std::filesystem::path>> neuZuSchreiben;
+    struct Gelesen
+    {
+        std::filesystem::path datei;
+        std::filesystem::file_time_type zeit;
+        bool neuZuSchreiben = false;
+    };
+    std::vector<Gelesen> herkunft; // parallel to `plaene`
+    std::vector<std::string> ersatzIds;
     for (const auto& datei : dateien) {
-        std::string fehler;
-        auto text = leseDateiText(datei, hoechsteDateiGroesse, &fehler);
-        if (!text) {
-            ueberspringe(datei, fehler);
-            continue;
+        Json dokument;
+        {
+            std::string fehler;
+            auto text = leseDateiText(datei, hoechstePlanDateiGroesse, &fehler);
+            if (!text) {
+                ueberspringe(datei, fehler);
+                continue;
+            }
+            if (jsonZuTief(*text)) {
+                ueberspringe(datei, "zu tief verschachtelt");
+                continue;
+            }
+            dokument = Json::parse(*text, nullptr, false);
         }
-        Json dokument = Json::parse(*text, nullptr, false);
         if (dokument.is_discarded()) {
             ueberspringe(datei, "kein gültiges JSON");
             continue;
@@ -402,30 +459,59 @@ PlanDokumente DateiAblage::ladePlanDateien()
             continue;
         }
         std::string planId;
+        bool neuZuSchreiben = false;
         auto idIt = dokument.find("_id");
         if (idIt != dokument.end() && idIt->is_string()) {
             planId = idIt->get<std::string>();
         } else {
-            planId = endungEntfernt(utf8AusPfad(datei.filename()));
-            neuZuSchreiben.emplace_back(planId, datei);
+            neuZuSchreiben = true;
+            const std::string roh = endungEntfernt(utf8AusPfad(datei.filename()));
+            if (istGueltigesUtf8(roh)) {
+                planId = roh;
+            } else {
+                // A plan id is text that JSON can hold. Two raw names that clean to the same text are
+                // two plans, not one plan twice, so the later one gets a counter.
+                planId = gueltigesUtf8(roh);
+                for (int n = 2; std::find(ersatzIds.begin(), ersatzIds.end(), planId) != ersatzIds.end(); ++n)
+                    planId = gueltigesUtf8(roh) + " (" + std::to_string(n) + ")";
+                ersatzIds.push_back(planId);
+            }
         }
         if (idIt != dokument.end()) dokument.erase(idIt);
+        std::error_code zeitFehler;
+        auto zeit = std::filesystem::last_write_time(datei, zeitFehler);
+        if (zeitFehler) zeit = std::filesystem::file_time_type::min();
 
         auto vorhanden =
             std::find_if(plaene.begin(), plaene.end(), [&](const auto& p) { return p.first == planId; });
-        if (vorhanden != plaene.end())
-            vorhanden->second = std::move(dokument);
-        else
+        if (vorhanden == plaene.end()) {
             plaene.emplace_back(planId, std::move(dokument));
-        merkeDatei(planId, datei);
+            herkunft.push_back({datei, zeit, neuZuSchreiben});
+            continue;
+        }
+        // Two files of one plan are what a crash between writing a renamed plan's new file and deleting
+        // its old one leaves behind. The newer file holds the last save (a rename makes its new file
+        // newer); the older one goes, so the next rename cannot trip over it.
+        Gelesen& alt = herkunft[static_cast<std::size_t>(vorhanden - plaene.begin())];
+        const bool neuer = zeit >= alt.zeit;
+        const std::filesystem::path verlierer = neuer ? alt.datei : datei;
+        const std::filesystem::path gewinner = neuer ? datei : alt.datei;
+        if (neuer) {
+            vorhanden->second = std::move(dokument);
+            alt = {datei, zeit, neuZuSchreiben};
+        }
+        std::error_code loeschFehler;
+        std::filesystem::remove(verlierer, loeschFehler);
+        protokolliere(
+            loeschFehler ? "Ältere Plandatei konnte nicht gelöscht werden" : "Ältere Plandatei gelöscht",
+            utf8AusPfad(verlierer.filename()) + ": gleicher Plan wie " + utf8AusPfad(gewinner.filename()));
     }
+    for (std::size_t i = 0; i < plaene.size(); ++i)
+        merkeDatei(plaene[i].first, herkunft[i].datei);
 
-    for (const auto& [planId, datei] : neuZuSchreiben) {
-        // A file that lost to a later one with the same id is not the plan's file any more.
-        const auto aktuell = dateiVon(planId);
-        if (!aktuell || aktuell->native() != datei.native()) continue;
-        auto p = std::find_if(plaene.begin(), plaene.end(), [&id = planId](const auto& e) { return e.first == id; });
-        if (auto e = speicherePlanDatei(planId, p->second); !e)
+    for (std::size_t i = 0; i < plaene.size(); ++i) {
+        if (!herkunft[i].neuZuSchreiben) continue;
+        if (auto e = speicherePlanDatei(plaene[i].first, plaene[i].second); !e)
             protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);
     }
     return plaene;

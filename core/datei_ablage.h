@@ -38,8 +38,11 @@ std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal)
 // The loaded plan files: plan id -> plan document (without `_id`), in the order they were read.
 using PlanDokumente = std::vector<std::pair<std::string, Json>>;
 
-// Largest plan or settings file that is read; anything bigger is treated as unreadable.
+// Largest settings file that is read; anything bigger is treated as unreadable.
 inline constexpr std::size_t hoechsteDateiGroesse = 64u * 1024u * 1024u;
+// Largest plan file that the plan folder's load reads: forty times the largest real plan. A bigger
+// file is skipped before it is parsed, since its document would take many times its size in memory.
+inline constexpr std::size_t hoechstePlanDateiGroesse = 8u * 1024u * 1024u;
 
 // The file storage: the only writer of the plan files (folder "plaene") and of the settings file
 // "einstellungen.json" inside the application-data folder that the caller hands in. All access is
@@ -64,10 +67,11 @@ class DateiAblage
 
     // Base file name (without ".json"): the cleaned name (at most 80 characters, "Plan" when empty),
     // " - " and the creation time from the id as "YYYY-MM-DD-HHMM", or the cleaned id when it holds
-    // no time. Never contains a path separator, control character or reserved Windows device name.
+    // no time. Never contains a path separator, control character or reserved Windows device name;
+    // short enough in bytes that the name with a counter, ".json" and ".tmp" is a valid file name.
     static std::string dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name);
     // A free path for the plan in `ordner`: base + ".json", else base + " (n).json" from n = 2, skipping
-    // paths that belong to another plan or exist on disk.
+    // paths that belong to another plan or exist on disk (unless the file there names this plan's id).
     DateiErgebnis freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
                                   const std::optional<std::string>& name, std::filesystem::path& pfad) const;
 
@@ -76,10 +80,12 @@ class DateiAblage
     DateiErgebnis speicherePlanDatei(const std::string& planId, const Json& dokument);
     // Deletes the plan's file; a file that is already gone counts as deleted.
     DateiErgebnis loeschePlanDatei(const std::string& planId);
-    // Reads every "*.json" file of the plan folder. Files that cannot be read, are no valid JSON or hold
-    // no object are skipped (and logged in check mode). Files without a text `_id` load under their
-    // file name and are rewritten under their regular name. Plans come in file-name order; of two files
-    // with one id the later wins. A plan folder that cannot be created gives no plans (logged).
+    // Reads every "*.json" file of the plan folder. Files that cannot be read, are larger than
+    // `hoechstePlanDateiGroesse`, nest deeper than `hoechsteJsonTiefe`, are no valid JSON or hold no
+    // object are skipped (and logged in check mode). Files without a text `_id` load under their file
+    // name (made valid UTF-8) and are rewritten under their regular name. Plans come in file-name
+    // order; of two files with one id the one written last wins (the later name on equal times) and
+    // the other is deleted. A plan folder that cannot be created gives no plans (logged).
     PlanDokumente ladePlanDateien();
 
     // The plan's current file, when known.

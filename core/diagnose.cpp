@@ -86,6 +86,19 @@ void protokolliere(std::string_view meldung, std::string_view detail)
     sichereDiagnose();
 }
 
+bool ohneAbbruch(std::string_view tag, const std::function<void()>& aktion)
+{
+    try {
+        aktion();
+        return true;
+    } catch (const std::exception& fehler) {
+        protokolliere(tag, fehler.what());
+    } catch (...) {
+        protokolliere(tag, "unbekannter Fehler");
+    }
+    return false;
+}
+
 void sichereDiagnose()
 {
     auto& z = zustand();

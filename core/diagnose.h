@@ -2,6 +2,7 @@
 
 #include "core/datei_ablage.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ const std::optional<std::string>& letzterStand();
 
 // In check mode: appends "HH:MM:SS  message[ · detail]", keeps the newest 40 lines and stores the log.
 void protokolliere(std::string_view meldung, std::string_view detail = {});
+// Runs a user action; an exception it lets through is logged under `tag` with its text instead of
+// ending the program (a Qt event handler must not throw). False when the action failed so.
+bool ohneAbbruch(std::string_view tag, const std::function<void()>& aktion);
 // Current local time as HH:MM:SS.
 std::string uhrzeitText();
 // Stores the log as the setting "diagnose_log" when a storage is set; failures are swallowed.

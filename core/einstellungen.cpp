@@ -1,6 +1,7 @@
 #include "core/einstellungen.h"
 
 #include "core/datei_ablage.h"
+#include "core/diagnose.h"
 
 #include <system_error>
 
@@ -20,6 +21,35 @@ DateiErgebnis schreibeEinstellungen(DateiAblage& ablage, const Json& einstellung
     return schreibeAtomar(ablage.einstellungsDatei(), text);
 }
 
+// Reads the settings without the entries whose value nests deeper than any setting may (encoding
+// them would exhaust the stack); the other settings stay. Nothing below the bound is kept while
+// parsing, so dropping costs no memory.
+Json leseOhneZuTiefe(std::string_view text)
+{
+    bool zuTief = false;
+    const Json::parser_callback_t rueckruf = [&zuTief](int tiefe, Json::parse_event_t ereignis, Json&) {
+        if (tiefe == 1 && ereignis == Json::parse_event_t::key) zuTief = false;
+        if (tiefe > hoechsteJsonTiefe) {
+            zuTief = true;
+            return false;
+        }
+        // An entry of the top-level object is complete: kept only when nothing in it was too deep.
+        if (tiefe == 1 &&
+            (ereignis == Json::parse_event_t::object_end || ereignis == Json::parse_event_t::array_end))
+            return !zuTief;
+        return true;
+    };
+    Json einstellungen = Json::parse(text, rueckruf, false);
+    // The log is itself a setting: its write reads the settings again, which must not log once more.
+    static bool meldet = false;
+    if (!meldet) {
+        meldet = true;
+        protokolliere("Einstellungen: zu tief verschachtelte Einträge übergangen", "");
+        meldet = false;
+    }
+    return einstellungen;
+}
+
 } // namespace
 
 Json ladeEinstellungen(DateiAblage& ablage)
@@ -29,7 +59,7 @@ Json ladeEinstellungen(DateiAblage& ablage)
     if (!std::filesystem::exists(datei, ec) || ec) return Json::object();
     const auto text = leseDateiText(datei, hoechsteDateiGroesse);
     if (!text) return Json::object();
-    Json einstellungen = Json::parse(*text, nullptr, false);
+    Json einstellungen = jsonZuTief(*text) ? leseOhneZuTiefe(*text) : Json::parse(*text, nullptr, false);
     if (einstellungen.is_discarded() || !einstellungen.is_object()) return Json::object();
     return einstellungen;
 }

@@ -121,13 +121,13 @@ std::string formatiereMitCent(double x)
     if (!std::isfinite(x)) return nichtEndlich(x);
     const double cent = rundeKaufmaennischSkaliert(x, 2);
     if (!std::isfinite(cent)) return nichtEndlich(cent);
-    const double betrag = std::fabs(cent);
-    const double rest = std::fmod(betrag, 100.0);
-    const double ganz = (betrag - rest) / 100.0;
-    // Both are whole and small here: rest < 100.
-    std::string text = formatiereGanzzahl(ganz);
+    // Whole cents divided as whole numbers, on their exact decimal digits: above 2^53 cents a division
+    // in double would invent digits.
+    std::string z = ziffern(std::fabs(cent));
+    if (z.size() < 3) z.insert(0, 3 - z.size(), '0');
+    std::string text = gruppiert(z.substr(0, z.size() - 2));
     text += dezimalTrenner();
-    text += zweistellig(static_cast<int>(rest));
+    text += z.substr(z.size() - 2);
     return cent < 0 ? std::string(minus) + text : text;
 }
 

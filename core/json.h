@@ -2,9 +2,41 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <string_view>
+
 namespace kwx {
 
 // Plan documents keep their key order and tell 1 from 1.0, so every document uses ordered_json.
 using Json = nlohmann::ordered_json;
+
+// Deepest nesting of lists and objects that a file we read may hold. Plan documents nest a few
+// levels; encoding, comparing and copying values recurse, so a deeper file is refused before it is
+// parsed instead of exhausting the stack later.
+inline constexpr int hoechsteJsonTiefe = 64;
+
+// True when the JSON text nests lists and objects deeper than `hoechsteTiefe` (brackets inside
+// texts do not count). Cheap: one pass over the bytes, nothing allocated.
+inline bool jsonZuTief(std::string_view text, int hoechsteTiefe = hoechsteJsonTiefe)
+{
+    int tiefe = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++tiefe > hoechsteTiefe) return true;
+        } else if (c == ']' || c == '}') {
+            --tiefe;
+        }
+    }
+    return false;
+}
 
 } // namespace kwx

@@ -12,32 +12,6 @@ namespace {
 
 constexpr std::string_view bom = "\xEF\xBB\xBF";
 
-// Plan documents nest a few levels; a deeper file is refused before parsing, so copying and
-// destroying the value cannot exhaust the stack.
-constexpr int maxTiefe = 64;
-
-bool zuTiefVerschachtelt(std::string_view text)
-{
-    int tiefe = 0;
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++tiefe > maxTiefe) return true;
-        } else if (c == ']' || c == '}') {
-            --tiefe;
-        }
-    }
-    return false;
-}
-
 // The trial calculation allocates years x 12 months per series; a count no plan can have would
 // only exhaust memory, so it fails like any other unreadable plan.
 bool jahreUnmoeglich(const Json& dokument)
@@ -65,7 +39,7 @@ Json lesePlanDatei(std::string_view text)
 {
     if (text.starts_with(bom)) text.remove_prefix(bom.size());
     // The parser would skip a second mark; a text starting with U+FEFF is no JSON.
-    if (text.starts_with(bom) || zuTiefVerschachtelt(text)) throw PlanFormatFehler("keine JSON-Datei");
+    if (text.starts_with(bom) || jsonZuTief(text)) throw PlanFormatFehler("keine JSON-Datei");
 
     Json objekt;
     try {

@@ -36,7 +36,8 @@ PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, cons
         }
     }
 
-    speicher.ersetzePlaene(std::move(dokumente));
+    for (const auto& [planId, fehler] : speicher.ersetzePlaene(std::move(dokumente)))
+        protokolliere("Plan nicht lesbar", planId + ": " + fehler);
 
     PlanLadeBericht bericht;
     std::size_t zeichen = 0;

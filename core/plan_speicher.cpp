@@ -50,44 +50,9 @@ std::string inKleinbuchstaben(const std::string& text)
     return aus;
 }
 
-// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
-bool gueltigesUtf8(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t laenge = 0;
-        unsigned char min2 = 0x80, max2 = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            laenge = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            laenge = 3;
-            min2 = b == 0xE0 ? 0xA0 : 0x80;
-            max2 = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            laenge = 4;
-            min2 = b == 0xF0 ? 0x90 : 0x80;
-            max2 = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + laenge > text.size()) return false;
-        const auto zweites = static_cast<unsigned char>(text[i + 1]);
-        if (zweites < min2 || zweites > max2) return false;
-        for (std::size_t k = 2; k < laenge; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += laenge;
-    }
-    return true;
-}
-
 void pruefeText(const std::string& text)
 {
-    if (!gueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
+    if (!istGueltigesUtf8(text)) throw std::invalid_argument("Text ist kein gültiges UTF-8");
 }
 
 // The kinds of value as the encoder writes them: both integer kinds print alike, and a float that
@@ -286,6 +251,13 @@ void PlanSpeicher::legeAb(const std::string& planId, PlanPtr plan)
     plaeneNachId_.emplace_back(planId, std::move(plan));
 }
 
+PlanPtr PlanSpeicher::unlesbarerPlan(const std::string& planId, std::shared_ptr<Json> dokument)
+{
+    // Its language is recorded too, so the list does not retry the migration at every rebuild.
+    planSprachen_[planId] = aktuelleSprache();
+    return std::make_shared<const Plan>(planId, std::move(dokument));
+}
+
 PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument)
 {
     PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_);
@@ -452,8 +424,13 @@ void PlanSpeicher::aktualisiereSprache()
     const auto eintraege = plaeneNachId_;
     for (const auto& [planId, plan] : eintraege) {
         const auto it = planSprachen_.find(planId);
-        if (it == planSprachen_.end() || it->second != sprache)
-            legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+        if (it == planSprachen_.end() || it->second != sprache) {
+            try {
+                legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
+            } catch (const std::exception&) {
+                legeAb(planId, unlesbarerPlan(planId, plan->geteiltesDokument()));
+            }
+        }
     }
 }
 
@@ -485,20 +462,22 @@ PlanPtr PlanSpeicher::planMitId(const std::string& planId)
     return aktuellerPlan(planId);
 }
 
-std::vector<std::string> PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
+std::vector<std::pair<std::string, std::string>>
+PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
 {
     plaeneNachId_.clear();
     planSprachen_.clear();
-    std::vector<std::string> ausgelassen;
+    std::vector<std::pair<std::string, std::string>> unlesbar;
     for (auto& [planId, dokument] : dokumente) {
+        auto geteilt = std::make_shared<Json>(std::move(dokument));
         try {
-            legeAb(planId, oeffnePlanEintrag(planId, std::make_shared<Json>(std::move(dokument))));
-        } catch (const std::exception&) {
-            planSprachen_.erase(planId);
-            ausgelassen.push_back(planId);
+            legeAb(planId, oeffnePlanEintrag(planId, geteilt));
+        } catch (const std::exception& fehler) {
+            legeAb(planId, unlesbarerPlan(planId, geteilt));
+            unlesbar.emplace_back(planId, fehler.what());
         }
     }
-    return ausgelassen;
+    return unlesbar;
 }
 
 void PlanSpeicher::meldeGeladen()

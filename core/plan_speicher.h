@@ -115,8 +115,10 @@ class PlanSpeicher
     PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument);
 
     // Start-up load: replaces every stored plan by the given documents, in their order. A document
-    // whose migration fails is left out; their ids are returned.
-    std::vector<std::string> ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente);
+    // whose migration fails is kept as it is, as a plan that cannot be read (its card says so and
+    // offers saving it as a file and deleting it); their ids and failures are returned.
+    std::vector<std::pair<std::string, std::string>>
+    ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente);
     // Marks the start-up load as done and notifies.
     void meldeGeladen();
     bool geladen() const { return geladen_; }
@@ -148,6 +150,8 @@ class PlanSpeicher
     int naechsteNummer_ = 0;
 
     PlanPtr aktuellerPlan(const std::string& planId) const;
+    // A plan whose migration failed, kept with its document as it is so that it shows as unreadable.
+    PlanPtr unlesbarerPlan(const std::string& planId, std::shared_ptr<Json> dokument);
     void legeAb(const std::string& planId, PlanPtr plan);
     PlanPtr uebernehme(const std::string& planId, PlanPtr plan);
     void benachrichtige();

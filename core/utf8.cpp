@@ -17,8 +17,7 @@ Utf8Zeichen leseUtf8Zeichen(std::string_view text, std::size_t i)
         gut = (f & 0xC0) == 0x80;
         cp = (cp << 6) | (f & 0x3F);
     }
-    if (!gut)
-        return {b, 1, false};
+    if (!gut) return {b, 1, false};
     return {cp, laenge, true};
 }
 
@@ -64,22 +63,19 @@ std::string kodiereUtf8(const std::u32string& text)
 // ones; a stray byte order mark counts as white space too.
 std::size_t leerzeichenBei(const std::string& t, std::size_t i)
 {
-    const auto b = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+    const auto b = [&](std::size_t k) {
+        return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u;
+    };
     const unsigned c = b(0);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
-        return 1;
-    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2;
-    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
+    if (c == 0xE2 && b(1) == 0x80 &&
+        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
         return 3;
-    if (c == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;
-    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
-        return 3;
-    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
-        return 3;
-    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
-        return 3;
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
+    if (c == 0xEF && b(1) == 0xBB && b(2) == 0xBF) return 3;
     return 0;
 }
 
@@ -100,6 +96,79 @@ std::string trimmeLeerraum(const std::string& t)
             }
     }
     return t.substr(anfang, ende - anfang);
+}
+
+} // namespace kwx
+
+namespace kwx {
+
+namespace {
+
+// Byte length of the strictly valid sequence at byte i, 0 when none starts there.
+std::size_t strengeLaenge(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return 1;
+    std::size_t laenge = 0;
+    unsigned char min2 = 0x80, max2 = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        laenge = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        laenge = 3;
+        min2 = b == 0xE0 ? 0xA0 : 0x80;
+        max2 = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        laenge = 4;
+        min2 = b == 0xF0 ? 0x90 : 0x80;
+        max2 = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + laenge > text.size()) return 0;
+    const auto zweites = static_cast<unsigned char>(text[i + 1]);
+    if (zweites < min2 || zweites > max2) return 0;
+    for (std::size_t k = 2; k < laenge; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return laenge;
+}
+
+} // namespace
+
+bool istGueltigesUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = strengeLaenge(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string gueltigesUtf8(std::string_view text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = strengeLaenge(text, i);
+        if (n == 0) {
+            aus += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            aus.append(text, i, n);
+            i += n;
+        }
+    }
+    return aus;
+}
+
+std::string_view schneideUtf8(std::string_view text, std::size_t hoechstBytes)
+{
+    if (text.size() <= hoechstBytes) return text;
+    std::size_t ende = hoechstBytes;
+    // Step back over continuation bytes to the start of the character that would be split.
+    while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80)
+        --ende;
+    return text.substr(0, ende);
 }
 
 } // namespace kwx

@@ -27,3 +27,15 @@ std::string trimmeLeerraum(const std::string& text);
 std::size_t leerzeichenBei(const std::string& text, std::size_t i);
 
 } // namespace kwx
+
+namespace kwx {
+
+// Strict UTF-8 as the JSON encoder demands it (no overlong forms, no surrogates, at most U+10FFFF).
+bool istGueltigesUtf8(std::string_view text);
+// The text with every byte that starts no strictly valid sequence replaced by U+FFFD; valid text
+// comes back unchanged.
+std::string gueltigesUtf8(std::string_view text);
+// The longest prefix of at most `hoechstBytes` bytes that ends on a character boundary.
+std::string_view schneideUtf8(std::string_view text, std::size_t hoechstBytes);
+
+} // namespace kwx

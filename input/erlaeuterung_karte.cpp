@@ -44,14 +44,14 @@ QWidget* erlaeuterungsZeile(const Kontext& kontext, const PlanPtr& plan)
     titelZeile->addStretch(1);
 
     ListenZeile::Teile teile;
-    teile.symbol = EingabeSymbol::notiz;
+    teile.symbol = Symbol::notiz;
     teile.symbolFarbe = farbe::blau;
     teile.titel = titel;
     teile.untertitel =
         q(text.empty() ? uebersetze("Optional: Besonderheiten deines Plans erläutern, z. B. für die Bank.")
                        : text);
     teile.untertitelZeilen = 3;
-    teile.ende = new EingabeSymbolAnzeige(EingabeSymbol::stift, farbe::grau, 20);
+    teile.ende = new SymbolAnzeige(Symbol::stift, farbe::grau, 20);
 
     auto selbst = std::make_shared<QPointer<QWidget>>();
     auto* zeile = new ListenZeile(teile, [selbst, kontext, plan] {

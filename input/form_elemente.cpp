@@ -5,6 +5,7 @@
 #include "input/listen_zeile.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
+#include "shell/rad_nur_mit_fokus.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(4);
     spalte->addWidget(feldBezeichnung(bezeichnung));
-    auswahl_ = new QComboBox;
+    auswahl_ = mitRadNurMitFokus(new QComboBox);
     auswahl_->setObjectName(QStringLiteral("monat_auswahl"));
     const int ende = plan.modell().years * 12;
     const int start = plan.planStartJahr();
@@ -106,7 +107,7 @@ ListenZeile::Teile kachelTeile(const std::string& bezeichnung, bool aktiv)
 {
     const QColor farbe = aktiv ? QColor(25, 125, 210) : QColor(90, 107, 120);
     ListenZeile::Teile teile;
-    teile.symbol = EingabeSymbol::plus;
+    teile.symbol = Symbol::plus;
     teile.symbolFarbe = farbe;
     teile.titel = ListenZeile::fetterTitel(q(bezeichnung), farbe);
     return teile;

@@ -17,6 +17,7 @@
 #include "shell/formular_blatt.h"
 #include "shell/karte.h"
 #include "shell/oeffne_extern.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/schalter_zeile.h"
 #include "shell/seiten_inhalt.h"
 
@@ -296,7 +297,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
         z->preisFeld = preis->eingabe();
         z->afaFeld = afa->eingabe();
 
-        auto* vorschlaege = new QComboBox;
+        auto* vorschlaege = mitRadNurMitFokus(new QComboBox);
         vorschlaege->setObjectName(QStringLiteral("afa_auswahl"));
         vorschlaege->setPlaceholderText(QString::fromStdString(uebersetze("Übliche Nutzungsdauer wählen")));
         vorschlaege->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -319,7 +320,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
         link->setObjectName(QStringLiteral("afa_tabellen"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
-        link->setIcon(eingabeSymbolIcon(EingabeSymbol::aussen, farbe::blau, 18));
+        setzeKnopfSymbol(link, Symbol::extern_, farbe::blau, 18);
         link->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 2px 0; "
                            "background: transparent; }")
@@ -354,7 +355,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
                               });
         gwg->setObjectName(QStringLiteral("gwg"));
 
-        auto* ust = new QComboBox;
+        auto* ust = mitRadNurMitFokus(new QComboBox);
         ust->setObjectName(QStringLiteral("inv_ust"));
         for (double s : {0.19, 0.07, 0.0})
             ust->addItem(QString::fromStdString(formatiereZahlKurz(s * 100) + " %"), s);
@@ -363,7 +364,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
         QObject::connect(ust, &QComboBox::activated, ust,
                          [z, ust](int i) { z->ustSatz = ust->itemData(i).toDouble(); });
 
-        auto* ziel = new QComboBox;
+        auto* ziel = mitRadNurMitFokus(new QComboBox);
         ziel->setObjectName(QStringLiteral("inv_zahlungsziel"));
         std::set<int> ziele = {0, 1, 2, 3, 4, 6, 12};
         ziele.insert(z->zahlungsziel);

@@ -15,6 +15,7 @@
 #include "shell/farben.h"
 #include "shell/formular_blatt.h"
 #include "shell/hinweis_box.h"
+#include "shell/rad_nur_mit_fokus.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -117,7 +118,7 @@ QDialog* oeffneStartDesUnternehmens(QWidget* seite, const Kontext& kontext, cons
     const int bisJahr = std::max(heute + 4, m.startDate.jahr);
 
     BlattInhalt inhalt = [z, jahre, vonJahr, bisJahr](const Kontext& k, std::function<void()>) -> QWidget* {
-        auto* monat = new QComboBox;
+        auto* monat = mitRadNurMitFokus(new QComboBox);
         monat->setObjectName(QStringLiteral("start_monat"));
         const auto& namen = monatsnamen();
         for (int i = 0; i < 12; ++i)
@@ -126,7 +127,7 @@ QDialog* oeffneStartDesUnternehmens(QWidget* seite, const Kontext& kontext, cons
                                   static_cast<qsizetype>(namen[static_cast<std::size_t>(i)].size())),
                 i + 1);
         monat->setCurrentIndex(z->monat - 1);
-        auto* jahr = new QComboBox;
+        auto* jahr = mitRadNurMitFokus(new QComboBox);
         jahr->setObjectName(QStringLiteral("start_jahr"));
         for (int y = vonJahr; y <= bisJahr; ++y)
             jahr->addItem(QString::number(y), y);
@@ -190,7 +191,7 @@ void oeffneLaufzeitMenue(QWidget* seite, const Kontext& kontext, const PlanPtr& 
     titel->setContentsMargins(16, 0, 16, 8);
     l->addWidget(titel);
     auto wahl = std::make_shared<int>(0);
-    const auto eintrag = [&](EingabeSymbol symbol, const char* text, const char* schluessel, int wert) {
+    const auto eintrag = [&](Symbol symbol, const char* text, const char* schluessel, int wert) {
         ListenZeile::Teile teile;
         teile.symbol = symbol;
         teile.symbolFarbe = farbe::blau;
@@ -202,8 +203,8 @@ void oeffneLaufzeitMenue(QWidget* seite, const Kontext& kontext, const PlanPtr& 
         zeile->setObjectName(QString::fromLatin1(schluessel));
         l->addWidget(zeile);
     };
-    eintrag(EingabeSymbol::plusKreis, "Laufzeit verlängern", "laufzeit_laenger", 1);
-    eintrag(EingabeSymbol::minusKreis, "Laufzeit verkürzen", "laufzeit_kuerzer", 2);
+    eintrag(Symbol::plusKreis, "Laufzeit verlängern", "laufzeit_laenger", 1);
+    eintrag(Symbol::minusKreis, "Laufzeit verkürzen", "laufzeit_kuerzer", 2);
     QPointer<QWidget> lebt(seite);
     QObject::connect(dialog, &QDialog::finished, dialog, [wahl, lebt, kontext, plan](int) {
         if (!lebt || *wahl == 0) return;
@@ -224,7 +225,7 @@ QDialog* kuerzeLaufzeit(QWidget* seite, const Kontext& kontext, const PlanPtr& p
 
     BlattInhalt inhalt = [gewaehlt, plan, jahre, startJahr, kopieName](const Kontext& k,
                                                                        std::function<void()>) -> QWidget* {
-        auto* auswahl = new QComboBox;
+        auto* auswahl = mitRadNurMitFokus(new QComboBox);
         auswahl->setObjectName(QStringLiteral("laufzeit_kuerzen_jahre"));
         for (int n = jahre - 1; n >= kuerzesteLaufzeit; --n)
             auswahl->addItem(QString::fromStdString(laufzeitText(startJahr, n)), n);
@@ -296,7 +297,7 @@ QDialog* verlaengereLaufzeit(QWidget* seite, const Kontext& kontext, const PlanP
     z->n = jahre + 1;
 
     BlattInhalt inhalt = [z, jahre, startJahr](const Kontext& k, std::function<void()>) -> QWidget* {
-        auto* auswahl = new QComboBox;
+        auto* auswahl = mitRadNurMitFokus(new QComboBox);
         auswahl->setObjectName(QStringLiteral("laufzeit_jahre"));
         for (int n = jahre + 1; n <= laengsteLaufzeit; ++n)
             auswahl->addItem(QString::fromStdString(laufzeitText(startJahr, n)), n);

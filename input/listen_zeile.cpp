@@ -21,10 +21,9 @@ ListenZeile::ListenZeile(Teile teile, std::function<void()> beiTippen, QWidget* 
     zeile->setContentsMargins(16 + teile.einzug, 10, 16, 10);
     zeile->setSpacing(14);
     if (teile.symbol)
-        zeile->addWidget(
-            new EingabeSymbolAnzeige(*teile.symbol,
-                                     teile.symbolFarbe.isValid() ? teile.symbolFarbe : farbe::grau, 22),
-            0, Qt::AlignVCenter);
+        zeile->addWidget(new SymbolAnzeige(*teile.symbol,
+                                           teile.symbolFarbe.isValid() ? teile.symbolFarbe : farbe::grau, 22),
+                         0, Qt::AlignVCenter);
     auto* mitte = new QVBoxLayout;
     mitte->setSpacing(2);
     mitte->setContentsMargins(0, 0, 0, 0);

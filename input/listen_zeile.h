@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/eingabe_symbole.h"
+#include "core/qt/symbole.h"
 
 #include <QWidget>
 
@@ -19,7 +19,7 @@ class ListenZeile : public QWidget
   public:
     struct Teile
     {
-        std::optional<EingabeSymbol> symbol;
+        std::optional<Symbol> symbol;
         QColor symbolFarbe;
         QWidget* titel = nullptr;
         QString untertitel;

@@ -17,6 +17,7 @@
 #include "shell/hilfe.h"
 #include "shell/hinweis_box.h"
 #include "shell/karte.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/schalter_zeile.h"
 #include "shell/seiten_inhalt.h"
 
@@ -107,7 +108,7 @@ QWidget* spalte(const std::vector<QWidget*>& kinder, int abstand = 14)
 class GruppenKarte : public Karte
 {
   public:
-    GruppenKarte(QWidget* kopf, EingabeSymbolAnzeige* pfeil, QWidget* liste)
+    GruppenKarte(QWidget* kopf, SymbolAnzeige* pfeil, QWidget* liste)
         : Karte(baueInhalt(kopf, liste), nullptr, QMargins()), pfeil_(pfeil), liste_(liste)
     {
         liste_->setVisible(false);
@@ -123,7 +124,7 @@ class GruppenKarte : public Karte
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             const bool offen = !liste_->isVisible();
             liste_->setVisible(offen);
-            pfeil_->setzeSymbol(offen ? EingabeSymbol::zuklappen : EingabeSymbol::aufklappen);
+            pfeil_->setzeSymbol(offen ? Symbol::zuklappen : Symbol::aufklappen);
             return true;
         }
         return Karte::eventFilter(objekt, e);
@@ -141,7 +142,7 @@ class GruppenKarte : public Karte
         return w;
     }
 
-    EingabeSymbolAnzeige* pfeil_;
+    SymbolAnzeige* pfeil_;
     QWidget* liste_;
     QWidget* kopf_ = nullptr;
 };
@@ -286,13 +287,13 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
                       nullptr, QMargins(0, 4, 8, 4)));
 
         ListenZeile::Teile sozial;
-        sozial.symbol = EingabeSymbol::schutz;
+        sozial.symbol = Symbol::schutz;
         sozial.symbolFarbe = farbe::blau;
         sozial.titel = ListenZeile::fetterTitel(QString::fromStdString(uebersetze("Soziale Absicherung")));
         sozial.untertitel =
             QString::fromStdString(uebersetze("Vorlage: Kranken- und Pflegeversicherung, Altersvorsorge, "
                                               "freiwillige Arbeitslosenversicherung"));
-        sozial.ende = new EingabeSymbolAnzeige(EingabeSymbol::weiter, farbe::grau, 20);
+        sozial.ende = new SymbolAnzeige(Symbol::chevronRechts, farbe::grau, 20);
         auto* sozialZeile =
             new ListenZeile(sozial, [seite, k, p] { bearbeiteSozialeAbsicherung(seite, k, p); });
         sozialZeile->setObjectName(QStringLiteral("sozial_vorlage"));
@@ -342,7 +343,7 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
 
     // Growth year: the years after the first up to the year after the plan.
     {
-        auto* jahr = new QComboBox;
+        auto* jahr = mitRadNurMitFokus(new QComboBox);
         jahr->setObjectName(QStringLiteral("inflation_ab_jahr"));
         for (int y = startJahr + 1; y <= startJahr + m.years; ++y)
             jahr->addItem(QString::number(y), y);
@@ -379,7 +380,7 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         kl->addWidget(ListenZeile::betragsText(QString::fromStdString(
                           formatiereBetrag(summeDerZeilen(positionen, g.ersteZeile, g.letzteZeile)))),
                       0, Qt::AlignVCenter);
-        auto* pfeil = new EingabeSymbolAnzeige(EingabeSymbol::aufklappen, farbe::grau, 20);
+        auto* pfeil = new SymbolAnzeige(Symbol::aufklappen, farbe::grau, 20);
         kl->addWidget(pfeil, 0, Qt::AlignVCenter);
 
         auto* liste = new QWidget;

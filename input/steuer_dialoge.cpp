@@ -12,6 +12,7 @@
 #include "shell/eingabezahl.h"
 #include "shell/farben.h"
 #include "shell/formular_blatt.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/schalter_zeile.h"
 #include "shell/steuer_hinweis.h"
 
@@ -391,7 +392,7 @@ QDialog* oeffneSteuerbescheide(QWidget* seite, const Kontext& kontext, const Pla
                 ms->setContentsMargins(0, 0, 0, 0);
                 ms->setSpacing(4);
                 ms->addWidget(feldBezeichnung(uebersetze("Zahlungsmonat")));
-                auto* auswahl = new QComboBox;
+                auto* auswahl = mitRadNurMitFokus(new QComboBox);
                 auswahl->setObjectName(QString::fromStdString("bescheid_" + art.code + "_nachmonat"));
                 auswahl->addItem(QStringLiteral("–"), -1);
                 for (int p = ersterNachMonat; p < endeNachMonat; ++p)

@@ -143,10 +143,10 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
         const std::string start = monatMitJahr(m.startDate.jahr, m.startDate.monat);
         const std::string ende = monatMitJahr(m.startDate.jahr + m.years - 1, 12);
         auto* name = tippZeile(
-            uebersetze("Unternehmen"), plan_->planName(), EingabeSymbol::stift,
+            uebersetze("Unternehmen"), plan_->planName(), Symbol::stift,
             [seite, k, p] { oeffneUnternehmensname(seite, k, p); }, QStringLiteral("unternehmen_name"));
         auto* startZeile = tippZeile(
-            uebersetze("Start des Unternehmens"), start, EingabeSymbol::stift,
+            uebersetze("Start des Unternehmens"), start, Symbol::stift,
             [seite, k, p] { oeffneStartDesUnternehmens(seite, k, p); }, QStringLiteral("start_aendern"));
         auto* zeitraum = tippZeile(
             uebersetze("Planungszeitraum"),
@@ -155,7 +155,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
                     "Die Laufzeit kannst du hier verlängern (bis {0} Jahre) oder verkürzen (mindestens {1} "
                     "Jahre).",
                     {std::to_string(laengsteLaufzeit), std::to_string(kuerzesteLaufzeit)}),
-            EingabeSymbol::stift, [seite, k, p] { oeffneLaufzeitMenue(seite, k, p); },
+            Symbol::stift, [seite, k, p] { oeffneLaufzeitMenue(seite, k, p); },
             QStringLiteral("planungszeitraum"));
         const Waehrung w = waehrungDesPlans(*plan_);
         auto* waehrung = tippZeile(uebersetze("Währung"),
@@ -232,7 +232,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
         gewst->setObjectName(QStringLiteral("gewst_pflicht"));
         const std::string saetze = steuersaetzeZusammenfassung(m);
         auto* saetzeZeile = tippZeile(
-            uebersetze("Steuersätze"), saetze.empty() ? uebersetze("keine") : saetze, EingabeSymbol::weiter,
+            uebersetze("Steuersätze"), saetze.empty() ? uebersetze("keine") : saetze, Symbol::chevronRechts,
             [seite, k, p] { oeffneSteuersaetze(seite, k, p); }, QStringLiteral("steuersaetze"));
         abschnitte.push_back(new KartenAbschnitt(
             k, uebersetze("Steuern"),
@@ -250,7 +250,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
                 uebersetze("Steuerbescheide {0}", {std::to_string(m.startDate.jahr + i)}),
                 anzahl > 0 ? uebersetze("{0} Beträge laut Bescheid", {std::to_string(anzahl)})
                            : uebersetze("automatisch geschätzt"),
-                EingabeSymbol::weiter, [seite, k, p, i] { oeffneSteuerbescheide(seite, k, p, i); },
+                Symbol::chevronRechts, [seite, k, p, i] { oeffneSteuerbescheide(seite, k, p, i); },
                 QStringLiteral("bescheide_%1").arg(i)));
         }
         abschnitte.push_back(new KartenAbschnitt(k, uebersetze("Steuerbescheide"), zeilen, {"info.17"}));
@@ -260,7 +260,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
     {
         const std::string verteilung = verteilungsZusammenfassung(m.forderungsverteilung);
         auto* zeile = tippZeile(
-            uebersetze("Umsatzverteilung"), verteilung.empty() ? "–" : verteilung, EingabeSymbol::weiter,
+            uebersetze("Umsatzverteilung"), verteilung.empty() ? "–" : verteilung, Symbol::chevronRechts,
             [seite, k, p] { oeffneZahlungseingang(seite, k, p); }, QStringLiteral("umsatzverteilung"));
         abschnitte.push_back(new KartenAbschnitt(
             k, uebersetze("Zahlungseingang der Kunden"),

@@ -10,13 +10,13 @@
 
 namespace kwx {
 
-QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<EingabeSymbol> ende,
+QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<Symbol> ende,
                    std::function<void()> beiTippen, const QString& schluessel)
 {
     ListenZeile::Teile teile;
     teile.titel = ListenZeile::fetterTitel(QString::fromStdString(titel));
     teile.untertitel = QString::fromStdString(untertitel);
-    if (ende) teile.ende = new EingabeSymbolAnzeige(*ende, farbe::grau, 20);
+    if (ende) teile.ende = new SymbolAnzeige(*ende, farbe::grau, 20);
     auto* zeile = new ListenZeile(teile, std::move(beiTippen));
     if (!schluessel.isEmpty()) zeile->setObjectName(schluessel);
     return zeile;

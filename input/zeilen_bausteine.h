@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/eingabe_symbole.h"
+#include "core/qt/symbole.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ namespace kwx {
 
 // A list row with a bold title, an optional subtitle and a glyph at its end; with `beiTippen` the
 // row reacts to taps. Both texts are shown as given.
-QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<EingabeSymbol> ende,
+QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<Symbol> ende,
                    std::function<void()> beiTippen, const QString& schluessel = QString());
 
 // Small text in grey (or in `farbe`), wrapped, shown as plain text.

@@ -179,6 +179,11 @@ TEST(PruefePlan, kapitaldienstGegenEins)
          "Das operative Ergebnis nach Steuern deckt nur das 0,85-Fache von Zinsen und Tilgung. Banken "
          "erwarten meist "
          "mindestens 1,2."},
+        // 3,420 / 12,000 lies just below 0.285: the key rounds the value as it is, like the text.
+        {3420.0 / 12000.0, "dscr:2:28",
+         "Das operative Ergebnis nach Steuern deckt nur das 0,28-Fache von Zinsen und Tilgung. Banken "
+         "erwarten meist "
+         "mindestens 1,2."},
         {0.0, "dscr:2:0",
          "Das operative Ergebnis nach Steuern deckt nur das 0,00-Fache von Zinsen und Tilgung. Banken "
          "erwarten meist "

@@ -146,6 +146,18 @@ TEST(Ergebnis, UnberechenbarerPlanWirdAbgelehnt)
     m.years = 0;
     EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler);
 
+    // Amounts near the limit of double: the sums overflow to infinity and NaN, so the plan counts as one
+    // that cannot be calculated instead of showing figures. One such month alone is refused as well,
+    // since every sum over a period must stay finite.
+    for (const double betrag : {1e308, 1e301}) {
+        m = grundModell();
+        m.erloese = {test::zeile(m, "Umsatz", konstant(m, betrag), 0.19)};
+        EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler) << betrag;
+    }
+    m = grundModell();
+    m.erloese = {test::zeile(m, "Umsatz", konstant(m, 1e12))};
+    EXPECT_NO_THROW(Rechenkern(m).berechne());
+
     // A short commission list is fine: missing months carry no commission.
     m = grundModell();
     ErloesPosition e = test::zeile(m, "Umsatz", konstant(m, 100));

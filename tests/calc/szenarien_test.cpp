@@ -106,9 +106,17 @@ TEST(Szenarien, formatiereAbweichungMitVorzeichen)
         double anteil;
         const char* text;
     };
-    const Fall faelle[] = {{0.1, "+10 %"},      {-0.125, "\u221212,5 %"}, {0.0004, "0 %"},
-                           {0.0012, "+0,1 %"},  {-0.0004, "0 %"},         {0.2, "+20 %"},
-                           {-1, "\u2212100 %"}, {0.00049999, "0 %"}};
+    const Fall faelle[] = {{0.1, "+10 %"},
+                           {-0.125, "\u221212,5 %"},
+                           {0.0004, "0 %"},
+                           {0.0012, "+0,1 %"},
+                           {-0.0004, "0 %"},
+                           {0.2, "+20 %"},
+                           {-1, "\u2212100 %"},
+                           {0.00049999, "0 %"},
+                           // Rounded as the value is: 0.0055 lies just below 0.55 %.
+                           {0.0055, "+0,5 %"},
+                           {-0.0055, "\u22120,5 %"}};
     for (const Fall& f : faelle)
         EXPECT_EQ(formatiereAbweichung(f.anteil), f.text) << f.anteil;
 }
@@ -195,6 +203,15 @@ TEST(Szenarien, verzugAlleinIstEineVariante)
     EXPECT_EQ(verteilung[0], 0);
     EXPECT_EQ(verteilung[1], 0);
     EXPECT_EQ(verteilung[2], plan->modellDesPlans().forderungsverteilung[0]);
+
+    // A stored delay beyond the longest plan stays in the document; only the calculation bounds it.
+    for (const auto& [verzug, monate] : {std::pair{500, 168}, std::pair{-3, 0}}) {
+        Json lang = ladeDaten("plan_szenario.json");
+        lang["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", 5}, {"verzug", verzug}};
+        const PlanPtr p = planAus(lang);
+        EXPECT_EQ(szenarioRechnerAlsJson(p->wasWaereWennEinstellung())["verzug"], verzug);
+        EXPECT_EQ(wasWaereWennPlan(*p)->zahlungsverzugMonate(), monate);
+    }
 
     // The variant points back at the same list of cases, and stands for itself.
     const auto varianten = szenarioVarianten(*w);

@@ -25,9 +25,12 @@ TEST(SzenarioRechner, LesenMitVorgaben)
         {R"({"szenarioRechner": {"aktiv": false, "umsatz": 0.4, "material": 5, "personal": -2.5, "kosten": 15,
             "verzug": 2.9}})",
          {false, 0.4, 5, -2.5, 15, 2}},
-        // Types other than bool and number read as off / 0; the delay stays within 0 .. 168 months.
-        {R"({"szenarioRechner": {"aktiv": 1, "umsatz": "10", "verzug": -3}})", {}},
-        {R"({"szenarioRechner": {"verzug": 1e300}})", {false, 0, 0, 0, 0, 168}},
+        // Types other than bool and number read as off / 0; the delay is kept as stored (bounded only
+        // where the calculation uses it), cut only to what an int holds.
+        {R"({"szenarioRechner": {"aktiv": 1, "umsatz": "10"}})", {}},
+        {R"({"szenarioRechner": {"verzug": -3}})", {false, 0, 0, 0, 0, -3}},
+        {R"({"szenarioRechner": {"verzug": 500}})", {false, 0, 0, 0, 0, 500}},
+        {R"({"szenarioRechner": {"verzug": 1e300}})", {false, 0, 0, 0, 0, 2147483647}},
         {R"({"szenarioRechner": [1, 2]})", {}},
     };
     for (const auto& f : faelle)

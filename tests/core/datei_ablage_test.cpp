@@ -1,6 +1,7 @@
 #include "core/datei_ablage.h"
 
 #include "core/diagnose.h"
+#include "core/utf8.h"
 #include "test_ordner.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,41 @@ TEST(DateiNameFuerPlan, IdOhneZeitWirdBereinigtAngehaengt)
     for (const auto& f : faelle)
         EXPECT_EQ(DateiAblage::dateiNameFuerPlan(f.id, "X"), f.erwartet) << f.id;
     EXPECT_EQ(DateiAblage::dateiNameFuerPlan("NUL", std::nullopt), "Plan - NUL");
+}
+
+std::string mal(std::string_view teil, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += teil;
+    return text;
+}
+
+TEST(DateiNameFuerPlan, PasstMitZaehlerUndTmpInEinenDateinamen)
+{
+    const std::string id = idZur(lindnerZeit);
+    const std::string zeit = " - 2026-03-03-1405";
+    struct Fall
+    {
+        std::string id;
+        std::string name;
+        std::size_t nameZeichen; // characters of the name that remain
+    };
+    const Fall faelle[] = {
+        {id, mal("漢", 77), 72},     // 3 bytes each: 80 characters would be 240 bytes
+        {id, mal("😀", 58), 54},      // 4 bytes each
+        {id, mal("ä", 80), 80},      // 160 bytes fit
+        {mal("x", 300), "Laden", 5}, // an id without a time is cut instead
+        {mal("ü", 300), mal("漢", 80), 37},
+    };
+    for (const auto& f : faelle) {
+        const std::string basis = DateiAblage::dateiNameFuerPlan(f.id, f.name);
+        EXPECT_LE((basis + " (100000).json.tmp").size(), 255u) << f.name;
+        const std::string name = basis.substr(0, basis.find(" - "));
+        EXPECT_EQ(dekodiereUtf8(name).size(), f.nameZeichen) << f.name;
+        EXPECT_TRUE(istGueltigesUtf8(basis)) << f.name;
+        EXPECT_EQ(dekodiereUtf8(name), dekodiereUtf8(f.name).substr(0, f.nameZeichen)) << f.name;
+    }
 }
 
 TEST(PlanId, TraegtDieErstellzeit)
@@ -186,6 +222,30 @@ TEST_F(AblageTest, UmbenennenSchreibtNeuUndLoeschtAlt)
     ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Neu")));
     EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Neu - 2026-03-03-1405.json"}));
     EXPECT_EQ(ablage.dateiVon(id), plaene() / "Neu - 2026-03-03-1405.json");
+}
+
+TEST_F(AblageTest, LangeNamenLassenSichAnlegenUndUmbenennen)
+{
+    const std::string ids[] = {ablage.neuePlanId(), mal("z", 300)};
+    for (const auto& id : ids) {
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan(mal("漢", 77)))) << id;
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan(mal("😀", 58)))) << id;
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan(mal("😀", 58) + "!"))) << id;
+        EXPECT_TRUE(ablage.loeschePlanDatei(id));
+    }
+    EXPECT_TRUE(dateiNamen(plaene()).empty());
+}
+
+TEST_F(AblageTest, UebriggebliebeneDateiDesPlansWirdWiederGenutzt)
+{
+    // The old file of a rename whose delete failed carries the plan's own id: renaming back reuses it
+    // instead of writing " (2)" beside it.
+    const std::string id = ablage.neuePlanId();
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Neu")));
+    schreibe(plaene() / "Alt - 2026-03-03-1405.json", R"({"_id":")" + id + R"(","name":"Alt","years":1})");
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Alt")));
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"Alt - 2026-03-03-1405.json"}));
+    EXPECT_EQ(Json::parse(leseAlles(plaene() / "Alt - 2026-03-03-1405.json"))["years"], 5);
 }
 
 TEST_F(AblageTest, LoeschenAuchWennDateiSchonFehlt)
@@ -311,10 +371,90 @@ TEST_F(AblageTest, LadenSpaetereDateiMitGleicherIdGewinnt)
     std::filesystem::create_directories(plaene());
     schreibe(plaene() / "a.json", R"({"_id":"p1","name":"Erst"})");
     schreibe(plaene() / "b.json", R"({"_id":"p1","name":"Dann"})");
+    const auto zeit = std::filesystem::last_write_time(plaene() / "a.json");
+    std::filesystem::last_write_time(plaene() / "b.json", zeit);
     const auto geladen = ablage.ladePlanDateien();
     ASSERT_EQ(geladen.size(), 1u);
     EXPECT_EQ(geladen[0].second["name"], "Dann");
     EXPECT_EQ(ablage.dateiVon("p1"), plaene() / "b.json");
+}
+
+TEST_F(AblageTest, LadenNimmtVonZweiDateienEinesPlansDieNeuereUndLoeschtDieAndere)
+{
+    // What a crash between writing a renamed plan's new file and deleting its old one leaves: the
+    // new file sorts first here (" (2)" before ".json"), and a file of the start-up rewrite that still
+    // has no id stands beside its rewritten copy.
+    std::filesystem::create_directories(plaene());
+    schreibe(plaene() / "X - T (2).json", R"({"_id":"p1","name":"X","stand":2})");
+    schreibe(plaene() / "X - T.json", R"({"_id":"p1","name":"X","stand":1})");
+    schreibe(plaene() / "p2.json", R"({"name":"Y","stand":1})");
+    schreibe(plaene() / "Y - p2.json", R"({"_id":"p2","name":"Y","stand":2})");
+    const auto alt = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(plaene() / "X - T.json", alt);
+    std::filesystem::last_write_time(plaene() / "p2.json", alt);
+    setzePruefmodusAn(true);
+
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 2u);
+    for (const auto& [id, dokument] : geladen)
+        EXPECT_EQ(dokument["stand"], 2) << id;
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"X - T (2).json", "Y - p2.json"}));
+    EXPECT_EQ(
+        std::count_if(diagnoseZeilen().begin(), diagnoseZeilen().end(),
+                      [](const std::string& z) { return z.find("Ältere Plandatei gelöscht") != z.npos; }),
+        2);
+
+    // A rename writes a file that reads as newer than the old one, however coarse the file times are
+    // and even when the old one's time lies ahead of the clock.
+    const auto zukunft = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::filesystem::last_write_time(plaene() / "X - T (2).json", zukunft);
+    ASSERT_TRUE(ablage.speicherePlanDatei("p1", plan("Z")));
+    EXPECT_GT(std::filesystem::last_write_time(*ablage.dateiVon("p1")), zukunft);
+}
+
+TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
+{
+    std::filesystem::create_directories(plaene());
+    schreibe(plaene() / "gross.json",
+             R"({"_id":"g","name":")" + std::string(hoechstePlanDateiGroesse, 'a') + R"("})");
+    schreibe(plaene() / "tief.json",
+             R"({"_id":"t","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    schreibe(plaene() / "gut.json", R"({"_id":"gut","name":"Gut"})");
+    setzePruefmodusAn(true);
+
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 1u);
+    EXPECT_EQ(geladen[0].first, "gut");
+    std::vector<std::string> uebersprungen;
+    for (const auto& zeile : diagnoseZeilen())
+        if (zeile.find("Plandatei übersprungen") != std::string::npos)
+            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    ASSERT_EQ(uebersprungen.size(), 2u);
+    EXPECT_TRUE(uebersprungen[0].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[0];
+    EXPECT_EQ(uebersprungen[1], "tief.json: zu tief verschachtelt");
+    EXPECT_EQ(dateiNamen(plaene()).size(), 3u); // nothing deleted
+}
+
+TEST_F(AblageTest, DateinamenOhneGueltigesUtf8GebenGueltigePlanIds)
+{
+    std::filesystem::create_directories(plaene());
+    // FF FE, and two Latin-1 names that clean to the same text.
+    for (const char* name : {"\xFF\xFE.json", "Caf\xE9.json", "Caf\xF8.json"})
+        schreibe(plaene() / std::filesystem::path(name), R"({"name":"Alt","years":3})");
+
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 3u);
+    std::set<std::string> ids;
+    for (const auto& [id, dokument] : geladen) {
+        EXPECT_TRUE(istGueltigesUtf8(id)) << id;
+        ids.insert(id);
+        // Each was rewritten with its id under a regular name, and saves again.
+        EXPECT_TRUE(ablage.speicherePlanDatei(id, dokument)) << id;
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"\uFFFD\uFFFD", "Caf\uFFFD", "Caf\uFFFD (2)"}));
+    for (const auto& name : dateiNamen(plaene()))
+        EXPECT_TRUE(name.starts_with("Alt - ")) << name;
+    EXPECT_EQ(dateiNamen(plaene()).size(), 3u);
 }
 
 TEST_F(AblageTest, LadenLeererOderFehlenderOrdner)

@@ -62,6 +62,20 @@ TEST_F(EinstellungenTest, UnlesbareDateiGiltAlsLeer)
     }
 }
 
+TEST_F(EinstellungenTest, TiefVerschachtelterEintragFaelltWegDerRestBleibt)
+{
+    // 100,000 levels would exhaust the stack when encoded; 64 are still kept.
+    const std::string tief = std::string(100000, '[') + std::string(100000, ']');
+    const std::string grenze = std::string(64, '[') + std::string(64, ']');
+    std::filesystem::create_directories(datei().parent_path());
+    schreibe(datei(), R"({"sprache":"fr","muell":{"a":)" + tief + R"(},"bedingungen":"2026-11","tief64":)" +
+                          grenze + "}");
+    EXPECT_EQ(leseEinstellung(ablage, einstellung::sprache), "fr");
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));
+    EXPECT_EQ(leseAlles(datei()),
+              R"({"sprache":"fr","bedingungen":"2026-11","tief64":)" + grenze + R"(,"pruefmodus":"1"})");
+}
+
 TEST_F(EinstellungenTest, FehlgeschlagenesSchreibenMeldetUndLaesstAltesStehen)
 {
     ASSERT_TRUE(setzeEinstellung(ablage, einstellung::sprache, "de"));

@@ -44,6 +44,10 @@ TEST_F(Formatierung, GanzzahlUndCent)
         {Sprache::uk, -1234.5, M + "1" + NBSP + "235", M + "1" + NBSP + "234,50"},
         {Sprache::tr, 100000, "100.000", "100.000,00"},
         {Sprache::de, 1e20, "100.000.000.000.000.000.000", "100.000.000.000.000.000.000,00"},
+        // Above 2^53 cents the whole part comes from the exact digits of the cents (1e23 as a double is
+        // 99,999,999,999,999,991,611,392), divided as whole numbers.
+        {Sprache::de, 1e21, "1.000.000.000.000.000.000.000", "999.999.999.999.999.916.113,92"},
+        {Sprache::de, -0.05, "0", M + "0,05"},
     };
     for (const auto& f : faelle) {
         setzeAktuelleSprache(f.sprache);

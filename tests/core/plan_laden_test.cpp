@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -83,6 +84,34 @@ TEST_F(PlanLadenTest, LaedtJedePlanDateiUndZaehltIhreGroesse)
         zeichen += zeichenAnzahl(plan->dokument().dump());
     EXPECT_EQ(bericht.kilobyte, static_cast<long long>((zeichen + 512) / 1024));
     EXPECT_NE(diagnoseZeilen().back().find(" · 2 Pläne, "), std::string::npos);
+}
+
+TEST_F(PlanLadenTest, PlanDessenMigrationScheitertBleibtAlsUnlesbarerPlanMitEintrag)
+{
+    const Json basis{{"name", "Gut"}, {"startDate", "2026-01-01"}, {"years", 3}};
+    ASSERT_TRUE(ablage.speicherePlanDatei("gut", basis));
+    const std::pair<const char*, Json> kaputt[] = {
+        {"jahreText", "drei"}, {"jahreViele", 1001}, {"provision", "x"}};
+    for (const auto& [id, wert] : kaputt) {
+        Json d = basis;
+        d[std::string(id) == "provision" ? "provision" : "years"] = wert;
+        d["name"] = id;
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, d));
+    }
+
+    const PlanLadeBericht bericht = ladeAllePlaene(speicher, ablage, leser());
+
+    EXPECT_EQ(bericht.plaene, 4u);
+    for (const auto& [id, wert] : kaputt) {
+        const PlanPtr plan = speicher.planMitId(id);
+        ASSERT_NE(plan, nullptr) << id;
+        EXPECT_EQ(plan->planName(), id);
+        const std::string eintrag = std::string("Plan nicht lesbar · ") + id + ": ";
+        EXPECT_EQ(std::count_if(diagnoseZeilen().begin(), diagnoseZeilen().end(),
+                                [&](const std::string& z) { return z.find(eintrag) != z.npos; }),
+                  1)
+            << id;
+    }
 }
 
 TEST_F(PlanLadenTest, DieErsteFehlendeVorlageBeendetDieListe)

@@ -377,9 +377,17 @@ TEST_F(PlanSpeicherTest, LadenErsetztPlaeneUndMeldet)
 {
     Json kaputt = ladeFixture("plan_klein.json");
     kaputt["years"] = "drei";
-    const auto ausgelassen = speicher.ersetzePlaene({{"a", ladeFixture("plan_klein.json")}, {"b", kaputt}});
-    EXPECT_EQ(ausgelassen, std::vector<std::string>{"b"});
+    const auto unlesbar = speicher.ersetzePlaene({{"a", ladeFixture("plan_klein.json")}, {"b", kaputt}});
+    ASSERT_EQ(unlesbar.size(), 1u);
+    EXPECT_EQ(unlesbar[0].first, "b");
     EXPECT_EQ(speicher.planMitId(id), nullptr);
+    // Kept as it was, so its card can say that it cannot be read; a language change does not drop it.
+    ASSERT_NE(speicher.planMitId("b"), nullptr);
+    EXPECT_EQ(speicher.planMitId("b")->dokument()["years"], "drei");
+    EXPECT_THROW(speicher.planMitId("b")->modell(), std::exception);
+    setzeAktuelleSprache(Sprache::en);
+    EXPECT_EQ(speicher.sichtbarePlaene().size(), 2u);
+    setzeAktuelleSprache(Sprache::de);
     ASSERT_NE(speicher.planMitId("a"), nullptr);
     EXPECT_TRUE(speicher.planMitId("a")->dokument().contains("foerdermittel")); // migrated
     EXPECT_FALSE(speicher.geladen());

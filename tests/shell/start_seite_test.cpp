@@ -312,6 +312,46 @@ TEST_F(StartSeiteTest, UnlesbarerPlanZeigtKarteDieSichSichernUndLoeschenLaesst)
     EXPECT_EQ(kartenNamen(), std::vector<std::string>{"Gut"});
 }
 
+TEST_F(StartSeiteTest, PlanOhneEndlichesErgebnisOderMitGescheiterterMigrationZeigtDieUnlesbarKarte)
+{
+    Json riesig = test::planDokument("Riesig");
+    for (Json& preis : riesig["erloese"][0]["preis"])
+        preis = 1e308;
+    Json jahreText = test::planDokument("Jahre als Text");
+    jahreText["years"] = "drei";
+    Json jahreViele = test::planDokument("Tausend Jahre");
+    jahreViele["years"] = 1001;
+    Json provision = test::planDokument("Provision");
+    provision["provision"] = "x";
+    umgebung.speicher.ersetzePlaene({{"p1", riesig},
+                                     {"p2", jahreText},
+                                     {"p3", jahreViele},
+                                     {"p4", provision},
+                                     {"p5", test::planDokument("Gut")}});
+    umgebung.speicher.meldeGeladen();
+    zeige();
+
+    ASSERT_EQ(karten().size(), 5u);
+    for (PlanKarte* karte : karten()) {
+        const bool gut = angezeigterPlanName(*karte->plan()) == "Gut";
+        EXPECT_EQ(karte->findChild<QLabel*>(QStringLiteral("plan_unlesbar")) == nullptr, gut)
+            << angezeigterPlanName(*karte->plan());
+    }
+}
+
+TEST_F(StartSeiteTest, AlsDateiSichernEinesPlansMitUnkodierbaremTextMeldetStattAbzubrechen)
+{
+    // Only a document in memory can hold such text; a Qt handler that threw would end the program.
+    Json kaputt = test::planDokument("Kaputt");
+    kaputt["notiz"] = "\xFF\xFE";
+    umgebung.speicher.ersetzePlaene({{"p1", kaputt}});
+    umgebung.speicher.meldeGeladen();
+    zeige();
+    ASSERT_EQ(karten().size(), 1u);
+    waehleMenue(karten()[0], "datei");
+    EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get()), "Die Datei konnte nicht gespeichert werden.");
+}
+
 TEST_F(StartSeiteTest, PlanMitNamenOhneTextBrichtDieSeiteNicht)
 {
     Json zahlName = test::planDokument();

@@ -1,0 +1,21 @@
+#include "core/qt/teilen_dialog.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+TEST(DialogStartOrdner, GegebenerOrdnerSonstDieDokumente)
+{
+    EXPECT_EQ(dialogStartOrdner(std::string("/tmp/plaene")), "/tmp/plaene");
+    QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dokumente.isEmpty() || !QDir(dokumente).exists()) dokumente = QDir::homePath();
+    EXPECT_EQ(dialogStartOrdner(std::nullopt), QDir::toNativeSeparators(dokumente).toStdString());
+    EXPECT_EQ(dialogStartOrdner(std::string()), QDir::toNativeSeparators(dokumente).toStdString());
+}
+
+} // namespace
+} // namespace kwx
