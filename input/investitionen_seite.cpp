@@ -71,28 +71,6 @@ std::string jahreText(int jahre)
     return jahre == 1 ? uebersetze("1 Jahr") : uebersetze("{0} Jahre", {std::to_string(jahre)});
 }
 
-QWidget* spalte(const std::vector<QWidget*>& kinder, int abstand = 14)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        if (k) l->addWidget(k);
-    return w;
-}
-
-QWidget* auswahlMitBezeichnung(const std::string& bezeichnung, QComboBox* auswahl)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    l->addWidget(feldBezeichnung(bezeichnung));
-    l->addWidget(auswahl);
-    return w;
-}
-
 } // namespace
 
 const std::vector<std::pair<const char*, int>>& ueblicheNutzungsdauern()
@@ -385,17 +363,17 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
         QObject::connect(afa->eingabe(), &QLineEdit::textChanged, afa, [pruefeHinweis] { pruefeHinweis(); });
         pruefeHinweis();
 
-        return spalte(
+        return untereinander(
             {new FeldMitHilfe(k, nameSpalte, uebersetze("Bezeichnung"), {"info.38"}),
              new FeldMitHilfe(k, monat, uebersetze("Kaufmonat"), {"info.39"}),
              nebeneinander(new FeldMitHilfe(k, preis, uebersetze("Nettopreis"), {"info.40"}),
                            new FeldMitHilfe(k, afa, uebersetze("Nutzungsdauer"), {"info.41"})),
              vorschlaege, link,
              new FeldMitHilfe(k, gwg, uebersetze("Geringwertiges Wirtschaftsgut (GWG)"), {"info.42"}),
-             nebeneinander(new FeldMitHilfe(k, auswahlMitBezeichnung(uebersetze("USt"), ust),
-                                            uebersetze("USt"), {"info.43"}),
-                           new FeldMitHilfe(k, auswahlMitBezeichnung(uebersetze("Zahlungsziel"), ziel),
-                                            uebersetze("Zahlungsziel"), {"info.23"})),
+             nebeneinander(
+                 new FeldMitHilfe(k, mitBezeichnung(uebersetze("USt"), ust), uebersetze("USt"), {"info.43"}),
+                 new FeldMitHilfe(k, mitBezeichnung(uebersetze("Zahlungsziel"), ziel),
+                                  uebersetze("Zahlungsziel"), {"info.23"})),
              hinweis,
              kleinerText(uebersetze("Nutzungsdauer 0 bedeutet: im Kaufmonat voll abgeschrieben "
                                     "(geringwertiges Wirtschaftsgut). Die Vorsteuer wird zwei Monate nach "

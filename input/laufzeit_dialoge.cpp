@@ -33,28 +33,6 @@ namespace kwx {
 
 namespace {
 
-QWidget* spalte(const std::vector<QWidget*>& kinder, int abstand = 14)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        if (k) l->addWidget(k);
-    return w;
-}
-
-QWidget* auswahlMitBezeichnung(const std::string& bezeichnung, QComboBox* auswahl)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    l->addWidget(feldBezeichnung(bezeichnung));
-    l->addWidget(auswahl);
-    return w;
-}
-
 std::string laufzeitText(int startJahr, int n)
 {
     return uebersetze("{0} Jahre", {std::to_string(n)}) + " (" +
@@ -148,9 +126,9 @@ QDialog* oeffneStartDesUnternehmens(QWidget* seite, const Kontext& kontext, cons
             z->jahr = jahr->currentData().toInt();
             zeigeNotiz();
         });
-        auto* zeile = nebeneinander(auswahlMitBezeichnung(uebersetze("Startmonat"), monat),
-                                    auswahlMitBezeichnung(uebersetze("Startjahr"), jahr));
-        return spalte({new FeldMitHilfe(k, zeile, uebersetze("Startmonat"), {"info.2"}), notiz});
+        auto* zeile = nebeneinander(mitBezeichnung(uebersetze("Startmonat"), monat),
+                                    mitBezeichnung(uebersetze("Startjahr"), jahr));
+        return untereinander({new FeldMitHilfe(k, zeile, uebersetze("Startmonat"), {"info.2"}), notiz});
     };
     QPointer<QWidget> lebt(seite);
     const Datum bisher = m.startDate;
@@ -247,8 +225,8 @@ QDialog* kuerzeLaufzeit(QWidget* seite, const Kontext& kontext, const PlanPtr& p
             *gewaehlt = auswahl->currentData().toInt();
             zeige();
         });
-        return spalte(
-            {new FeldMitHilfe(k, auswahlMitBezeichnung(uebersetze("Neue Laufzeit"), auswahl),
+        return untereinander(
+            {new FeldMitHilfe(k, mitBezeichnung(uebersetze("Neue Laufzeit"), auswahl),
                               uebersetze("Laufzeit verkürzen"), {"info.8"}),
              warnung, steuernNotiz,
              kleinerText(
@@ -320,9 +298,9 @@ QDialog* verlaengereLaufzeit(QWidget* seite, const Kontext& kontext, const PlanP
             gitter->addWidget(feld, i / 2, i % 2);
             ++i;
         }
-        return spalte(
+        return untereinander(
             {new HinweisBox(uebersetze("Die bisherigen Jahre bleiben unverändert."), false),
-             new FeldMitHilfe(k, auswahlMitBezeichnung(uebersetze("Neue Laufzeit"), auswahl),
+             new FeldMitHilfe(k, mitBezeichnung(uebersetze("Neue Laufzeit"), auswahl),
                               uebersetze("Laufzeit verlängern"), {"info.8"}),
              kleinerText(
                  uebersetze("Die neuen Jahre übernehmen die Werte aus Dezember {0}. Optional steigen Preise, "

@@ -82,27 +82,6 @@ double leseMitVorzeichen(const QString& text)
     return leseEingabezahl(t.toStdString());
 }
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
-{
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
-}
-
-QWidget* spalte(const std::vector<QWidget*>& kinder, int abstand = 14)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        if (k) l->addWidget(k);
-    return w;
-}
-
 // One group card: a header with the label, its sum and an expand glyph; a tap opens or closes the
 // list of its positions.
 class GruppenKarte : public Karte
@@ -311,19 +290,19 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         const std::size_t startMonat = static_cast<std::size_t>(std::max(0, m.startDate.monat - 1));
         const double jeMonat = startMonat < bedarf.size() ? bedarf[startMonat] : 0.0;
         std::vector<QWidget*> zusammen;
-        zusammen.push_back(text(uebernommen ? uebersetze("Privatentnahme je Monat")
-                                            : uebersetze("Persönlicher Bedarf je Monat"),
-                                13, QFont::Normal, farbe::grau));
-        auto* summe = text(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
+        zusammen.push_back(textMarke(uebernommen ? uebersetze("Privatentnahme je Monat")
+                                                 : uebersetze("Persönlicher Bedarf je Monat"),
+                                     13, QFont::Normal, farbe::grau));
+        auto* summe = textMarke(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
         summe->setObjectName(QStringLiteral("privat_summe"));
         zusammen.push_back(summe);
-        zusammen.push_back(text(
+        zusammen.push_back(textMarke(
             uebersetze("Im Jahr {0}: {1}", {std::to_string(startJahr),
                                             formatiereBetrag(summeImPlanjahr(ergebnis, "privatBedarf", 0))}),
             14, QFont::Normal, farbe::dunkelblau));
         const double zuschuss = summeImPlanjahr(ergebnis, "zuschussPrivat", 0);
         if (uebernommen && zuschuss > 0) {
-            auto* z = text(
+            auto* z = textMarke(
                 uebersetze("Davon deckt der Gründungszuschuss {0}. Aus dem Betrieb entnommen werden {1}; "
                            "ein privater Überschuss bleibt privat.",
                            {formatiereBetrag(zuschuss),
@@ -333,10 +312,11 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
             zusammen.push_back(z);
         }
         if (kg)
-            zusammen.push_back(text(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
-                                               "Sozialabgaben höher."),
-                                    13, QFont::Normal, farbe::grau));
-        auto* karte = new Karte(spalte(zusammen, 4));
+            zusammen.push_back(
+                textMarke(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
+                                     "Sozialabgaben höher."),
+                          13, QFont::Normal, farbe::grau));
+        auto* karte = new Karte(untereinander(zusammen, 4));
         karte->setObjectName(QStringLiteral("privat_zusammenfassung"));
         teile.push_back(karte);
     }
@@ -474,10 +454,10 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
             z->steigerung = steigerung->eingabe();
             rechts = new FeldMitHilfe(k, steigerung, uebersetze("Steigerung"), {"info.63"});
         }
-        return spalte({new FeldMitHilfe(k, nameSpalte, uebersetze("Bezeichnung"), {"info.84"}),
-                       nebeneinander(new FeldMitHilfe(k, betrag, uebersetze("Betrag je Monat"),
-                                                      {zeile >= 51 ? "info.65" : "info.62"}),
-                                     rechts)});
+        return untereinander({new FeldMitHilfe(k, nameSpalte, uebersetze("Bezeichnung"), {"info.84"}),
+                              nebeneinander(new FeldMitHilfe(k, betrag, uebersetze("Betrag je Monat"),
+                                                             {zeile >= 51 ? "info.65" : "info.62"}),
+                                            rechts)});
     };
     struct Ergebnis
     {
@@ -533,7 +513,7 @@ QDialog* bearbeiteSozialeAbsicherung(QWidget* seite, const Kontext& kontext, con
             kleinerText(uebersetze("Die freiwillige Arbeitslosenversicherung muss innerhalb von drei "
                                    "Monaten nach Beginn der Selbständigkeit beantragt werden (§ 28a SGB "
                                    "III).")));
-        return spalte(teile, 12);
+        return untereinander(teile, 12);
     };
     using Werte = std::map<std::string, double>;
     auto sammle = [felder]() -> std::optional<Werte> {

@@ -83,17 +83,6 @@ ZahlFeld* zahlFeld(const std::string& bezeichnung, const std::string& einheit, c
     return f;
 }
 
-QWidget* spalte(const std::vector<QWidget*>& kinder, int abstand = 12)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        if (k) l->addWidget(k);
-    return w;
-}
-
 std::string text(const QPointer<QLineEdit>& feld, const std::string& sonst = {})
 {
     return feld ? feld->text().toStdString() : sonst;
@@ -234,7 +223,7 @@ QDialog* oeffneSteuersaetze(QWidget* seite, const Kontext& kontext, const PlanPt
             auto* soli = zahlFeld(uebersetze("Solidaritätszuschlag auf die Körperschaftsteuer"), "%",
                                   z->start.soliSatz, false, QStringLiteral("satz_soli"));
             z->soli = soli->eingabe();
-            teile.push_back(spalte(
+            teile.push_back(untereinander(
                 {mitHilfe(k, soli, uebersetze("Solidaritätszuschlag auf die Körperschaftsteuer"), "info.12"),
                  kleinerText(uebersetze("In Deutschland derzeit 5,5 %. 0 = ohne Solidaritätszuschlag."))},
                 4));
@@ -256,13 +245,13 @@ QDialog* oeffneSteuersaetze(QWidget* seite, const Kontext& kontext, const PlanPt
                                  false, QStringLiteral("satz_est"));
             z->est = est->eingabe();
             teile.push_back(
-                spalte({mitHilfe(k, est, uebersetze("Einkommensteuer"), "info.16"),
-                        kleinerText(uebersetze("Pauschal auf den Gewinn, Vorauszahlungen im März, "
-                                               "Juni, September und Dezember. 0 = ohne "
-                                               "Einkommensteuer."))},
-                       4));
+                untereinander({mitHilfe(k, est, uebersetze("Einkommensteuer"), "info.16"),
+                               kleinerText(uebersetze("Pauschal auf den Gewinn, Vorauszahlungen im März, "
+                                                      "Juni, September und Dezember. 0 = ohne "
+                                                      "Einkommensteuer."))},
+                              4));
         }
-        return spalte(teile, 14);
+        return untereinander(teile, 14);
     };
     auto sammle = [z, kg]() -> std::optional<Json> {
         SteuersatzFelder f = z->start;
@@ -417,7 +406,7 @@ QDialog* oeffneSteuerbescheide(QWidget* seite, const Kontext& kontext, const Pla
         teile.push_back(kleinerText(uebersetze(
             "Die steuerlichen Berechnungen dienen der unverbindlichen Finanzplanung und ersetzen keine "
             "steuerliche Beratung. Bitte stimme die Angaben mit deinem Steuerberater ab.")));
-        return spalte(teile, 12);
+        return untereinander(teile, 12);
     };
 
     auto hinweis = [z]() -> std::optional<std::string> {

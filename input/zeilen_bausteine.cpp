@@ -1,5 +1,6 @@
 #include "input/zeilen_bausteine.h"
 
+#include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
@@ -22,15 +23,41 @@ QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std:
     return zeile;
 }
 
-QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
+QLabel* textMarke(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe)
 {
     auto* l = new QLabel(QString::fromStdString(text));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                         .arg((farbe.isValid() ? farbe : farbe::grau).name()));
+    l->setFont(themaSchrift(groesse, gewicht));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
     return l;
+}
+
+QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
+{
+    return textMarke(text, groesse, QFont::Normal, farbe.isValid() ? farbe : farbe::grau);
+}
+
+QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(abstand);
+    for (QWidget* k : kinder)
+        if (k) l->addWidget(k);
+    return w;
+}
+
+QWidget* mitBezeichnung(const std::string& bezeichnung, QWidget* feld)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    l->addWidget(feldBezeichnung(bezeichnung));
+    l->addWidget(feld);
+    return w;
 }
 
 QWidget* imRand(QWidget* inhalt, const QMargins& rand)
