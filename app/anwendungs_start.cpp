@@ -1,6 +1,7 @@
 #include "app/anwendungs_start.h"
 
 #include "app/verdrahtung.h"
+#include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
@@ -37,10 +38,7 @@ std::filesystem::path pfad(const QString& text)
 // "assets/vorlage.json" of the asset folder as a JSON object; throws when missing, broken or no object.
 Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_view asset)
 {
-    constexpr std::string_view vorsilbe = "assets/";
-    if (asset.substr(0, vorsilbe.size()) == vorsilbe) asset.remove_prefix(vorsilbe.size());
-    const std::filesystem::path datei = assetOrdner / pfadAusUtf8(asset);
-    return ladeJsonObjektDatei(datei);
+    return ladeJsonObjektDatei(assetDateiIn(assetOrdner, asset));
 }
 
 } // namespace
@@ -56,6 +54,8 @@ StartOrte standardOrte()
 AnwendungsStart::AnwendungsStart(StartOrte orte, FensterHaken haken)
     : orte_(std::move(orte)), haken_(std::move(haken))
 {
+    // The one asset folder of the run: "Plan anlegen", the sample plan and the logos read from it.
+    setzeAssetOrdner(orte_.assetOrdner);
     const QString assets = QString::fromStdString(utf8AusPfad(orte_.assetOrdner));
     verdrahteDienste();
     setzeStartAufgabenZurueck();

@@ -2,6 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/eingabe_seiten.h"
 #include "input/investitionen_seite.h"
 #include "input/privat_seite.h"
 #include "input/unternehmen_seite.h"
@@ -22,6 +23,7 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
+    verdrahteEingabeSeiten();
     // A page's own state struct lives in the plan view's page state, so it survives rebuilds.
     setzeSeitenBauer(PlanSeite::auswertung, [](const Kontext& kontext, const PlanPtr& plan,
                                                const OeffneSeite& oeffneSeite,

@@ -21,7 +21,7 @@ std::vector<double> abschreibungsReihe(const PlanModell& modell, const Investiti
 
     const double basis =
         vorsteuerNichtAbziehbar ? investition.nettopreis * (1 + investition.ustSatz) : investition.nettopreis;
-    const int k = investition.datum->absoluterMonat() - modell.startDate.jahr * 12;
+    const int k = planMonat(*investition.datum, modell.startDate.jahr);
 
     // The low-value limit applies to the net price, whatever the base.
     if ((investition.gwg && investition.nettopreis <= gwgGrenze) || !(investition.afaJahre > 0)) {

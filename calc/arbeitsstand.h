@@ -2,6 +2,7 @@
 
 #include "calc/rechenergebnis.h"
 #include "calc/rechenkern.h"
+#include "calc/zeitraum.h"
 
 #include <string>
 #include <utility>
@@ -10,6 +11,15 @@
 namespace kwx {
 
 using Monatswerte = std::vector<double>;
+
+// The working series beside the published ones; every series of the working state starts as M zeros.
+#define KWX_ARBEITS_REIHEN(X)                                                                                \
+    X(ustSchuld)                                                                                             \
+    X(vorsteuerAnspruch)                                                                                     \
+    X(provisionsBasis)                                                                                       \
+    X(fremdleistungenOhneProvision) X(darlehenszinsenKasse) X(darlehenszinsenGuv) X(gruendungszuschussReihe) \
+        X(foerderSumme) X(bedarfNachZuschuss) X(zuschussUeberschuss) X(einzahlungenVorZinsen)                \
+            X(auszahlungenVorSteuern) X(sollzinsenMonat) X(habenzinsenMonat)
 
 // The mutable series of one run of `berechne`. Every series has M entries and starts at 0; the
 // booking, settlement and liquidity steps fill it in their fixed order.
@@ -32,27 +42,20 @@ struct Arbeitsstand
         if (liegtImPlan(m)) reihe[static_cast<std::size_t>(m)] += betrag;
     }
 
-    // Published grid series.
-    Monatswerte erloese, sonstErtraege, summeErtraege, wareneinkauf, fremdleistungen, provision,
-        summeWareneinsatz, rohertrag, betrieblicheKosten, personalkosten, zinsen, abschreibungen,
-        summeAufwendungen, gewinnVorSteuern, gewerbesteuer, koerperschaftsteuer, solidaritaetszuschlag,
-        gewinnNachSteuern, einkommensteuer, investUst, investitionen, banksaldo, einzEigenmittel,
-        einzForderungen, einzUst, einzKredit, einzUstErstattung, einzSonstiges, einzZuschuss, zuschussPrivat,
-        lqGruendungszuschuss, lqFoerdermittel, lqPrivatBedarf, lqZuschussPrivat, gzEinlage, lqSonstigePrivat,
-        einzHabenzinsen, summeEinzahlungen, ausWareneinkauf, ausFremdleistungen, vorsteuer, ustZahllast,
-        ausBetrieblich, ausInvest, ausPersonal, ausGewst, ausKst, ausEst, ausZinsen, ausTilgung, ausSonstiges,
-        privatentnahmen, privatBedarf, summeAuszahlungen, ueberdeckung, ueberdeckungKum;
-    // Start grid: remaining loan debt after grid month s + l.
-    Monatswerte kreditRestsaldo;
+    // The published series that are members of their own (the catalogue's EIGEN entries; the
+    // remaining loan debt after grid month s + l is filled on the start grid already).
+#define KWX_REIHEN_EIGEN(schluessel) Monatswerte schluessel;
+#define KWX_REIHEN_SICHT(schluessel, feld)
+    KWX_ERGEBNIS_REIHEN(KWX_REIHEN_EIGEN, KWX_REIHEN_SICHT)
+#undef KWX_REIHEN_EIGEN
+#undef KWX_REIHEN_SICHT
     // One series per cost category, in document order.
     std::vector<std::pair<std::string, Monatswerte>> kategorien;
 
-    // Working series.
-    Monatswerte ustSchuld, vorsteuerAnspruch, provisionsBasis, fremdleistungenOhneProvision,
-        darlehenszinsenKasse, darlehenszinsenGuv, gruendungszuschussReihe, foerderSumme, bedarfNachZuschuss,
-        zuschussUeberschuss, einzahlungenVorZinsen, auszahlungenVorSteuern;
-    // Bank interest of each grid month (final pass).
-    Monatswerte sollzinsenMonat, habenzinsenMonat;
+    // Working series (the bank interest of each grid month from the final pass among them).
+#define KWX_REIHE(name) Monatswerte name;
+    KWX_ARBEITS_REIHEN(KWX_REIHE)
+#undef KWX_REIHE
     // Per plan year (`years` entries).
     std::vector<double> jahresergebnisVorBankzinsen, jahresSollzinsen, jahresHabenzinsen;
     // Passes of the interest iteration that ran.
@@ -63,8 +66,6 @@ struct Arbeitsstand
         detailKosten, detailPersonal, detailAbschreibungen;
 };
 
-// Sum of series values of plan year k (months 12k .. 12k + 11, stopping at the series end).
-double jahressumme(const Monatswerte& reihe, int k);
 // Adds `quelle` into `ziel` month by month.
 void addiereReihe(Monatswerte& ziel, const Monatswerte& quelle);
 

@@ -1,6 +1,7 @@
 #include "calc/ergebnis_tabellen.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
 #include "calc/rechenergebnis.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
@@ -14,31 +15,10 @@ namespace kwx {
 
 namespace {
 
-// Label of an operating-cost category, for telling equal labels apart; empty for other areas.
-std::string kategorieLabel(const std::string& bereich)
-{
-    if (bereich == "raumkosten")
-        return uebersetze("Raumkosten");
-    if (bereich == "fahrzeugkosten")
-        return uebersetze("Fahrzeug- und Reisekosten");
-    if (bereich == "kommunikation")
-        return uebersetze("Kommunikation, Marketing, Büro");
-    if (bereich == "versicherungen")
-        return uebersetze("Versicherungen und Beiträge");
-    if (bereich == "reparatur")
-        return uebersetze("Wartung und Reparaturen");
-    if (bereich == "warenabgabe")
-        return uebersetze("Lager und Versand");
-    if (bereich == "sonstigeKosten")
-        return uebersetze("Sonstige Kosten");
-    return {};
-}
-
 bool hatBetragInIrgendeinemMonat(const Reihe& reihe)
 {
     for (double w : reihe)
-        if (!istNahezuNull(w))
-            return true;
+        if (!istNahezuNull(w)) return true;
     return false;
 }
 
@@ -77,29 +57,26 @@ TabellenZeile ueberschrift(std::string bezeichnung)
 bool einkommensteuerZeigen(const PlanModell& m, const Rechenergebnis& e)
 {
     return !m.kapitalgesellschaft &&
-           (m.estSatz > 0 || hatBetragInIrgendeinemMonat(reihe(e, "ausEst")) ||
-            hatBetragInIrgendeinemMonat(reihe(e, "einkommensteuer")));
+           (m.estSatz > 0 || hatBetragInIrgendeinemMonat(reihe(e, reihen::ausEst)) ||
+            hatBetragInIrgendeinemMonat(reihe(e, reihen::einkommensteuer)));
 }
 
 } // namespace
 
-bool istNahezuNull(double x) { return std::fabs(x) < 0.005; }
+bool istNahezuNull(double x)
+{
+    return std::fabs(x) < 0.005;
+}
 
 std::string detailBezeichnung(const DetailZeile& zeile, const std::string& ersatz)
 {
     const std::string name = trimmeLeerraum(zeile.name);
-    if (name == "<provision>")
-        return uebersetze("Vermittlerprovision");
-    if (name == "<darlehenszinsen>")
-        return uebersetze("Darlehenszinsen");
-    if (name == "<sollzinsen>")
-        return uebersetze("Kontokorrentzinsen");
-    if (name == "<habenzinsen>")
-        return uebersetze("Guthabenzinsen");
-    if (name == "<foerdermittel>")
-        return uebersetze("Fördermittel");
-    if (name.empty() || name == "-")
-        return ersatz;
+    if (name == "<provision>") return uebersetze("Vermittlerprovision");
+    if (name == "<darlehenszinsen>") return uebersetze("Darlehenszinsen");
+    if (name == "<sollzinsen>") return uebersetze("Kontokorrentzinsen");
+    if (name == "<habenzinsen>") return uebersetze("Guthabenzinsen");
+    if (name == "<foerdermittel>") return uebersetze("Fördermittel");
+    if (name.empty() || name == "-") return ersatz;
     return name;
 }
 
@@ -113,10 +90,12 @@ std::vector<TabellenZeile> liquiditaetsTabelle(const Plan& plan, const std::vect
     auto normal = [&](std::string label, std::initializer_list<const char*> schluessel) {
         zeilen.push_back(zeile(std::move(label), ZeilenArt::normal, s(schluessel)));
     };
-    auto vorhanden = [&](const char* schluessel) { return hatBetragInIrgendeinemMonat(reihe(e, schluessel)); };
+    auto vorhanden = [&](const char* schluessel) {
+        return hatBetragInIrgendeinemMonat(reihe(e, schluessel));
+    };
 
     std::vector<double> anfang;
-    const Reihe& banksaldo = reihe(e, "banksaldo");
+    const Reihe& banksaldo = reihe(e, reihen::banksaldo);
     for (const Zeitraum& z : zeitraeume)
         anfang.push_back(z.vonMonat >= 0 && static_cast<std::size_t>(z.vonMonat) < banksaldo.size()
                              ? banksaldo[static_cast<std::size_t>(z.vonMonat)]
@@ -124,52 +103,56 @@ std::vector<TabellenZeile> liquiditaetsTabelle(const Plan& plan, const std::vect
     zeilen.push_back(zeile(uebersetze("Kontostand zu Beginn"), ZeilenArt::summe, std::move(anfang)));
 
     zeilen.push_back(ueberschrift(uebersetze("Einzahlungen")));
-    normal(uebersetze("Eigenmittel"), {"einzEigenmittel"});
-    normal(uebersetze("Zahlungseingänge Kunden"), {"einzForderungen"});
-    normal(uebersetze("Umsatzsteuer von Kunden"), {"einzUst"});
-    normal(uebersetze("Darlehen"), {"einzKredit"});
-    if (vorhanden("lqGruendungszuschuss"))
-        normal(uebersetze("Gründungszuschuss aus ALG 1"), {"lqGruendungszuschuss"});
-    if (const auto* foerderung = e.details.finde("lqFoerdermittel"))
+    normal(uebersetze("Eigenmittel"), {reihen::einzEigenmittel});
+    normal(uebersetze("Zahlungseingänge Kunden"), {reihen::einzForderungen});
+    normal(uebersetze("Umsatzsteuer von Kunden"), {reihen::einzUst});
+    normal(uebersetze("Darlehen"), {reihen::einzKredit});
+    if (vorhanden(reihen::lqGruendungszuschuss))
+        normal(uebersetze("Gründungszuschuss aus ALG 1"), {reihen::lqGruendungszuschuss});
+    if (const auto* foerderung = e.details.finde(reihen::lqFoerdermittel))
         for (const DetailZeile& d : *foerderung) {
-            if (!hatBetragInIrgendeinemMonat(d.werte))
-                continue;
+            if (!hatBetragInIrgendeinemMonat(d.werte)) continue;
             std::vector<double> werte;
             for (const Zeitraum& z : zeitraeume)
                 werte.push_back(summeImZeitraum(d.werte, z));
-            zeilen.push_back(zeile(detailBezeichnung(d, uebersetze("Fördermittel")), ZeilenArt::normal, werte));
+            zeilen.push_back(
+                zeile(detailBezeichnung(d, uebersetze("Fördermittel")), ZeilenArt::normal, werte));
         }
-    normal(uebersetze("Erstattungen, Sonstiges"), {"einzSonstiges", "einzUstErstattung", "einzHabenzinsen"});
-    zeilen.push_back(zeile(uebersetze("Summe Einzahlungen"), ZeilenArt::summe, s({"summeEinzahlungen"})));
+    normal(uebersetze("Erstattungen, Sonstiges"),
+           {reihen::einzSonstiges, reihen::einzUstErstattung, reihen::einzHabenzinsen});
+    zeilen.push_back(
+        zeile(uebersetze("Summe Einzahlungen"), ZeilenArt::summe, s({reihen::summeEinzahlungen})));
 
     zeilen.push_back(ueberschrift(uebersetze("Auszahlungen")));
-    normal(uebersetze("Wareneinkauf und Fremdleistungen"), {"ausWareneinkauf", "ausFremdleistungen"});
-    normal(uebersetze("Vorsteuer und USt-Zahllast"), {"vorsteuer", "ustZahllast"});
-    normal(uebersetze("Betriebliche Kosten"), {"ausBetrieblich"});
-    normal(uebersetze("Personal"), {"ausPersonal"});
-    normal(uebersetze("Investitionen"), {"ausInvest"});
-    normal(uebersetze("Steuern"), {"ausGewst", "ausKst"});
-    if (einkommensteuerZeigen(m, e))
-        normal(uebersetze("Einkommensteuer (privat)"), {"ausEst"});
-    normal(uebersetze("Zinsen und Tilgung"), {"ausZinsen", "ausTilgung"});
-    if (privat && vorhanden("lqPrivatBedarf"))
-        normal(uebersetze("Persönlicher Kapitalbedarf (aus Persönliche Kosten)"), {"lqPrivatBedarf"});
-    if (privat && vorhanden("lqZuschussPrivat"))
-        normal(uebersetze("Überschuss Gründungszuschuss (bleibt privat)"), {"lqZuschussPrivat"});
-    if (privat && vorhanden("lqSonstigePrivat"))
-        normal(uebersetze("Sonstige Privatentnahmen"), {"lqSonstigePrivat"});
-    normal(uebersetze("Sonstige Auszahlungen"), {"ausSonstiges"});
-    zeilen.push_back(zeile(uebersetze("Summe Auszahlungen"), ZeilenArt::summe, s({"summeAuszahlungen"})));
+    normal(uebersetze("Wareneinkauf und Fremdleistungen"),
+           {reihen::ausWareneinkauf, reihen::ausFremdleistungen});
+    normal(uebersetze("Vorsteuer und USt-Zahllast"), {reihen::vorsteuer, reihen::ustZahllast});
+    normal(uebersetze("Betriebliche Kosten"), {reihen::ausBetrieblich});
+    normal(uebersetze("Personal"), {reihen::ausPersonal});
+    normal(uebersetze("Investitionen"), {reihen::ausInvest});
+    normal(uebersetze("Steuern"), {reihen::ausGewst, reihen::ausKst});
+    if (einkommensteuerZeigen(m, e)) normal(uebersetze("Einkommensteuer (privat)"), {reihen::ausEst});
+    normal(uebersetze("Zinsen und Tilgung"), {reihen::ausZinsen, reihen::ausTilgung});
+    if (privat && vorhanden(reihen::lqPrivatBedarf))
+        normal(uebersetze("Persönlicher Kapitalbedarf (aus Persönliche Kosten)"), {reihen::lqPrivatBedarf});
+    if (privat && vorhanden(reihen::lqZuschussPrivat))
+        normal(uebersetze("Überschuss Gründungszuschuss (bleibt privat)"), {reihen::lqZuschussPrivat});
+    if (privat && vorhanden(reihen::lqSonstigePrivat))
+        normal(uebersetze("Sonstige Privatentnahmen"), {reihen::lqSonstigePrivat});
+    normal(uebersetze("Sonstige Auszahlungen"), {reihen::ausSonstiges});
+    zeilen.push_back(
+        zeile(uebersetze("Summe Auszahlungen"), ZeilenArt::summe, s({reihen::summeAuszahlungen})));
 
-    const bool jeMonat = !zeitraeume.empty() && zeitraeume.front().bisMonat - zeitraeume.front().vonMonat == 1;
-    zeilen.push_back(zeile(jeMonat ? uebersetze("Über-/Unterdeckung je Monat")
-                                   : uebersetze("Über-/Unterdeckung je Jahr"),
-                           ZeilenArt::summe, s({"ueberdeckung"})));
+    const bool jeMonat =
+        !zeitraeume.empty() && zeitraeume.front().bisMonat - zeitraeume.front().vonMonat == 1;
+    zeilen.push_back(
+        zeile(jeMonat ? uebersetze("Über-/Unterdeckung je Monat") : uebersetze("Über-/Unterdeckung je Jahr"),
+              ZeilenArt::summe, s({reihen::ueberdeckung})));
     std::vector<double> ende;
     for (const Zeitraum& z : zeitraeume)
         ende.push_back(kontostandMonatsende(e, z.bisMonat - 1));
-    zeilen.push_back(zeile(uebersetze("Kumulierte Über-/Unterdeckung (= Kontostand am Ende)"), ZeilenArt::ergebnis,
-                           std::move(ende)));
+    zeilen.push_back(zeile(uebersetze("Kumulierte Über-/Unterdeckung (= Kontostand am Ende)"),
+                           ZeilenArt::ergebnis, std::move(ende)));
     return zeilen;
 }
 
@@ -178,10 +161,9 @@ std::vector<TabellenZeile> detailZeilen(const Plan& plan, std::string_view grupp
 {
     const Rechenergebnis& e = plan.ergebnis();
     const auto* linien = e.details.finde(gruppe);
-    if (!linien)
-        return {};
+    if (!linien) return {};
     const std::string ersatz =
-        gruppe == "abschreibungen" ? uebersetze("Investition") : uebersetze("Ohne Bezeichnung");
+        gruppe == reihen::abschreibungen ? uebersetze("Investition") : uebersetze("Ohne Bezeichnung");
 
     struct Eintrag
     {
@@ -200,8 +182,7 @@ std::vector<TabellenZeile> detailZeilen(const Plan& plan, std::string_view grupp
             werte.push_back(faktor * summeImZeitraum(d.werte, z));
             leer = leer && istNahezuNull(werte.back());
         }
-        if (leer)
-            continue;
+        if (leer) continue;
         std::string label = detailBezeichnung(d, ersatz);
         const std::string g = trimmeLeerraum(d.gruppe);
         if (g.empty()) {
@@ -229,9 +210,9 @@ std::vector<TabellenZeile> detailZeilen(const Plan& plan, std::string_view grupp
     std::vector<TabellenZeile> zeilen;
     for (Eintrag& eintrag : eintraege) {
         std::string label = eintrag.bezeichnung;
-        const std::string kategorie = kategorieLabel(eintrag.bereich);
-        if (anzahl[eintrag.bezeichnung] >= 2 && !kategorie.empty())
-            label += " (" + kategorie + ")";
+        // The category tells equal labels apart; other areas add nothing.
+        const std::string kategorie = kostenKategorieLabel(eintrag.bereich).value_or(std::string());
+        if (anzahl[eintrag.bezeichnung] >= 2 && !kategorie.empty()) label += " (" + kategorie + ")";
         TabellenZeile z = zeile(std::move(label), ZeilenArt::normal, std::move(eintrag.werte));
         z.unterzeilen = std::move(eintrag.unterzeilen);
         zeilen.push_back(std::move(z));
@@ -250,26 +231,27 @@ std::vector<TabellenZeile> guvTabelle(const Plan& plan, const std::vector<Zeitra
     };
     auto mit = [&](std::string label, ZeilenArt art, const char* schluessel, double faktor, bool details) {
         TabellenZeile z = zeile(std::move(label), art, reihenWerte(schluessel, faktor));
-        if (details)
-            z.unterzeilen = detailZeilen(plan, schluessel, zeitraeume, faktor);
+        if (details) z.unterzeilen = detailZeilen(plan, schluessel, zeitraeume, faktor);
         zeilen.push_back(std::move(z));
     };
-    mit(uebersetze("Umsatzerlöse"), ZeilenArt::normal, "erloese", 1, true);
-    mit(uebersetze("Sonstige Erträge"), ZeilenArt::normal, "sonstErtraege", 1, true);
-    mit(uebersetze("Wareneinsatz und Fremdleistungen"), ZeilenArt::normal, "summeWareneinsatz", -1, true);
-    mit(uebersetze("Rohertrag"), ZeilenArt::summe, "rohertrag", 1, false);
-    mit(uebersetze("Betriebliche Kosten"), ZeilenArt::normal, "betrieblicheKosten", -1, true);
-    mit(uebersetze("Personalkosten"), ZeilenArt::normal, "personalkosten", -1, true);
-    mit(uebersetze("Abschreibungen"), ZeilenArt::normal, "abschreibungen", -1, true);
-    mit(uebersetze("Zinsen"), ZeilenArt::normal, "zinsen", -1, true);
-    mit(uebersetze("Gewinn vor Steuern"), ZeilenArt::summe, "gewinnVorSteuern", 1, false);
-    mit(uebersetze("Gewerbesteuer"), ZeilenArt::normal, "gewerbesteuer", -1, false);
-    mit(uebersetze("Körperschaftsteuer"), ZeilenArt::normal, "koerperschaftsteuer", -1, false);
+    mit(uebersetze("Umsatzerlöse"), ZeilenArt::normal, reihen::erloese, 1, true);
+    mit(uebersetze("Sonstige Erträge"), ZeilenArt::normal, reihen::sonstErtraege, 1, true);
+    mit(uebersetze("Wareneinsatz und Fremdleistungen"), ZeilenArt::normal, reihen::summeWareneinsatz, -1,
+        true);
+    mit(uebersetze("Rohertrag"), ZeilenArt::summe, reihen::rohertrag, 1, false);
+    mit(uebersetze("Betriebliche Kosten"), ZeilenArt::normal, reihen::betrieblicheKosten, -1, true);
+    mit(uebersetze("Personalkosten"), ZeilenArt::normal, reihen::personalkosten, -1, true);
+    mit(uebersetze("Abschreibungen"), ZeilenArt::normal, reihen::abschreibungen, -1, true);
+    mit(uebersetze("Zinsen"), ZeilenArt::normal, reihen::zinsen, -1, true);
+    mit(uebersetze("Gewinn vor Steuern"), ZeilenArt::summe, reihen::gewinnVorSteuern, 1, false);
+    mit(uebersetze("Gewerbesteuer"), ZeilenArt::normal, reihen::gewerbesteuer, -1, false);
+    mit(uebersetze("Körperschaftsteuer"), ZeilenArt::normal, reihen::koerperschaftsteuer, -1, false);
     if (m.soliSatz > 0)
-        mit(uebersetze("Solidaritätszuschlag"), ZeilenArt::normal, "solidaritaetszuschlag", -1, false);
-    mit(uebersetze("Gewinn nach Steuern"), ZeilenArt::ergebnis, "gewinnNachSteuern", 1, false);
+        mit(uebersetze("Solidaritätszuschlag"), ZeilenArt::normal, reihen::solidaritaetszuschlag, -1, false);
+    mit(uebersetze("Gewinn nach Steuern"), ZeilenArt::ergebnis, reihen::gewinnNachSteuern, 1, false);
     if (einkommensteuerZeigen(m, e))
-        mit(uebersetze("nachrichtlich: Einkommensteuer (privat)"), ZeilenArt::normal, "einkommensteuer", -1, false);
+        mit(uebersetze("nachrichtlich: Einkommensteuer (privat)"), ZeilenArt::normal, reihen::einkommensteuer,
+            -1, false);
     return zeilen;
 }
 

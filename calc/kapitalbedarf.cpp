@@ -1,6 +1,7 @@
 #include "calc/kapitalbedarf.h"
 
 #include "calc/kontostand.h"
+#include "calc/zeitraum.h"
 #include "core/uebersetzung.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ constexpr double toleranz = 0.005;
 
 double summeVonBis(const Reihe& r, int von, int bis)
 {
-    double summe = 0.0;
-    for (int m = std::max(von, 0); m <= bis && static_cast<std::size_t>(m) < r.size(); ++m)
-        summe += r[static_cast<std::size_t>(m)];
-    return summe;
+    return summeDerMonate(r.alle(), von, bis + 1);
 }
 
 double wert(const Reihe& r, int m)
@@ -38,10 +36,10 @@ Kapitalbedarf kapitalbedarf(const PlanModell& modell, const Rechenergebnis& erge
 {
     const int s = modell.startDate.monat - 1;
     const int n = std::max(0, modell.years) * 12;
-    const Reihe& gewinn = reihe(ergebnis, "gewinnNachSteuern");
-    const Reihe& afa = reihe(ergebnis, "abschreibungen");
-    const Reihe& est = reihe(ergebnis, "einkommensteuer");
-    const Reihe& entnahmen = reihe(ergebnis, "privatentnahmen");
+    const Reihe& gewinn = reihe(ergebnis, reihen::gewinnNachSteuern);
+    const Reihe& afa = reihe(ergebnis, reihen::abschreibungen);
+    const Reihe& est = reihe(ergebnis, reihen::einkommensteuer);
+    const Reihe& entnahmen = reihe(ergebnis, reihen::privatentnahmen);
 
     // Lowest cumulative operating cash flow; strictly lower only, so the first minimum wins.
     double kumuliert = 0.0;
@@ -59,14 +57,14 @@ Kapitalbedarf kapitalbedarf(const PlanModell& modell, const Rechenergebnis& erge
     // At least twelve months, longer when the low point comes later, never past the plan.
     b.anlaufphaseEnde = std::min(n - 1, std::max(s + 11, tiefsterMonat));
     const int ende = b.anlaufphaseEnde;
-    b.investitionen = summeVonBis(reihe(ergebnis, "investitionen"), s, ende);
-    b.gruendungskostenUndSonstiges = summeVonBis(reihe(ergebnis, "ausSonstiges"), s, ende);
+    b.investitionen = summeVonBis(reihe(ergebnis, reihen::investitionen), s, ende);
+    b.gruendungskostenUndSonstiges = summeVonBis(reihe(ergebnis, reihen::ausSonstiges), s, ende);
     b.anlaufverluste = -tiefster;
     b.liquiditaetsReserve = liquiditaetsReserve;
-    b.eigenmittel = summeVonBis(reihe(ergebnis, "einzEigenmittel"), s, ende);
-    b.darlehen = summeVonBis(reihe(ergebnis, "einzKredit"), s, ende);
-    b.zuschuesse = summeVonBis(reihe(ergebnis, "einzZuschuss"), s, ende);
-    b.sonstigeEinzahlungen = summeVonBis(reihe(ergebnis, "einzSonstiges"), s, ende);
+    b.eigenmittel = summeVonBis(reihe(ergebnis, reihen::einzEigenmittel), s, ende);
+    b.darlehen = summeVonBis(reihe(ergebnis, reihen::einzKredit), s, ende);
+    b.zuschuesse = summeVonBis(reihe(ergebnis, reihen::einzZuschuss), s, ende);
+    b.sonstigeEinzahlungen = summeVonBis(reihe(ergebnis, reihen::einzSonstiges), s, ende);
     b.zusaetzlicherBedarf =
         zusaetzlicherFinanzierungsbedarf(liquiditaetsReserve, tiefsterKontostand(ergebnis, s).second);
     return b;
@@ -105,9 +103,9 @@ Tragfaehigkeit tragfaehigkeit(const PlanModell& modell, const Rechenergebnis& er
 {
     const int s = modell.startDate.monat - 1;
     const int n = std::max(0, modell.years) * 12;
-    const Reihe& gewinn = reihe(ergebnis, "gewinnNachSteuern");
-    const Reihe& est = reihe(ergebnis, "einkommensteuer");
-    const Reihe& bedarf = reihe(ergebnis, "privatBedarf");
+    const Reihe& gewinn = reihe(ergebnis, reihen::gewinnNachSteuern);
+    const Reihe& est = reihe(ergebnis, reihen::einkommensteuer);
+    const Reihe& bedarf = reihe(ergebnis, reihen::privatBedarf);
 
     Tragfaehigkeit t;
     t.ueberschussJeMonat.assign(static_cast<std::size_t>(n), 0.0);

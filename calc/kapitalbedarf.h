@@ -1,8 +1,8 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "calc/rechenergebnis.h"
 #include "core/json.h"
-#include "core/plan.h"
 #include "core/plan_modell.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "calc/kennzahlen.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
 #include "calc/rechenergebnis.h"
 #include "core/plan.h"
 #include "core/uebersetzung.h"
@@ -20,15 +21,17 @@ std::vector<HerleitungsZeile> kapitaldienstZeilen(const Plan& plan, int k)
     auto s = [&](const char* schluessel) { return summeImPlanjahr(plan, schluessel, k); };
     const bool privat = !plan.modell().kapitalgesellschaft;
 
-    const double einnahmen = s("einzForderungen");
-    const double kosten = -(s("ausWareneinkauf") + s("ausFremdleistungen") + s("ausBetrieblich") + s("ausPersonal"));
-    const double ust = s("einzUst") + s("einzUstErstattung") - s("vorsteuer") - s("ustZahllast");
-    const double steuern = -(s("ausGewst") + s("ausKst") + s("ausEst"));
-    const double invest = -s("ausInvest");
-    const double entnahmen = -s("privatentnahmen");
-    const double sonstiges = -s("ausSonstiges");
-    const double zinsen = s("ausZinsen");
-    const double tilgung = s("ausTilgung");
+    const double einnahmen = s(reihen::einzForderungen);
+    const double kosten = -(s(reihen::ausWareneinkauf) + s(reihen::ausFremdleistungen) +
+                            s(reihen::ausBetrieblich) + s(reihen::ausPersonal));
+    const double ust =
+        s(reihen::einzUst) + s(reihen::einzUstErstattung) - s(reihen::vorsteuer) - s(reihen::ustZahllast);
+    const double steuern = -(s(reihen::ausGewst) + s(reihen::ausKst) + s(reihen::ausEst));
+    const double invest = -s(reihen::ausInvest);
+    const double entnahmen = -s(reihen::privatentnahmen);
+    const double sonstiges = -s(reihen::ausSonstiges);
+    const double zinsen = s(reihen::ausZinsen);
+    const double tilgung = s(reihen::ausTilgung);
 
     std::vector<HerleitungsZeile> zeilen = {
         {uebersetze("Zahlungseingänge aus Umsatz"), einnahmen, false},
@@ -37,8 +40,7 @@ std::vector<HerleitungsZeile> kapitaldienstZeilen(const Plan& plan, int k)
         {uebersetze("Gezahlte Ertragsteuern"), steuern, false},
         {uebersetze("Investitionszahlungen"), invest, false},
     };
-    if (privat)
-        zeilen.push_back({uebersetze("Privatentnahmen"), entnahmen, false});
+    if (privat) zeilen.push_back({uebersetze("Privatentnahmen"), entnahmen, false});
     zeilen.push_back({uebersetze("Sonstige Auszahlungen"), sonstiges, false});
     // The withdrawals count also where their row is not shown (they are 0 for a corporation).
     zeilen.push_back({uebersetze("Verfügbare Mittel"),
@@ -52,13 +54,13 @@ std::vector<HerleitungsZeile> kapitaldienstZeilen(const Plan& plan, int k)
 Kennzahlen berechneKennzahlen(const Plan& plan, int k)
 {
     auto s = [&](const char* schluessel) { return summeImPlanjahr(plan, schluessel, k); };
-    const double u = s("summeErtraege");
-    const double g = s("gewinnVorSteuern");
-    const double z = s("zinsen");
-    const double a = s("abschreibungen");
-    const double p = s("personalkosten");
-    const double b = s("betrieblicheKosten");
-    const double r = s("rohertrag");
+    const double u = s(reihen::summeErtraege);
+    const double g = s(reihen::gewinnVorSteuern);
+    const double z = s(reihen::zinsen);
+    const double a = s(reihen::abschreibungen);
+    const double p = s(reihen::personalkosten);
+    const double b = s(reihen::betrieblicheKosten);
+    const double r = s(reihen::rohertrag);
 
     Kennzahlen kz;
     kz.umsatz = u;
@@ -77,11 +79,9 @@ Kennzahlen berechneKennzahlen(const Plan& plan, int k)
     kz.zeilen = kapitaldienstZeilen(plan, k);
     double verfuegbar = 0;
     for (const HerleitungsZeile& zeile : kz.zeilen)
-        if (zeile.bezeichnung == uebersetze("Verfügbare Mittel"))
-            verfuegbar = zeile.betrag;
+        if (zeile.bezeichnung == uebersetze("Verfügbare Mittel")) verfuegbar = zeile.betrag;
     kz.kapitaldienst = kz.zeilen.back().betrag;
-    if (kz.kapitaldienst > toleranz)
-        kz.dscr = verfuegbar / kz.kapitaldienst;
+    if (kz.kapitaldienst > toleranz) kz.dscr = verfuegbar / kz.kapitaldienst;
     return kz;
 }
 
@@ -90,10 +90,8 @@ std::vector<Kostenanteil> kostenStruktur(const Plan& plan, std::optional<int> pl
     const Rechenergebnis& e = plan.ergebnis();
     auto wert = [&](const char* schluessel) {
         const Reihe* r = e.reihen.finde(schluessel);
-        if (!r)
-            return 0.0;
-        if (planJahr)
-            return summeImPlanjahr(e, schluessel, *planJahr);
+        if (!r) return 0.0;
+        if (planJahr) return summeImPlanjahr(e, schluessel, *planJahr);
         double summe = 0;
         for (double w : *r)
             summe += w;
@@ -101,25 +99,20 @@ std::vector<Kostenanteil> kostenStruktur(const Plan& plan, std::optional<int> pl
     };
 
     std::vector<Kostenanteil> anteile = {
-        {uebersetze("Wareneinkauf"), wert("wareneinkauf")},
-        {uebersetze("Fremdleistungen"), wert("fremdleistungen")},
-        {uebersetze("Personalkosten"), wert("personalkosten")},
-        {uebersetze("Raumkosten"), wert("raumkosten")},
-        {uebersetze("Fahrzeug- und Reisekosten"), wert("fahrzeugkosten")},
-        {uebersetze("Kommunikation, Marketing, Büro"), wert("kommunikation")},
-        {uebersetze("Versicherungen und Beiträge"), wert("versicherungen")},
-        {uebersetze("Wartung und Reparaturen"), wert("reparatur")},
-        {uebersetze("Lager und Versand"), wert("warenabgabe")},
-        {uebersetze("Sonstige Kosten"), wert("sonstigeKosten")},
-        {uebersetze("Abschreibungen"),
-         wert("summeAufwendungen") - wert("betrieblicheKosten") - wert("personalkosten") - wert("zinsen")},
-        {uebersetze("Zinsen"), wert("zinsen")},
+        {uebersetze("Wareneinkauf"), wert(reihen::wareneinkauf)},
+        {uebersetze("Fremdleistungen"), wert(reihen::fremdleistungen)},
+        {uebersetze("Personalkosten"), wert(reihen::personalkosten)},
     };
+    for (const char* kategorie : kostenKategorienReihenfolge)
+        anteile.push_back({*kostenKategorieLabel(kategorie), wert(kategorie)});
+    anteile.push_back(
+        {uebersetze("Abschreibungen"), wert(reihen::summeAufwendungen) - wert(reihen::betrieblicheKosten) -
+                                           wert(reihen::personalkosten) - wert(reihen::zinsen)});
+    anteile.push_back({uebersetze("Zinsen"), wert(reihen::zinsen)});
     std::erase_if(anteile, [](const Kostenanteil& a) { return !(a.betrag > toleranz); });
     std::stable_sort(anteile.begin(), anteile.end(),
                      [](const Kostenanteil& a, const Kostenanteil& b) { return a.betrag > b.betrag; });
-    if (anteile.size() < 8)
-        return anteile;
+    if (anteile.size() < 8) return anteile;
     Kostenanteil uebrige{uebersetze("Übrige Kosten"), 0};
     for (std::size_t i = 6; i < anteile.size(); ++i)
         uebrige.betrag += anteile[i].betrag;
@@ -134,8 +127,9 @@ std::vector<JahresErgebnis> jahresVergleich(const Plan& plan)
     const int startJahr = plan.planStartJahr();
     for (int k = 0; k < plan.planJahre(); ++k) {
         auto s = [&](const char* schluessel) { return summeImPlanjahr(plan, schluessel, k); };
-        jahre.push_back({startJahr + k, s("summeErtraege"), s("summeWareneinsatz") + s("summeAufwendungen"),
-                         s("gewinnVorSteuern")});
+        jahre.push_back({startJahr + k, s(reihen::summeErtraege),
+                         s(reihen::summeWareneinsatz) + s(reihen::summeAufwendungen),
+                         s(reihen::gewinnVorSteuern)});
     }
     return jahre;
 }
@@ -143,9 +137,9 @@ std::vector<JahresErgebnis> jahresVergleich(const Plan& plan)
 BreakEvenDaten berechneBreakEven(const Plan& plan)
 {
     const Rechenergebnis& e = plan.ergebnis();
-    const Reihe& ertraege = reihe(e, "summeErtraege");
-    const Reihe& wareneinsatz = reihe(e, "summeWareneinsatz");
-    const Reihe& aufwendungen = reihe(e, "summeAufwendungen");
+    const Reihe& ertraege = reihe(e, reihen::summeErtraege);
+    const Reihe& wareneinsatz = reihe(e, reihen::summeWareneinsatz);
+    const Reihe& aufwendungen = reihe(e, reihen::summeAufwendungen);
     BreakEvenDaten daten;
     daten.startIndex = plan.modell().startDate.monat - 1;
     const std::size_t ende = std::min({ertraege.size(), wareneinsatz.size(), aufwendungen.size()});
@@ -156,16 +150,14 @@ BreakEvenDaten berechneBreakEven(const Plan& plan)
     // Walk back from the end while revenue covers costs; the last month passed is the candidate.
     std::optional<std::size_t> kandidat;
     for (std::size_t i = daten.umsaetze.size(); i-- > 0;) {
-        if (daten.umsaetze[i] - daten.kosten[i] < -toleranz)
-            break;
+        if (daten.umsaetze[i] - daten.kosten[i] < -toleranz) break;
         kandidat = i;
     }
     if (kandidat) {
         bool nurNull = true;
         for (std::size_t i = *kandidat; i < daten.umsaetze.size(); ++i)
             nurNull = nurNull && daten.umsaetze[i] == 0;
-        if (!nurNull)
-            daten.breakEvenMonat = static_cast<int>(*kandidat) + daten.startIndex;
+        if (!nurNull) daten.breakEvenMonat = static_cast<int>(*kandidat) + daten.startIndex;
     }
     return daten;
 }

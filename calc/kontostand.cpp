@@ -1,5 +1,7 @@
 #include "calc/kontostand.h"
 
+#include "calc/zeitraum.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -10,23 +12,20 @@ double summeImPlanjahr(const Rechenergebnis& ergebnis, std::string_view schluess
     const Reihe& r = reihe(ergebnis, schluessel);
     if (k < 0 || static_cast<std::size_t>(k) * 12 + 12 > r.size())
         throw std::out_of_range("Planjahr ausserhalb des Plans: " + std::to_string(k));
-    double summe = 0.0;
-    for (std::size_t m = static_cast<std::size_t>(k) * 12; m < static_cast<std::size_t>(k) * 12 + 12; ++m)
-        summe += r[m];
-    return summe;
+    return jahressumme(r.alle(), k);
 }
 
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m)
 {
     if (m < 0) throw std::out_of_range("Monat ausserhalb des Plans");
-    return reihe(ergebnis, "banksaldo").at(static_cast<std::size_t>(m)) +
-           reihe(ergebnis, "ueberdeckung").at(static_cast<std::size_t>(m));
+    return reihe(ergebnis, reihen::banksaldo).at(static_cast<std::size_t>(m)) +
+           reihe(ergebnis, reihen::ueberdeckung).at(static_cast<std::size_t>(m));
 }
 
 std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int startMonat)
 {
-    const Reihe& saldo = reihe(ergebnis, "banksaldo");
-    const Reihe& ueber = reihe(ergebnis, "ueberdeckung");
+    const Reihe& saldo = reihe(ergebnis, reihen::banksaldo);
+    const Reihe& ueber = reihe(ergebnis, reihen::ueberdeckung);
     std::pair<int, double> tiefster{0, std::numeric_limits<double>::infinity()};
     for (std::size_t m = startMonat > 0 ? static_cast<std::size_t>(startMonat) : 0;
          m < saldo.size() && m < ueber.size(); ++m) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "core/datum.h"
-#include "core/plan.h"
 #include "core/plan_modell.h"
 
 #include <map>

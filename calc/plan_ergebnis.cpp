@@ -1,18 +1,37 @@
+#include "calc/plan_ergebnis.h"
+
 #include "calc/kontostand.h"
 #include "calc/rechenkern.h"
-#include "core/plan.h"
+#include "calc/szenario_rechner.h"
 #include "core/runden.h"
+#include "core/utf8.h"
 
 // Everything here needs the Plan object; kept apart so the engine links without it.
 
 namespace kwx {
 
-const Rechenergebnis& Plan::ergebnis() const
+PlanAbleitungen& PlanRechnung::ableitungen(const Plan& plan)
+{
+    if (!plan.ableitungen_) plan.ableitungen_ = std::make_shared<PlanAbleitungen>();
+    return *plan.ableitungen_;
+}
+
+const Rechenergebnis& PlanRechnung::ergebnis(const Plan& plan)
 {
     // The result is built before it is stored: a calculation that throws leaves nothing behind and the
     // next read calculates again.
-    if (!ergebnis_) ergebnis_ = std::make_shared<const Rechenergebnis>(berechneErgebnis(*this));
-    return *ergebnis_;
+    auto& a = ableitungen(plan);
+    if (!a.ergebnis) a.ergebnis = std::make_shared<const Rechenergebnis>(berechneErgebnis(plan));
+    return *a.ergebnis;
+}
+
+const SzenarioRechnerEinstellung& PlanRechnung::wasWaereWennEinstellung(const Plan& plan)
+{
+    auto& a = ableitungen(plan);
+    if (!a.wasWaereWennEinstellung)
+        a.wasWaereWennEinstellung =
+            std::make_shared<const SzenarioRechnerEinstellung>(szenarioRechnerAusPlan(plan.dokument()));
+    return *a.wasWaereWennEinstellung;
 }
 
 Rechenergebnis berechnePlanModell(const Plan& plan)
@@ -22,11 +41,8 @@ Rechenergebnis berechnePlanModell(const Plan& plan)
 
 std::string zeitmessungsDetail(const Plan& plan)
 {
-    // Length in characters of the document's JSON text: count UTF-8 lead bytes only.
-    const std::string text = plan.dokument().dump();
-    std::size_t zeichen = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++zeichen;
+    // Characters counted as the plan load's size figure counts them.
+    const std::size_t zeichen = zeichenAnzahl(plan.dokument().dump());
     const double kb = rundeKaufmaennisch(static_cast<double>(zeichen) / 1024.0, 0);
     return std::to_string(plan.modellDesPlans().years) + " Jahre, " +
            std::to_string(static_cast<long long>(kb)) + " KB Plandaten";

@@ -141,7 +141,7 @@ void pruefeVerlust(Pruefung& p, double umsatz)
 {
     std::vector<int> jahre;
     for (int k = 0; k < p.modell.years; ++k)
-        if (p.summe("gewinnVorSteuern", k) < -0.5) jahre.push_back(k);
+        if (p.summe(reihen::gewinnVorSteuern, k) < -0.5) jahre.push_back(k);
     if (jahre.empty() || !(std::abs(umsatz) >= 0.5)) return;
     std::string schluessel = "verlust:";
     std::string kalenderjahre;
@@ -166,8 +166,8 @@ void pruefeUmsatzsprung(Pruefung& p)
 {
     // A first year that starts after January is short, so its revenue says nothing about a jump.
     for (int k = p.modell.startDate.monat == 1 ? 1 : 2; k < p.modell.years; ++k) {
-        const double vorher = p.summe("summeErtraege", k - 1);
-        const double nachher = p.summe("summeErtraege", k);
+        const double vorher = p.summe(reihen::summeErtraege, k - 1);
+        const double nachher = p.summe(reihen::summeErtraege, k);
         if (!(vorher > 0.5)) continue;
         const double r = nachher / vorher - 1;
         if (!(r >= 1.0 || r <= -0.2)) continue;
@@ -185,8 +185,8 @@ void pruefeEntnahmen(Pruefung& p)
 {
     if (p.modell.kapitalgesellschaft) return;
     for (int k = 0; k < p.modell.years; ++k) {
-        const double w = p.summe("privatentnahmen", k);
-        const double g = p.summe("gewinnNachSteuern", k);
+        const double w = p.summe(reihen::privatentnahmen, k);
+        const double g = p.summe(reihen::gewinnNachSteuern, k);
         if (w > 0.5 && w > g + 0.5)
             p.melde(
                 "entnahmen:" + std::to_string(k) + ":" + gerundet(w) + ":" + gerundet(g), Stufe::hinweis,
@@ -368,8 +368,8 @@ std::optional<std::string> kapitalgesellschaftsEndung(const std::string& name)
 std::vector<Hinweis> pruefePlan(const Plan& plan)
 {
     Pruefung p{plan, plan.modellDesPlans(), {}};
-    const double umsatz = p.ueberAlleJahre("summeErtraege");
-    const double kosten = p.ueberAlleJahre("summeAufwendungen");
+    const double umsatz = p.ueberAlleJahre(reihen::summeErtraege);
+    const double kosten = p.ueberAlleJahre(reihen::summeAufwendungen);
 
     pruefeLiquiditaet(p);
     pruefeRechtsform(p);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "core/json.h"
-#include "core/plan.h"
 
 #include <optional>
 #include <set>

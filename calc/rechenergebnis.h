@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/ergebnis_reihen.h"
+#include "calc/plan_ergebnis.h"
 #include "core/geteilte_liste.h"
 
 #include <array>
@@ -59,76 +61,6 @@ template <typename W> class GeordneteZuordnung
     std::vector<std::pair<std::string, W>> eintraege_;
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
-
-// The 62 fixed series keys in the order in which the result holds them; the plan's cost category
-// keys follow `betrieblicheKosten`.
-inline constexpr std::array<const char*, 62> festeReihenSchluessel = {"erloese",
-                                                                      "sonstErtraege",
-                                                                      "summeErtraege",
-                                                                      "wareneinkauf",
-                                                                      "fremdleistungen",
-                                                                      "provision",
-                                                                      "summeWareneinsatz",
-                                                                      "rohertrag",
-                                                                      "betrieblicheKosten",
-                                                                      "personalkosten",
-                                                                      "zinsen",
-                                                                      "abschreibungen",
-                                                                      "summeAufwendungen",
-                                                                      "gewinnVorSteuern",
-                                                                      "gewerbesteuer",
-                                                                      "koerperschaftsteuer",
-                                                                      "solidaritaetszuschlag",
-                                                                      "gewinnNachSteuern",
-                                                                      "einkommensteuer",
-                                                                      "investUst",
-                                                                      "investitionen",
-                                                                      "banksaldo",
-                                                                      "einzEigenmittel",
-                                                                      "einzForderungen",
-                                                                      "einzUst",
-                                                                      "einzKredit",
-                                                                      "einzUstErstattung",
-                                                                      "einzSonstiges",
-                                                                      "einzZuschuss",
-                                                                      "zuschussPrivat",
-                                                                      "lqGruendungszuschuss",
-                                                                      "lqFoerdermittel",
-                                                                      "lqPrivatBedarf",
-                                                                      "lqZuschussPrivat",
-                                                                      "gzEinlage",
-                                                                      "lqSonstigePrivat",
-                                                                      "einzHabenzinsen",
-                                                                      "summeEinzahlungen",
-                                                                      "ausWareneinkauf",
-                                                                      "ausFremdleistungen",
-                                                                      "vorsteuer",
-                                                                      "ustZahllast",
-                                                                      "ausBetrieblich",
-                                                                      "ausInvest",
-                                                                      "ausPersonal",
-                                                                      "ausGewst",
-                                                                      "ausKst",
-                                                                      "ausEst",
-                                                                      "ausZinsen",
-                                                                      "ausTilgung",
-                                                                      "ausSonstiges",
-                                                                      "privatentnahmen",
-                                                                      "privatBedarf",
-                                                                      "summeAuszahlungen",
-                                                                      "ueberdeckung",
-                                                                      "ueberdeckungKum",
-                                                                      "kreditAuszahlung",
-                                                                      "kreditZinsen",
-                                                                      "kreditTilgung",
-                                                                      "kreditRestsaldo",
-                                                                      "habenzinsen",
-                                                                      "sollzinsen"};
-
-// The eight detail groups in their order.
-inline constexpr std::array<const char*, 8> detailGruppenSchluessel = {
-    "erloese",        "sonstErtraege",  "lqFoerdermittel", "summeWareneinsatz", "betrieblicheKosten",
-    "personalkosten", "abschreibungen", "zinsen"};
 
 // The result of one calculation: built once and never changed.
 struct Rechenergebnis

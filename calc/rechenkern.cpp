@@ -32,29 +32,15 @@ int absoluterMonat(const Datum& datum)
 
 std::string monatsSchluessel(int absolut)
 {
-    // Floor division, so a negative number still gives a month 01..12.
-    int jahr = absolut / 12;
-    int monat = absolut % 12;
-    if (monat < 0) {
-        monat += 12;
-        --jahr;
-    }
+    const Datum monat = Datum::ausAbsolutemMonat(absolut);
     char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%04d-%02d", jahr, monat + 1);
+    std::snprintf(puffer, sizeof puffer, "%04d-%02d", monat.jahr, monat.monat);
     return puffer;
 }
 
 std::vector<double> nullReihe(int n)
 {
     return std::vector<double>(n > 0 ? ix(n) : 0, 0.0);
-}
-
-double jahressumme(const Monatswerte& reihe, int k)
-{
-    double summe = 0;
-    for (std::size_t m = ix(12 * k); m < ix(12 * k + 12) && m < reihe.size(); ++m)
-        summe += reihe[m];
-    return summe;
 }
 
 void addiereReihe(Monatswerte& ziel, const Monatswerte& quelle)
@@ -70,77 +56,14 @@ Arbeitsstand::Arbeitsstand(const Rechenkern& k)
     if (!modell.kapitalgesellschaft)
         for (const Zahlung& z : modell.gruenderzuschuss)
             if (z.betrag != 0) mitZuschuss = true;
-    for (Monatswerte* r : {&erloese,
-                           &sonstErtraege,
-                           &summeErtraege,
-                           &wareneinkauf,
-                           &fremdleistungen,
-                           &provision,
-                           &summeWareneinsatz,
-                           &rohertrag,
-                           &betrieblicheKosten,
-                           &personalkosten,
-                           &zinsen,
-                           &abschreibungen,
-                           &summeAufwendungen,
-                           &gewinnVorSteuern,
-                           &gewerbesteuer,
-                           &koerperschaftsteuer,
-                           &solidaritaetszuschlag,
-                           &gewinnNachSteuern,
-                           &einkommensteuer,
-                           &investUst,
-                           &investitionen,
-                           &banksaldo,
-                           &einzEigenmittel,
-                           &einzForderungen,
-                           &einzUst,
-                           &einzKredit,
-                           &einzUstErstattung,
-                           &einzSonstiges,
-                           &einzZuschuss,
-                           &zuschussPrivat,
-                           &lqGruendungszuschuss,
-                           &lqFoerdermittel,
-                           &lqPrivatBedarf,
-                           &lqZuschussPrivat,
-                           &gzEinlage,
-                           &lqSonstigePrivat,
-                           &einzHabenzinsen,
-                           &summeEinzahlungen,
-                           &ausWareneinkauf,
-                           &ausFremdleistungen,
-                           &vorsteuer,
-                           &ustZahllast,
-                           &ausBetrieblich,
-                           &ausInvest,
-                           &ausPersonal,
-                           &ausGewst,
-                           &ausKst,
-                           &ausEst,
-                           &ausZinsen,
-                           &ausTilgung,
-                           &ausSonstiges,
-                           &privatentnahmen,
-                           &privatBedarf,
-                           &summeAuszahlungen,
-                           &ueberdeckung,
-                           &ueberdeckungKum,
-                           &kreditRestsaldo,
-                           &ustSchuld,
-                           &vorsteuerAnspruch,
-                           &provisionsBasis,
-                           &fremdleistungenOhneProvision,
-                           &darlehenszinsenKasse,
-                           &darlehenszinsenGuv,
-                           &gruendungszuschussReihe,
-                           &foerderSumme,
-                           &bedarfNachZuschuss,
-                           &zuschussUeberschuss,
-                           &einzahlungenVorZinsen,
-                           &auszahlungenVorSteuern,
-                           &sollzinsenMonat,
-                           &habenzinsenMonat})
+#define KWX_REIHEN_EIGEN(schluessel) &schluessel,
+#define KWX_REIHEN_SICHT(schluessel, feld)
+#define KWX_REIHE(name) &name,
+    for (Monatswerte* r :
+         {KWX_ERGEBNIS_REIHEN(KWX_REIHEN_EIGEN, KWX_REIHEN_SICHT) KWX_ARBEITS_REIHEN(KWX_REIHE)})
+#undef KWX_REIHEN_EIGEN
+#undef KWX_REIHEN_SICHT
+#undef KWX_REIHE
         r->assign(ix(M), 0.0);
     for (std::vector<double>* r : {&jahresergebnisVorBankzinsen, &jahresSollzinsen, &jahresHabenzinsen})
         r->assign(ix(modell.years), 0.0);
@@ -261,78 +184,18 @@ Rechenergebnis baueErgebnis(Arbeitsstand& st)
         Feld feld;
         bool startRaster;
     };
-    static const Eintrag katalog[] = {
-        {"erloese", &Arbeitsstand::erloese, false},
-        {"sonstErtraege", &Arbeitsstand::sonstErtraege, false},
-        {"summeErtraege", &Arbeitsstand::summeErtraege, false},
-        {"wareneinkauf", &Arbeitsstand::wareneinkauf, false},
-        {"fremdleistungen", &Arbeitsstand::fremdleistungen, false},
-        {"provision", &Arbeitsstand::provision, false},
-        {"summeWareneinsatz", &Arbeitsstand::summeWareneinsatz, false},
-        {"rohertrag", &Arbeitsstand::rohertrag, false},
-        {"betrieblicheKosten", &Arbeitsstand::betrieblicheKosten, false},
-        {"personalkosten", &Arbeitsstand::personalkosten, false},
-        {"zinsen", &Arbeitsstand::zinsen, false},
-        {"abschreibungen", &Arbeitsstand::abschreibungen, false},
-        {"summeAufwendungen", &Arbeitsstand::summeAufwendungen, false},
-        {"gewinnVorSteuern", &Arbeitsstand::gewinnVorSteuern, false},
-        {"gewerbesteuer", &Arbeitsstand::gewerbesteuer, false},
-        {"koerperschaftsteuer", &Arbeitsstand::koerperschaftsteuer, false},
-        {"solidaritaetszuschlag", &Arbeitsstand::solidaritaetszuschlag, false},
-        {"gewinnNachSteuern", &Arbeitsstand::gewinnNachSteuern, false},
-        {"einkommensteuer", &Arbeitsstand::einkommensteuer, false},
-        {"investUst", &Arbeitsstand::investUst, false},
-        {"investitionen", &Arbeitsstand::investitionen, false},
-        {"banksaldo", &Arbeitsstand::banksaldo, false},
-        {"einzEigenmittel", &Arbeitsstand::einzEigenmittel, false},
-        {"einzForderungen", &Arbeitsstand::einzForderungen, false},
-        {"einzUst", &Arbeitsstand::einzUst, false},
-        {"einzKredit", &Arbeitsstand::einzKredit, false},
-        {"einzUstErstattung", &Arbeitsstand::einzUstErstattung, false},
-        {"einzSonstiges", &Arbeitsstand::einzSonstiges, false},
-        {"einzZuschuss", &Arbeitsstand::einzZuschuss, false},
-        {"zuschussPrivat", &Arbeitsstand::zuschussPrivat, false},
-        {"lqGruendungszuschuss", &Arbeitsstand::lqGruendungszuschuss, false},
-        {"lqFoerdermittel", &Arbeitsstand::lqFoerdermittel, false},
-        {"lqPrivatBedarf", &Arbeitsstand::lqPrivatBedarf, false},
-        {"lqZuschussPrivat", &Arbeitsstand::lqZuschussPrivat, false},
-        {"gzEinlage", &Arbeitsstand::gzEinlage, false},
-        {"lqSonstigePrivat", &Arbeitsstand::lqSonstigePrivat, false},
-        {"einzHabenzinsen", &Arbeitsstand::einzHabenzinsen, false},
-        {"summeEinzahlungen", &Arbeitsstand::summeEinzahlungen, false},
-        {"ausWareneinkauf", &Arbeitsstand::ausWareneinkauf, false},
-        {"ausFremdleistungen", &Arbeitsstand::ausFremdleistungen, false},
-        {"vorsteuer", &Arbeitsstand::vorsteuer, false},
-        {"ustZahllast", &Arbeitsstand::ustZahllast, false},
-        {"ausBetrieblich", &Arbeitsstand::ausBetrieblich, false},
-        {"ausInvest", &Arbeitsstand::ausInvest, false},
-        {"ausPersonal", &Arbeitsstand::ausPersonal, false},
-        {"ausGewst", &Arbeitsstand::ausGewst, false},
-        {"ausKst", &Arbeitsstand::ausKst, false},
-        {"ausEst", &Arbeitsstand::ausEst, false},
-        {"ausZinsen", &Arbeitsstand::ausZinsen, false},
-        {"ausTilgung", &Arbeitsstand::ausTilgung, false},
-        {"ausSonstiges", &Arbeitsstand::ausSonstiges, false},
-        {"privatentnahmen", &Arbeitsstand::privatentnahmen, false},
-        {"privatBedarf", &Arbeitsstand::privatBedarf, false},
-        {"summeAuszahlungen", &Arbeitsstand::summeAuszahlungen, false},
-        {"ueberdeckung", &Arbeitsstand::ueberdeckung, false},
-        {"ueberdeckungKum", &Arbeitsstand::ueberdeckungKum, false},
-        {"kreditAuszahlung", &Arbeitsstand::einzKredit, true},
-        {"kreditZinsen", &Arbeitsstand::darlehenszinsenKasse, true},
-        {"kreditTilgung", &Arbeitsstand::ausTilgung, true},
-        {"kreditRestsaldo", &Arbeitsstand::kreditRestsaldo, false}, // already on the start grid
-        {"habenzinsen", &Arbeitsstand::habenzinsenMonat, true},
-        {"sollzinsen", &Arbeitsstand::sollzinsenMonat, true},
-    };
-    static_assert(std::size(katalog) == festeReihenSchluessel.size());
+#define KWX_REIHEN_EIGEN(schluessel) {reihen::schluessel, &Arbeitsstand::schluessel, false},
+#define KWX_REIHEN_SICHT(schluessel, feld) {reihen::schluessel, &Arbeitsstand::feld, true},
+    static const Eintrag katalog[] = {KWX_ERGEBNIS_REIHEN(KWX_REIHEN_EIGEN, KWX_REIHEN_SICHT)};
+#undef KWX_REIHEN_EIGEN
+#undef KWX_REIHEN_SICHT
 
     Rechenergebnis e;
     for (const Eintrag& eintrag : katalog) {
         Monatswerte& werte = st.*eintrag.feld;
         e.reihen.fuegeHinzu(eintrag.schluessel,
                             eintrag.startRaster ? startRaster(werte, st.s) : Reihe(werte));
-        if (std::string_view(eintrag.schluessel) == "betrieblicheKosten")
+        if (std::string_view(eintrag.schluessel) == reihen::betrieblicheKosten)
             for (auto& [kategorie, reihe] : st.kategorien)
                 e.reihen.fuegeHinzu(kategorie, Reihe(std::move(reihe)));
     }
@@ -345,14 +208,14 @@ Rechenergebnis baueErgebnis(Arbeitsstand& st)
         h = -h;
     zinsZeilen.push_back({"<habenzinsen>", {}, {}, Reihe(std::move(haben))});
 
-    e.details.fuegeHinzu("erloese", std::move(st.detailErloese));
-    e.details.fuegeHinzu("sonstErtraege", std::move(st.detailSonstErtraege));
-    e.details.fuegeHinzu("lqFoerdermittel", std::move(st.detailFoerdermittel));
-    e.details.fuegeHinzu("summeWareneinsatz", std::move(st.detailWareneinsatz));
-    e.details.fuegeHinzu("betrieblicheKosten", std::move(st.detailKosten));
-    e.details.fuegeHinzu("personalkosten", std::move(st.detailPersonal));
-    e.details.fuegeHinzu("abschreibungen", std::move(st.detailAbschreibungen));
-    e.details.fuegeHinzu("zinsen", std::move(zinsZeilen));
+    e.details.fuegeHinzu(reihen::erloese, std::move(st.detailErloese));
+    e.details.fuegeHinzu(reihen::sonstErtraege, std::move(st.detailSonstErtraege));
+    e.details.fuegeHinzu(reihen::lqFoerdermittel, std::move(st.detailFoerdermittel));
+    e.details.fuegeHinzu(reihen::summeWareneinsatz, std::move(st.detailWareneinsatz));
+    e.details.fuegeHinzu(reihen::betrieblicheKosten, std::move(st.detailKosten));
+    e.details.fuegeHinzu(reihen::personalkosten, std::move(st.detailPersonal));
+    e.details.fuegeHinzu(reihen::abschreibungen, std::move(st.detailAbschreibungen));
+    e.details.fuegeHinzu(reihen::zinsen, std::move(zinsZeilen));
     return e;
 }
 

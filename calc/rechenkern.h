@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
+
 #include "calc/rechenergebnis.h"
 #include "core/datum.h"
 #include "core/plan_modell.h"
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace kwx {
-
-class Plan;
 
 // A plan the engine cannot calculate (a monthly list shorter than the plan, a period outside 1..14
 // years). The file check turns it into its "unvollständiger Plan" refusal.
@@ -28,7 +28,8 @@ int absoluterMonat(const Datum& datum);
 std::string monatsSchluessel(int absolut);
 std::vector<double> nullReihe(int n);
 
-// The engine of one calculation: created on a model, `berechne` runs once, then it is dropped.
+// The engine of one calculation: created on a model, `berechne` runs once, then it is dropped. The
+// fixed series it publishes are listed in calc/ergebnis_reihen.h.
 class Rechenkern
 {
   public:
@@ -41,7 +42,7 @@ class Rechenkern
     int startMonatsIndex() const { return modell.startDate.monat - 1; }
     int planMonate() const { return modell.years * 12; }
     // Grid month of a date; negative before the first plan year.
-    int planMonatVonDatum(const Datum& datum) const { return absoluterMonat(datum) - basisMonat(); }
+    int planMonatVonDatum(const Datum& datum) const { return planMonat(datum, erstesPlanjahr()); }
     bool liegtImPlan(int m) const { return m >= startMonatsIndex() && m < planMonate(); }
 
     // The whole calculation. Throws RechenFehler for a plan it cannot calculate.
@@ -59,7 +60,8 @@ class Rechenkern
     void pruefeModell() const;
 };
 
-// The result of a plan object's model (with its scenario overlay); what Plan::ergebnis caches.
+// The result of a plan object's model (with its scenario overlay). PlanRechnung::ergebnis
+// (calc/plan_ergebnis.h, spelt plan->ergebnis()) computes it once per plan object and keeps it there.
 Rechenergebnis berechnePlanModell(const Plan& plan);
 // berechnePlanModell, timed in check mode.
 Rechenergebnis berechneErgebnis(const Plan& plan);

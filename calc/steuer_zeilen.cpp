@@ -15,8 +15,10 @@ namespace {
 constexpr double toleranz = 0.005;
 
 const std::initializer_list<std::string_view> aufwandSchluessel = {
-    "gewerbesteuer", "koerperschaftsteuer", "solidaritaetszuschlag", "einkommensteuer"};
-const std::initializer_list<std::string_view> zahlungsSchluessel = {"ausGewst", "ausKst", "ausEst"};
+    reihen::gewerbesteuer, reihen::koerperschaftsteuer, reihen::solidaritaetszuschlag,
+    reihen::einkommensteuer};
+const std::initializer_list<std::string_view> zahlungsSchluessel = {reihen::ausGewst, reihen::ausKst,
+                                                                    reihen::ausEst};
 
 // Sum of the series the result holds over plan months von .. bis - 1; absent keys count as 0.
 double steuersumme(const Rechenergebnis& ergebnis, std::initializer_list<std::string_view> schluessel,
@@ -85,16 +87,16 @@ std::vector<TabellenZeile> darlehensZeilen(const PlanModell& modell, const Reche
     const int monateAbStart = std::max(0, modell.years) * 12 - s;
     // Any loan series counts, not only payouts: a loan paid out before the plan still has interest,
     // repayments and a balance inside it. Exact test, no tolerance.
-    const Reihe& restsaldo = reihe(ergebnis, "kreditRestsaldo");
-    const bool hatDarlehen = hatWertImPlan(reihe(ergebnis, "kreditAuszahlung"), monateAbStart) ||
-                             hatWertImPlan(reihe(ergebnis, "kreditZinsen"), monateAbStart) ||
-                             hatWertImPlan(reihe(ergebnis, "kreditTilgung"), monateAbStart) ||
+    const Reihe& restsaldo = reihe(ergebnis, reihen::kreditRestsaldo);
+    const bool hatDarlehen = hatWertImPlan(reihe(ergebnis, reihen::kreditAuszahlung), monateAbStart) ||
+                             hatWertImPlan(reihe(ergebnis, reihen::kreditZinsen), monateAbStart) ||
+                             hatWertImPlan(reihe(ergebnis, reihen::kreditTilgung), monateAbStart) ||
                              hatWertImPlan(restsaldo, monateAbStart);
     if (!hatDarlehen) return {};
 
-    const Reihe& auszahlung = reihe(ergebnis, "einzKredit");
-    const Reihe& zinsen = reihe(ergebnis, "ausZinsen");
-    const Reihe& tilgung = reihe(ergebnis, "ausTilgung");
+    const Reihe& auszahlung = reihe(ergebnis, reihen::einzKredit);
+    const Reihe& zinsen = reihe(ergebnis, reihen::ausZinsen);
+    const Reihe& tilgung = reihe(ergebnis, reihen::ausTilgung);
     std::vector<TabellenZeile> zeilen;
     zeilen.push_back(
         zeile(uebersetze("Auszahlung von Darlehen"),

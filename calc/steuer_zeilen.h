@@ -1,9 +1,9 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "calc/rechenergebnis.h"
 #include "calc/tabellen_zeile.h"
 #include "calc/zeitraum.h"
-#include "core/plan.h"
 #include "core/plan_modell.h"
 
 #include <functional>

@@ -53,7 +53,7 @@ std::optional<int> nachzahlungsMonat(const PlanModell& modell, std::string_view 
     if (monat.size() != 7) return std::nullopt;
     const auto datum = leseIsoDatum(monat + "-01");
     if (!datum) return std::nullopt;
-    return (datum->jahr - modell.startDate.jahr) * 12 + datum->monat - 1;
+    return planMonat(*datum, modell.startDate.jahr);
 }
 
 } // namespace
@@ -112,9 +112,10 @@ Jahressteuern mitSteuerbescheid(const PlanModell& modell, int j, const Jahresste
 std::optional<double> bescheidVorauszahlung(const PlanModell& modell, std::string_view art, int m)
 {
     if (m < 0) return std::nullopt;
+    const Datum tag = planMonatsAnfang(modell.startDate.jahr, m);
     char monat[8];
-    std::snprintf(monat, sizeof monat, "-%02d", m % 12 + 1);
-    return bescheid(modell, jahresSchluessel(art, modell.startDate.jahr + m / 12) + monat);
+    std::snprintf(monat, sizeof monat, "-%02d", tag.monat);
+    return bescheid(modell, jahresSchluessel(art, tag.jahr) + monat);
 }
 
 std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_view art, bool pflichtig,

@@ -1,6 +1,8 @@
 #include "calc/szenarien.h"
 
 #include "calc/kontostand.h"
+#include "calc/kosten_kategorien.h"
+#include "calc/plan_ergebnis.h"
 #include "calc/szenario_rechner.h"
 #include "core/formatierung.h"
 #include "core/runden.h"
@@ -117,14 +119,7 @@ std::string formatiereAbweichung(double anteil)
 
 std::string kostenKategorieBezeichnung(std::string_view k)
 {
-    if (k == "raumkosten") return uebersetze("Raumkosten");
-    if (k == "fahrzeugkosten") return uebersetze("Fahrzeug- und Reisekosten");
-    if (k == "kommunikation") return uebersetze("Kommunikation, Marketing, Büro");
-    if (k == "versicherungen") return uebersetze("Versicherungen und Beiträge");
-    if (k == "reparatur") return uebersetze("Wartung und Reparaturen");
-    if (k == "warenabgabe") return uebersetze("Lager und Versand");
-    if (k == "sonstigeKosten") return uebersetze("Sonstige Kosten");
-    return std::string(k);
+    return kostenKategorieLabel(k).value_or(std::string(k));
 }
 
 std::vector<SzenarioKategorie> szenarioKategorien(const Plan& plan)
@@ -193,57 +188,59 @@ std::shared_ptr<Plan> baueWasWaereWennPlan(const Plan& plan)
     const SzenarioRechnerEinstellung& e = plan.wasWaereWennEinstellung();
     if (!e.aktiv) return nullptr;
     if (e.umsatz == 0 && e.material == 0 && e.personal == 0 && e.kosten == 0 && e.verzug == 0) return nullptr;
-    auto variante = std::make_shared<Plan>(
+    // The base is not owned: the base plan owns its variant, and every pointer to the variant that the
+    // base hands out owns the base, so the base outlives any use of this pointer without a cycle.
+    return std::make_shared<Plan>(
         plan.planId(), plan.geteiltesDokument(),
         std::make_shared<const SzenarioAbweichungen>(abweichungenAusSzenarioRechner(e)),
-        zahlungsverzugFuerRechnung(e.verzug));
-    variante->istWasWaereWenn = true;
-    // Not owning: the base plan owns its variant, and every pointer to the variant that the base
-    // hands out owns the base, so the base outlives any use of this pointer without a cycle.
-    variante->basisPlan = PlanPtr(PlanPtr(), &plan);
-    return variante;
+        zahlungsverzugFuerRechnung(e.verzug), PlanPtr(PlanPtr(), &plan));
 }
 
 } // namespace
 
-const Szenarien& Plan::szenarioEinstellungen() const
+const Szenarien& PlanRechnung::szenarioEinstellungen(const Plan& plan)
 {
-    if (!szenarien_) {
-        const auto it = dokument_->find("szenarien");
-        szenarien_ =
-            std::make_shared<const Szenarien>(szenarienAusJson(it == dokument_->end() ? Json() : *it));
+    auto& a = ableitungen(plan);
+    if (!a.szenarien) {
+        const Json& dokument = plan.dokument();
+        const auto it = dokument.find("szenarien");
+        a.szenarien =
+            std::make_shared<const Szenarien>(szenarienAusJson(it == dokument.end() ? Json() : *it));
     }
-    return *szenarien_;
+    return *a.szenarien;
 }
 
-PlanPtr Plan::worstCase() const
+PlanPtr PlanRechnung::worstCase(const Plan& plan)
 {
-    if (!worstCase_) worstCase_ = planVariante(*this, szenarioEinstellungen().worst, 0);
-    return worstCase_;
+    auto& a = ableitungen(plan);
+    if (!a.worstCase) a.worstCase = planVariante(plan, szenarioEinstellungen(plan).worst, 0);
+    return a.worstCase;
 }
 
-PlanPtr Plan::bestCase() const
+PlanPtr PlanRechnung::bestCase(const Plan& plan)
 {
-    if (!bestCase_) bestCase_ = planVariante(*this, szenarioEinstellungen().best, 0);
-    return bestCase_;
+    auto& a = ableitungen(plan);
+    if (!a.bestCase) a.bestCase = planVariante(plan, szenarioEinstellungen(plan).best, 0);
+    return a.bestCase;
 }
 
-PlanPtr Plan::planMitWasWaereWenn() const
+PlanPtr PlanRechnung::planMitWasWaereWenn(const Plan& plan)
 {
     // The what-if variant stands for itself; through its base so the pointer keeps the base alive.
-    if (istWasWaereWenn && basisPlan && abweichungen_) {
-        PlanPtr ich = basisPlan->planMitWasWaereWenn();
-        return ich.get() == this ? ich : zeigerAuf(*this);
+    if (plan.istWasWaereWenn && plan.basisPlan && plan.abweichungen()) {
+        PlanPtr ich = planMitWasWaereWenn(*plan.basisPlan);
+        return ich.get() == &plan ? ich : zeigerAuf(plan);
     }
-    if (!wasWaereWenn_ && !wasWaereWennIstSelbst_) {
-        if (std::shared_ptr<Plan> variante = baueWasWaereWennPlan(*this))
-            wasWaereWenn_ = std::move(variante);
+    auto& a = ableitungen(plan);
+    if (!a.wasWaereWenn && !a.wasWaereWennIstSelbst) {
+        if (std::shared_ptr<Plan> variante = baueWasWaereWennPlan(plan))
+            a.wasWaereWenn = std::move(variante);
         else
-            wasWaereWennIstSelbst_ = true;
+            a.wasWaereWennIstSelbst = true;
     }
-    if (wasWaereWennIstSelbst_) return zeigerAuf(*this);
-    if (PlanPtr eigen = weak_from_this().lock()) return PlanPtr(eigen, wasWaereWenn_.get());
-    return wasWaereWenn_;
+    if (a.wasWaereWennIstSelbst) return zeigerAuf(plan);
+    if (PlanPtr eigen = plan.weak_from_this().lock()) return PlanPtr(eigen, a.wasWaereWenn.get());
+    return a.wasWaereWenn;
 }
 
 PlanPtr wasWaereWennPlan(const Plan& plan)
@@ -278,23 +275,24 @@ std::function<double(const Plan&, int)> summe(const char* schluessel, double vor
 std::vector<SzenarioVergleichsPosition> szenarioVergleichsPositionen()
 {
     return {
-        {uebersetze("Umsatzerlöse"), summe("erloese"), ZeilenArt::normal},
-        {uebersetze("Sonstige Erträge"), summe("sonstErtraege"), ZeilenArt::normal},
-        {uebersetze("Wareneinsatz und Fremdleistungen"), summe("summeWareneinsatz", -1), ZeilenArt::normal},
-        {uebersetze("Rohertrag"), summe("rohertrag"), ZeilenArt::summe},
-        {uebersetze("Betriebliche Kosten"), summe("betrieblicheKosten", -1), ZeilenArt::normal},
-        {uebersetze("Personalkosten"), summe("personalkosten", -1), ZeilenArt::normal},
-        {uebersetze("Abschreibungen"), summe("abschreibungen", -1), ZeilenArt::normal},
-        {uebersetze("Zinsen"), summe("zinsen", -1), ZeilenArt::normal},
-        {uebersetze("Gewinn vor Steuern"), summe("gewinnVorSteuern"), ZeilenArt::summe},
+        {uebersetze("Umsatzerlöse"), summe(reihen::erloese), ZeilenArt::normal},
+        {uebersetze("Sonstige Erträge"), summe(reihen::sonstErtraege), ZeilenArt::normal},
+        {uebersetze("Wareneinsatz und Fremdleistungen"), summe(reihen::summeWareneinsatz, -1),
+         ZeilenArt::normal},
+        {uebersetze("Rohertrag"), summe(reihen::rohertrag), ZeilenArt::summe},
+        {uebersetze("Betriebliche Kosten"), summe(reihen::betrieblicheKosten, -1), ZeilenArt::normal},
+        {uebersetze("Personalkosten"), summe(reihen::personalkosten, -1), ZeilenArt::normal},
+        {uebersetze("Abschreibungen"), summe(reihen::abschreibungen, -1), ZeilenArt::normal},
+        {uebersetze("Zinsen"), summe(reihen::zinsen, -1), ZeilenArt::normal},
+        {uebersetze("Gewinn vor Steuern"), summe(reihen::gewinnVorSteuern), ZeilenArt::summe},
         {uebersetze("Steuern"),
          [](const Plan& plan, int k) {
-             return -(summeImPlanjahr(plan, "gewerbesteuer", k) +
-                      summeImPlanjahr(plan, "koerperschaftsteuer", k) +
-                      summeImPlanjahr(plan, "solidaritaetszuschlag", k));
+             return -(summeImPlanjahr(plan, reihen::gewerbesteuer, k) +
+                      summeImPlanjahr(plan, reihen::koerperschaftsteuer, k) +
+                      summeImPlanjahr(plan, reihen::solidaritaetszuschlag, k));
          },
          ZeilenArt::normal},
-        {uebersetze("Gewinn nach Steuern"), summe("gewinnNachSteuern"), ZeilenArt::ergebnis},
+        {uebersetze("Gewinn nach Steuern"), summe(reihen::gewinnNachSteuern), ZeilenArt::ergebnis},
         {uebersetze("Kontostand Jahresende"),
          [](const Plan& plan, int k) { return kontostandMonatsende(plan, 12 * k + 11); },
          ZeilenArt::ergebnis},

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calc/szenario_abweichungen.h"
+#include "calc/plan_ergebnis.h"
 #include "calc/tabellen_zeile.h"
 #include "core/json.h"
-#include "core/plan.h"
+#include "core/szenario_abweichungen.h"
 #include "core/szenario_overlay.h"
 
 #include <functional>

@@ -1,6 +1,5 @@
 #include "calc/szenario_rechner.h"
 
-#include "core/plan.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
 
@@ -96,15 +95,6 @@ std::string szenarioRechnerText(const SzenarioRechnerEinstellung& e)
         text += t;
     }
     return text;
-}
-
-const SzenarioRechnerEinstellung& Plan::wasWaereWennEinstellung() const
-{
-    // Assigned only once built, so a throwing build leaves the member empty for the next read.
-    if (!wasWaereWennEinstellung_)
-        wasWaereWennEinstellung_ =
-            std::make_shared<const SzenarioRechnerEinstellung>(szenarioRechnerAusPlan(dokument()));
-    return *wasWaereWennEinstellung_;
 }
 
 } // namespace kwx

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "calc/szenario_abweichungen.h"
+#include "calc/plan_ergebnis.h"
 #include "core/json.h"
+#include "core/szenario_abweichungen.h"
 
 #include <string>
 

@@ -43,11 +43,11 @@ std::vector<double> werteJeZeitraum(const std::vector<Zeitraum>& zeitraeume,
     return werte;
 }
 
-double summeImZeitraum(const std::vector<double>& reihe, const Zeitraum& zeitraum)
+double summeDerMonate(const std::vector<double>& reihe, int von, int bis)
 {
     double summe = 0.0;
-    const int bis = std::min<long long>(zeitraum.bisMonat, static_cast<long long>(reihe.size()));
-    for (int m = std::max(zeitraum.vonMonat, 0); m < bis; ++m)
+    bis = static_cast<int>(std::min<long long>(bis, static_cast<long long>(reihe.size())));
+    for (int m = std::max(von, 0); m < bis; ++m)
         summe += reihe[static_cast<std::size_t>(m)];
     return summe;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "core/geteilte_liste.h"
-#include "core/plan.h"
 
 #include <functional>
 #include <string>
@@ -36,9 +36,19 @@ inline std::vector<Zeitraum> jahresSpalten(const Plan& plan)
 std::vector<double> werteJeZeitraum(const std::vector<Zeitraum>& zeitraeume,
                                     const std::function<double(const Zeitraum&)>& wert);
 
-// Sum of a monthly series over the period's months, added in month order from 0.0. Months beyond
-// the series count as 0.
-double summeImZeitraum(const std::vector<double>& reihe, const Zeitraum& zeitraum);
+// Sum of a monthly series over months von .. bis - 1, added in month order from 0.0. Months before 0
+// or beyond the series count as 0. Every period and year sum of calc adds through this.
+double summeDerMonate(const std::vector<double>& reihe, int von, int bis);
+// Sum of plan year k (months 12k .. 12k + 11).
+inline double jahressumme(const std::vector<double>& reihe, int k)
+{
+    return summeDerMonate(reihe, 12 * k, 12 * k + 12);
+}
+// Sum of a monthly series over the period's months.
+inline double summeImZeitraum(const std::vector<double>& reihe, const Zeitraum& zeitraum)
+{
+    return summeDerMonate(reihe, zeitraum.vonMonat, zeitraum.bisMonat);
+}
 inline double summeImZeitraum(const Reihe& reihe, const Zeitraum& zeitraum)
 {
     return summeImZeitraum(reihe.alle(), zeitraum);

@@ -1,6 +1,7 @@
 #include "core/formatierung.h"
 
 #include "core/runden.h"
+#include "core/utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,16 +56,6 @@ std::size_t namensZeile(Sprache s)
     return static_cast<std::size_t>(sprachIndex(s == Sprache::ptBR ? Sprache::pt : s));
 }
 
-// Floor division, so negative indices still land on a month 0..11.
-int ganzzahlDivision(int a, int b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-int ganzzahlRest(int a, int b)
-{
-    return a - ganzzahlDivision(a, b) * b;
-}
-
 std::string nichtEndlich(double x)
 {
     if (std::isnan(x)) return "NaN";
@@ -90,14 +81,6 @@ std::string gruppiert(const std::string& z)
         ergebnis.append(z, i, 3);
     }
     return ergebnis;
-}
-
-std::size_t zeichenAnzahl(std::string_view utf8)
-{
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 std::string zweistellig(int n)
@@ -143,7 +126,7 @@ std::string formatiereBetrag(double betrag, const BetragOptionen& optionen)
         vorzeichen = minus;
         text.erase(0, minus.size());
     }
-    const bool mitLeerzeichen = zeichenAnzahl(symbol) >= 2 && symbol != "R$";
+    const bool mitLeerzeichen = codepunktAnzahl(symbol) >= 2 && symbol != "R$";
     return vorzeichen + std::string(symbol) + (mitLeerzeichen ? " " : "") + text;
 }
 
@@ -203,7 +186,8 @@ const std::array<std::string_view, 12>& kurzeMonatsnamen()
 
 std::string monatsLabel(int absoluterMonat)
 {
-    return monatMitJahr(ganzzahlDivision(absoluterMonat, 12), ganzzahlRest(absoluterMonat, 12) + 1);
+    const Datum monat = Datum::ausAbsolutemMonat(absoluterMonat);
+    return monatMitJahr(monat.jahr, monat.monat);
 }
 
 std::string monatMitJahr(int jahr, int monat)
@@ -214,9 +198,9 @@ std::string monatMitJahr(int jahr, int monat)
 
 std::string monatKurzMitJahr(int planStartJahr, int index)
 {
-    const int position = ganzzahlRest(index, 12);
-    return std::string(kurzeMonatsnamen()[static_cast<std::size_t>(position)]) + " " +
-           std::to_string(ganzzahlDivision(index, 12) + planStartJahr);
+    const Datum monat = planMonatsAnfang(planStartJahr, index);
+    return std::string(kurzeMonatsnamen()[static_cast<std::size_t>(monat.monat - 1)]) + " " +
+           std::to_string(monat.jahr);
 }
 
 std::string formatiereDatum(const Datum& datum)

@@ -10,6 +10,13 @@ namespace kwx {
 // Plan documents keep their key order and tell 1 from 1.0, so every document uses ordered_json.
 using Json = nlohmann::ordered_json;
 
+// A deep copy of a decoded JSON value, key order kept.
+Json kopieJson(const Json& wert);
+
+// Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
+// encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
+bool gleicherJsonText(const Json& a, const Json& b);
+
 // Deepest nesting of lists and objects that a file we read may hold. Plan documents nest a few
 // levels; encoding, comparing and copying values recurse, so a deeper file is refused before it is
 // parsed instead of exhausting the stack later.

@@ -9,8 +9,10 @@
 namespace kwx {
 
 Plan::Plan(std::string planId, std::shared_ptr<Json> dokument,
-           std::shared_ptr<const SzenarioAbweichungen> abweichungen, int zahlungsverzugMonate)
-    : planId_(std::move(planId)), dokument_(std::move(dokument)), abweichungen_(std::move(abweichungen)),
+           std::shared_ptr<const SzenarioAbweichungen> abweichungen, int zahlungsverzugMonate,
+           PlanPtr wasWaereWennBasis)
+    : istWasWaereWenn(wasWaereWennBasis != nullptr), basisPlan(std::move(wasWaereWennBasis)),
+      planId_(std::move(planId)), dokument_(std::move(dokument)), abweichungen_(std::move(abweichungen)),
       zahlungsverzugMonate_(zahlungsverzugMonate)
 {
     if (!dokument_) throw std::invalid_argument("Plan ohne Dokument");
@@ -60,14 +62,12 @@ std::optional<int> Plan::monatImPlan(const std::optional<std::string>& datum) co
     if (!datum) return std::nullopt;
     const std::optional<Datum> tag = leseIsoDatum(*datum);
     if (!tag) throw std::invalid_argument("kein Datum: " + *datum);
-    return (tag->jahr - planStartJahr()) * 12 + tag->monat - 1;
+    return planMonat(*tag, planStartJahr());
 }
 
 std::string Plan::datumAusMonat(int m) const
 {
-    // Floor division, so the month stays in 1..12 even for an index before the plan.
-    const int jahre = m >= 0 ? m / 12 : -((-m + 11) / 12);
-    return Datum{planStartJahr() + jahre, m - jahre * 12 + 1, 1}.alsText();
+    return planMonatsAnfang(planStartJahr(), m).alsText();
 }
 
 } // namespace kwx

@@ -9,23 +9,29 @@
 
 namespace kwx {
 
-struct Rechenergebnis;
-struct Szenarien;
+struct PlanAbleitungen;
 struct SzenarioAbweichungen;
-struct SzenarioRechnerEinstellung;
+struct PlanRechnung;
 
 class Plan;
 using PlanPtr = std::shared_ptr<const Plan>;
 
-// One stored plan (or a scenario variant of one): id, document and the members built on first use.
-// A member whose build throws keeps nothing and is built again on the next read. The object is
-// replaced, never changed, when its plan changes.
+// One stored plan (or a scenario variant of one): id, document, typed model, and a slot for what the
+// calculation derives from it. Built on first use; a member whose build throws keeps nothing and is
+// built again on the next read. The object is replaced, never changed, when its plan changes.
+//
+// Where the result comes from: calc/plan_ergebnis.h defines `PlanRechnung`, which runs the engine
+// (calc/rechenkern.h) on `modell()` and keeps the result, the scenario variants and the what-if
+// variant in this plan's slot. The members below only forward there, so a later folder that
+// includes calc/plan_ergebnis.h writes `plan->ergebnis()`; core itself cannot call them.
 class Plan : public std::enable_shared_from_this<Plan>
 {
-public:
+  public:
     // `dokument` is shared with the plan store. `abweichungen` is null for a stored plan.
+    // `wasWaereWennBasis` is set only for the what-if variant of that plan.
     Plan(std::string planId, std::shared_ptr<Json> dokument,
-         std::shared_ptr<const SzenarioAbweichungen> abweichungen = nullptr, int zahlungsverzugMonate = 0);
+         std::shared_ptr<const SzenarioAbweichungen> abweichungen = nullptr, int zahlungsverzugMonate = 0,
+         PlanPtr wasWaereWennBasis = nullptr);
     ~Plan();
 
     const std::string& planId() const { return planId_; }
@@ -35,24 +41,33 @@ public:
     const std::shared_ptr<const SzenarioAbweichungen>& geteilteAbweichungen() const { return abweichungen_; }
     int zahlungsverzugMonate() const { return zahlungsverzugMonate_; }
 
-    // What-if variant only: set by the variant builder right after construction.
-    bool istWasWaereWenn = false;
-    // Does not own the base plan (the base owns its variant); every pointer to the variant that
-    // planMitWasWaereWenn hands out keeps the base alive.
-    PlanPtr basisPlan;
+    // True for the what-if variant only.
+    const bool istWasWaereWenn;
+    // The what-if variant's base plan, else null. Does not own the base (the base owns its
+    // variant); every pointer to the variant that planMitWasWaereWenn hands out keeps the base alive.
+    const PlanPtr basisPlan;
 
     // The typed model: lesePlan of the document, for a variant passed through mitSzenario.
     const PlanModell& modellDesPlans() const;
     const PlanModell& modell() const { return modellDesPlans(); }
 
-    // Members computed by the calculation library.
-    const Rechenergebnis& ergebnis() const;
-    const Szenarien& szenarioEinstellungen() const;
-    PlanPtr worstCase() const;
-    PlanPtr bestCase() const;
-    const SzenarioRechnerEinstellung& wasWaereWennEinstellung() const;
+    // Derived by calc (see above); the template parameter only defers the lookup to the caller.
+    template <class R = PlanRechnung> const auto& ergebnis() const { return R::ergebnis(*this); }
+    template <class R = PlanRechnung> const auto& szenarioEinstellungen() const
+    {
+        return R::szenarioEinstellungen(*this);
+    }
+    template <class R = PlanRechnung> PlanPtr worstCase() const { return R::worstCase(*this); }
+    template <class R = PlanRechnung> PlanPtr bestCase() const { return R::bestCase(*this); }
+    template <class R = PlanRechnung> const auto& wasWaereWennEinstellung() const
+    {
+        return R::wasWaereWennEinstellung(*this);
+    }
     // The what-if variant, or this plan itself when no what-if setting is active.
-    PlanPtr planMitWasWaereWenn() const;
+    template <class R = PlanRechnung> PlanPtr planMitWasWaereWenn() const
+    {
+        return R::planMitWasWaereWenn(*this);
+    }
 
     int planStartJahr() const;
     int planJahre() const;
@@ -65,22 +80,17 @@ public:
     // "YYYY-MM-01" of month index m (m >= 0).
     std::string datumAusMonat(int m) const;
 
-private:
+  private:
+    friend struct PlanRechnung;
+
     std::string planId_;
     std::shared_ptr<Json> dokument_;
     std::shared_ptr<const SzenarioAbweichungen> abweichungen_;
     int zahlungsverzugMonate_ = 0;
 
-    // Built on first use. The what-if member never holds this object itself (that would be a
-    // reference cycle): `wasWaereWennIstSelbst_` stands for it.
     mutable std::shared_ptr<const PlanModell> modell_;
-    mutable std::shared_ptr<const Rechenergebnis> ergebnis_;
-    mutable std::shared_ptr<const Szenarien> szenarien_;
-    mutable PlanPtr worstCase_;
-    mutable PlanPtr bestCase_;
-    mutable std::shared_ptr<const SzenarioRechnerEinstellung> wasWaereWennEinstellung_;
-    mutable PlanPtr wasWaereWenn_;
-    mutable bool wasWaereWennIstSelbst_ = false;
+    // Owned and typed by calc; empty until the first derived value is asked for.
+    mutable std::shared_ptr<PlanAbleitungen> ableitungen_;
 };
 
 } // namespace kwx

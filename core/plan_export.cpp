@@ -35,7 +35,7 @@ std::string exportText(const std::string& planId, const Json& dokument)
     return datei.dump(1);
 }
 
-Json lesePlanDatei(std::string_view text)
+Json lesePlanDatei(std::string_view text, const PlanDateiProbe& probe)
 {
     if (text.starts_with(bom)) text.remove_prefix(bom.size());
     // The parser would skip a second mark; a text starting with U+FEFF is no JSON.
@@ -57,12 +57,9 @@ Json lesePlanDatei(std::string_view text)
     objekt.erase("_id");
     if (jahreUnmoeglich(objekt)) throw PlanFormatFehler("unvollständiger Plan");
 
-    // Trial: the document must read as a model and calculate. The trial object shares the
-    // document and changes nothing in it.
     auto dokument = std::make_shared<Json>(std::move(objekt));
     try {
-        const auto probe = std::make_shared<Plan>("pruefung", dokument);
-        probe->ergebnis();
+        probe(dokument);
     } catch (...) {
         throw PlanFormatFehler("unvollständiger Plan");
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,10 +38,14 @@ inline std::string exportiereAlsJson(PlanSpeicher& speicher, const std::string& 
     return exportText(planId, plan->dokument());
 }
 
+// The trial of an imported document; it shares the document and changes nothing in it.
+using PlanDateiProbe = std::function<void(const std::shared_ptr<Json>& dokument)>;
+
 // Reads an export file (an optional UTF-8 byte order mark is dropped) and returns the plan document
-// without `_format`, `_version` and `_id`. The document must read as a model and calculate; it is not
-// migrated. Throws PlanFormatFehler.
-Json lesePlanDatei(std::string_view text);
+// without `_format`, `_version` and `_id`; it is not migrated. `probe` is the trial the document must
+// pass (calc/plan_datei.h: it must read as a model and calculate); whatever it throws refuses the file
+// as "unvollständiger Plan". Throws PlanFormatFehler.
+Json lesePlanDatei(std::string_view text, const PlanDateiProbe& probe);
 
 // The suggested file name: the plan's file name in the plan folder (without a counter), ".json".
 inline std::string exportDateiName(const Plan& plan)

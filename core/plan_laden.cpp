@@ -9,18 +9,6 @@
 
 namespace kwx {
 
-std::size_t zeichenAnzahl(std::string_view utf8)
-{
-    std::size_t anzahl = 0;
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0u) == 0x80u) continue; // continuation byte
-        // Characters beyond the basic plane take two UTF-16 units.
-        anzahl += (b >= 0xF0u) ? 2 : 1;
-    }
-    return anzahl;
-}
-
 PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, const AssetJsonLeser& leseAsset)
 {
     const auto beginn = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/utf8.h"
 
 #include <cstddef>
 #include <functional>
@@ -32,8 +33,5 @@ struct PlanLadeBericht
 // "<n> Pläne, <k> KB" (k: compact JSON characters of the loaded plans / 1024, rounded), then marks the
 // store loaded and notifies.
 PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, const AssetJsonLeser& leseAsset);
-
-// Length of a UTF-8 text in UTF-16 code units (the character count the size figure uses).
-std::size_t zeichenAnzahl(std::string_view utf8);
 
 } // namespace kwx

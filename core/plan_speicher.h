@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/sprache.h"
+#include "core/zuhoerer_liste.h"
 
 #include <deque>
 #include <functional>
@@ -40,13 +41,6 @@ struct PlanDateiZugriff
     std::function<void(std::string_view meldung, std::string_view detail)> protokolliere;
 };
 
-// A deep copy of a decoded JSON value, key order kept.
-Json kopieJson(const Json& wert);
-
-// Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
-// encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
-bool gleicherJsonText(const Json& a, const Json& b);
-
 // The one owner of all plans while the program runs: one `Plan` per plan id, an undo and a redo
 // history per plan, and the template documents. Every change replaces the plan's `Plan` object,
 // notifies the listeners and saves the plan file. UI thread only; listeners are called
@@ -54,7 +48,7 @@ bool gleicherJsonText(const Json& a, const Json& b);
 class PlanSpeicher
 {
   public:
-    using Zuhoerer = std::function<void()>;
+    using Zuhoerer = ZuhoererListe::Zuhoerer;
     using Bearbeitung = std::function<void(Json& dokument)>;
 
     // Most undo entries kept per plan.
@@ -145,9 +139,7 @@ class PlanSpeicher
     std::vector<std::pair<std::string, std::string>> speicherFehler_;
     std::map<std::string, Stapel> rueckgaengigStapel_;
     std::map<std::string, Stapel> wiederherstellenStapel_;
-    // Shared, so a listener that removes itself while it runs stays alive until it returns.
-    std::vector<std::pair<int, std::shared_ptr<Zuhoerer>>> zuhoerer_;
-    int naechsteNummer_ = 0;
+    ZuhoererListe zuhoerer_;
 
     PlanPtr aktuellerPlan(const std::string& planId) const;
     // A plan whose migration failed, kept with its document as it is so that it shows as unreadable.

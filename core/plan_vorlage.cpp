@@ -1,5 +1,6 @@
 #include "core/plan_vorlage.h"
 
+#include "core/asset_ordner.h"
 #include "core/plan_migration.h"
 #include "core/plan_speicher.h"
 #include "core/sprache.h"
@@ -15,23 +16,6 @@
 namespace kwx {
 
 namespace {
-
-// The build copies assets/ beside the program (and beside the test programs' parent folder).
-std::filesystem::path assetDatei(std::string_view assetPfad)
-{
-    const std::filesystem::path relativ{std::string(assetPfad)};
-    std::error_code fehler;
-    const std::filesystem::path programm = std::filesystem::read_symlink("/proc/self/exe", fehler);
-    if (!fehler) {
-        for (std::filesystem::path ordner = programm.parent_path(); !ordner.empty();
-             ordner = ordner.parent_path()) {
-            const std::filesystem::path kandidat = ordner / relativ;
-            if (std::filesystem::exists(kandidat, fehler)) return kandidat;
-            if (ordner == ordner.root_path()) break;
-        }
-    }
-    return relativ;
-}
 
 bool istMonatsreihe(std::string_view schluessel)
 {

@@ -426,7 +426,7 @@ Json verschiebeStart(const Json& dokument, const Datum& neuerStart)
     if (!alterStart) return k;
 
     const int jahresDifferenz = start.jahr - alterStart->jahr;
-    const int d = jahresDifferenz * 12 + start.monat - alterStart->monat;
+    const int d = start.absoluterMonat() - alterStart->absoluterMonat();
     if (d == 0) return k;
 
     // Entry 0 of every series is January of the start year, so only the change of the month within

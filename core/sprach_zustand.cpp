@@ -17,32 +17,19 @@ DateiErgebnis SprachZustand::setzeSprache(Sprache sprache)
     if (sprache == aktuelleSprache()) return DateiErgebnis::erfolg();
     sprache_ = sprache;
     setzeAktuelleSprache(sprache);
-    // A listener may add or remove listeners while the tree rebuilds: call those registered now
-    // and still registered when their turn comes.
-    std::vector<int> nummern;
-    for (const auto& [nummer, z] : zuhoerer_)
-        nummern.push_back(nummer);
-    for (int nummer : nummern) {
-        const auto it = std::find_if(zuhoerer_.begin(), zuhoerer_.end(),
-                                     [nummer](const auto& e) { return e.first == nummer; });
-        if (it != zuhoerer_.end() && it->second) {
-            const Zuhoerer z = it->second;
-            z();
-        }
-    }
+    // The listeners rebuild the screen tree, adding and removing listeners meanwhile.
+    zuhoerer_.benachrichtige();
     return setzeEinstellung(ablage_, einstellung::sprache, std::string(sprachCode(sprache)));
 }
 
 int SprachZustand::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
 {
-    const int nummer = naechsteNummer_++;
-    zuhoerer_.emplace_back(nummer, std::move(zuhoerer));
-    return nummer;
+    return zuhoerer_.fuegeHinzu(std::move(zuhoerer));
 }
 
 void SprachZustand::entferneZuhoerer(int nummer)
 {
-    std::erase_if(zuhoerer_, [nummer](const auto& e) { return e.first == nummer; });
+    zuhoerer_.entferne(nummer);
 }
 
 } // namespace kwx

@@ -2,6 +2,7 @@
 
 #include "core/atomare_datei.h"
 #include "core/sprache.h"
+#include "core/zuhoerer_liste.h"
 
 #include <functional>
 #include <utility>
@@ -16,7 +17,7 @@ class DateiAblage;
 class SprachZustand
 {
   public:
-    using Zuhoerer = std::function<void()>;
+    using Zuhoerer = ZuhoererListe::Zuhoerer;
 
     // Sets `aktuelleSprache` to `sprache`. The storage is kept for storing the setting `sprache`
     // and for screens that reach the file storage through the language state.
@@ -36,8 +37,7 @@ class SprachZustand
   private:
     DateiAblage& ablage_;
     Sprache sprache_;
-    std::vector<std::pair<int, Zuhoerer>> zuhoerer_;
-    int naechsteNummer_ = 0;
+    ZuhoererListe zuhoerer_;
 };
 
 } // namespace kwx

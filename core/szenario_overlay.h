@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc/szenario_abweichungen.h"
 #include "core/plan_modell.h"
+#include "core/szenario_abweichungen.h"
 
 #include <string_view>
 

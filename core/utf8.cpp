@@ -21,6 +21,25 @@ Utf8Zeichen leseUtf8Zeichen(std::string_view text, std::size_t i)
     return {cp, laenge, true};
 }
 
+std::size_t codepunktAnzahl(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++n;
+    return n;
+}
+
+std::size_t zeichenAnzahl(std::string_view utf8)
+{
+    std::size_t anzahl = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0u) == 0x80u) continue; // continuation byte
+        anzahl += (b >= 0xF0u) ? 2 : 1;
+    }
+    return anzahl;
+}
+
 void haengeUtf8An(std::string& aus, char32_t cp)
 {
     if (cp < 0x80) {
@@ -96,6 +115,42 @@ std::string trimmeLeerraum(const std::string& t)
             }
     }
     return t.substr(anfang, ende - anfang);
+}
+
+namespace {
+
+char32_t kleinbuchstabe(char32_t cp)
+{
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) return cp + 0x20;
+    if (cp == 0x178) return 0xFF;
+    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
+        // Latin Extended-A pairs upper and lower case; the run 0x139..0x148 and 0x179..0x17E are
+        // shifted by one.
+        const bool ungeradePaare = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+        if (ungeradePaare ? (cp % 2 == 1) : (cp % 2 == 0)) return cp + 1;
+        return cp;
+    }
+    if ((cp >= 0x391 && cp <= 0x3A9 && cp != 0x3A2) || (cp >= 0x410 && cp <= 0x42F)) return cp + 0x20;
+    if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;
+    return cp;
+}
+
+} // namespace
+
+std::string inKleinbuchstaben(const std::string& text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Utf8Zeichen z = leseUtf8Zeichen(text, i);
+        if (!z.gueltig)
+            aus.push_back(text[i]);
+        else
+            haengeUtf8An(aus, kleinbuchstabe(z.codepunkt));
+        i += z.laenge;
+    }
+    return aus;
 }
 
 } // namespace kwx

@@ -1,5 +1,6 @@
 // Reading an export file must end in the document or in one of the reader's four reasons; any
 // other exception, a crash or a hang is a finding.
+#include "calc/plan_datei.h"
 #include "core/plan_export.h"
 
 #include <cstddef>

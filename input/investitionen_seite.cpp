@@ -255,10 +255,7 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
 
     BlattInhalt inhalt = [z, plan, neu](const Kontext& k, std::function<void()> auffrischen) -> QWidget* {
         auto* nameSpalte = new QWidget;
-        auto* ns = new QVBoxLayout(nameSpalte);
-        ns->setContentsMargins(0, 0, 0, 0);
-        ns->setSpacing(4);
-        ns->addWidget(feldBezeichnung(uebersetze("Bezeichnung")));
+        QVBoxLayout* ns = beschrifteteSpalte(nameSpalte, uebersetze("Bezeichnung"));
         auto* name = new QLineEdit(QString::fromStdString(z->name));
         name->setObjectName(QStringLiteral("inv_name"));
         ns->addWidget(name);

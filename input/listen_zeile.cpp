@@ -2,6 +2,7 @@
 
 #include "shell/app_thema.h"
 #include "shell/farben.h"
+#include "shell/hilfe.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,6 +58,21 @@ QLabel* ListenZeile::fetterTitel(const QString& text, const QColor& farbe)
     l->setFont(themaSchrift(15, QFont::Bold));
     l->setStyleSheet(QStringLiteral("color: %1;").arg((farbe.isValid() ? farbe : farbe::dunkelblau).name()));
     return l;
+}
+
+QWidget* ListenZeile::titelMitHilfe(const Kontext& kontext, const std::string& titel,
+                                    std::vector<std::string> hilfeSchluessel)
+{
+    auto* w = new QWidget;
+    auto* zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(4);
+    QLabel* text = fetterTitel(QString::fromStdString(titel));
+    text->setWordWrap(false);
+    zeile->addWidget(text);
+    zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)));
+    zeile->addStretch(1);
+    return w;
 }
 
 QLabel* ListenZeile::betragsText(const QString& text)

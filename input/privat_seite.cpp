@@ -337,10 +337,7 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
             });
         });
         auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(4);
-        l->addWidget(feldBezeichnung(uebersetze("Preissteigerung ab Jahr")));
+        QVBoxLayout* l = beschrifteteSpalte(w, uebersetze("Preissteigerung ab Jahr"));
         l->addWidget(jahr);
         teile.push_back(new FeldMitHilfe(k, w, uebersetze("Preissteigerung ab Jahr"), {"info.64"}));
     }
@@ -435,10 +432,7 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
 
     BlattInhalt inhalt = [=](const Kontext& k, std::function<void()>) -> QWidget* {
         auto* nameSpalte = new QWidget;
-        auto* ns = new QVBoxLayout(nameSpalte);
-        ns->setContentsMargins(0, 0, 0, 0);
-        ns->setSpacing(4);
-        ns->addWidget(feldBezeichnung(uebersetze("Bezeichnung")));
+        QVBoxLayout* ns = beschrifteteSpalte(nameSpalte, uebersetze("Bezeichnung"));
         auto* name = new QLineEdit(startName);
         name->setObjectName(QStringLiteral("privat_name"));
         ns->addWidget(name);

@@ -377,10 +377,7 @@ QDialog* oeffneSteuerbescheide(QWidget* seite, const Kontext& kontext, const Pla
                                  [auffrischen] { auffrischen(); });
 
                 auto* monatSpalte = new QWidget;
-                auto* ms = new QVBoxLayout(monatSpalte);
-                ms->setContentsMargins(0, 0, 0, 0);
-                ms->setSpacing(4);
-                ms->addWidget(feldBezeichnung(uebersetze("Zahlungsmonat")));
+                QVBoxLayout* ms = beschrifteteSpalte(monatSpalte, uebersetze("Zahlungsmonat"));
                 auto* auswahl = mitRadNurMitFokus(new QComboBox);
                 auswahl->setObjectName(QString::fromStdString("bescheid_" + art.code + "_nachmonat"));
                 auswahl->addItem(QStringLiteral("–"), -1);

@@ -279,10 +279,7 @@ QDialog* oeffneUnternehmensname(QWidget* seite, const Kontext& kontext, const Pl
     auto text = [feld, start] { return (*feld ? (*feld)->text() : start).trimmed(); };
     BlattInhalt inhalt = [feld, start](const Kontext& k, std::function<void()> auffrischen) -> QWidget* {
         auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(4);
-        l->addWidget(feldBezeichnung(uebersetze("Unternehmen")));
+        QVBoxLayout* l = beschrifteteSpalte(w, uebersetze("Unternehmen"));
         auto* eingabe = new QLineEdit(start);
         eingabe->setObjectName(QStringLiteral("unternehmen_feld"));
         QObject::connect(eingabe, &QLineEdit::textChanged, eingabe, [auffrischen] { auffrischen(); });

@@ -52,11 +52,7 @@ QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand)
 QWidget* mitBezeichnung(const std::string& bezeichnung, QWidget* feld)
 {
     auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    l->addWidget(feldBezeichnung(bezeichnung));
-    l->addWidget(feld);
+    beschrifteteSpalte(w, bezeichnung)->addWidget(feld);
     return w;
 }
 

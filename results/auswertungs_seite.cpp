@@ -92,9 +92,9 @@ QWidget* jahresKacheln(const Plan& plan, int jahrIndex)
     const std::string jahr = std::to_string(plan.planStartJahr() + jahrIndex);
     std::vector<QWidget*> kacheln{
         new KennzahlKachel(uebersetze("Umsatz {0}", std::vector<std::string>{jahr}),
-                           formatiereBetrag(summeImPlanjahr(plan, "summeErtraege", jahrIndex))),
+                           formatiereBetrag(summeImPlanjahr(plan, reihen::summeErtraege, jahrIndex))),
         new KennzahlKachel(uebersetze("Gewinn nach Steuern"),
-                           formatiereBetrag(summeImPlanjahr(plan, "gewinnNachSteuern", jahrIndex))),
+                           formatiereBetrag(summeImPlanjahr(plan, reihen::gewinnNachSteuern, jahrIndex))),
         new KennzahlKachel(uebersetze("Kontostand Jahresende"),
                            formatiereBetrag(kontostandMonatsende(plan, 12 * jahrIndex + 11))),
         new KennzahlKachel(uebersetze("Tiefster Kontostand"), tiefsterKontostandText(plan)),

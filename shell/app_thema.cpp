@@ -1,5 +1,7 @@
 #include "shell/app_thema.h"
 
+#include "core/asset_ordner.h"
+#include "core/atomare_datei.h"
 #include "shell/farben.h"
 
 #include <QApplication>
@@ -148,6 +150,11 @@ void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner)
     QApplication::setFont(schrift);
     QApplication::setPalette(thema.palette);
     anwendung.setStyleSheet(thema.stilBlatt);
+}
+
+QPixmap logoBild()
+{
+    return QPixmap(QString::fromStdString(utf8AusPfad(assetDatei("logo.png"))));
 }
 
 QFont themaSchrift(int pixelGroesse, QFont::Weight gewicht)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QPixmap>
 #include <QString>
 
 class QApplication;
@@ -28,6 +29,9 @@ const AppThema& appThema();
 // Loads the fonts and gives the whole application the theme: bundled font as application font,
 // Fusion style, palette and style sheet, so screens look the same on every machine.
 void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner);
+
+// The program's logo, logo.png of the asset folder; a null pixmap when it is missing.
+QPixmap logoBild();
 
 // Font of the theme at a pixel size ("pt" sizes of the screens are pixel sizes).
 QFont themaSchrift(int pixelGroesse, QFont::Weight gewicht = QFont::Normal);

@@ -1,5 +1,6 @@
 #include "shell/dokument_ansicht.h"
 
+#include "core/qt/qt_text.h"
 #include "core/qt/seiten_rahmen.h"
 
 #include "core/atomare_datei.h"
@@ -32,11 +33,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
 
 QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* schluessel)
 {

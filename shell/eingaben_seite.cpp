@@ -9,6 +9,7 @@
 #include "shell/flaeche.h"
 #include "shell/karte.h"
 #include "shell/seiten_inhalt.h"
+#include "shell/text_bausteine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +24,6 @@ namespace {
 template <class Liste, class Pruefung> bool irgendein(const Liste& werte, Pruefung pruefe)
 {
     return std::any_of(werte.begin(), werte.end(), pruefe);
-}
-
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             const char* schluessel)
-{
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setObjectName(QString::fromLatin1(schluessel));
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
 }
 
 struct Eintrag
@@ -58,10 +48,10 @@ QWidget* baueKarte(const Eintrag& e, const OeffneSeite& oeffneSeite)
     zeile->addSpacing(14);
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(0);
-    spalte->addWidget(text(e.titel, 15, QFont::DemiBold, farbe::dunkelblau, "karte_titel"));
-    spalte->addWidget(text(e.status, 13, QFont::Normal, farbe::grau, "karte_status"));
+    spalte->addWidget(seitenText(e.titel, 15, QFont::DemiBold, farbe::dunkelblau, "karte_titel"));
+    spalte->addWidget(seitenText(e.status, 13, QFont::Normal, farbe::grau, "karte_status"));
     zeile->addLayout(spalte, 1);
-    auto* wert = text(e.wert, 15, QFont::DemiBold, farbe::dunkelblau, "karte_wert");
+    auto* wert = seitenText(e.wert, 15, QFont::DemiBold, farbe::dunkelblau, "karte_wert");
     wert->setWordWrap(false);
     zeile->addWidget(wert, 0, Qt::AlignVCenter);
     auto* pfeil = new QLabel;
@@ -127,29 +117,29 @@ EingabenUebersicht::EingabenUebersicht(const Kontext& kontext, PlanPtr plan, Oef
          m.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
                                : uebersetze("Einzelunternehmen/Personengesellschaft"),
          std::string(isoCode(waehrungDesPlans(pl))), farbe::dunkelblau, PlanSeite::unternehmen},
-        {uebersetze("Erlöse"), uebersetze("{0} Positionen", {z.erloese}), jahr1("summeErtraege"), farbe::blau,
-         PlanSeite::erloese},
+        {uebersetze("Erlöse"), uebersetze("{0} Positionen", {z.erloese}), jahr1(reihen::summeErtraege),
+         farbe::blau, PlanSeite::erloese},
         {uebersetze("Wareneinsatz und Fremdleistungen"), uebersetze("inkl. Provision"),
-         jahr1("summeWareneinsatz"), farbe::cyan, PlanSeite::wareneinsatz},
+         jahr1(reihen::summeWareneinsatz), farbe::cyan, PlanSeite::wareneinsatz},
         {uebersetze("Betriebliche Kosten"), uebersetze("{0} Positionen", {z.kosten}),
-         jahr1("betrieblicheKosten"), farbe::bernstein, PlanSeite::kosten},
+         jahr1(reihen::betrieblicheKosten), farbe::bernstein, PlanSeite::kosten},
         {uebersetze("Personal"),
          z.personal > 0 ? uebersetze("{0} Stellen", {z.personal}) : uebersetze("noch keine Stellen"),
-         jahr1("personalkosten"), farbe::tuerkis, PlanSeite::personal},
+         jahr1(reihen::personalkosten), farbe::tuerkis, PlanSeite::personal},
         {uebersetze("Investitionen"),
          z.investitionen > 0 ? uebersetze("{0} Anschaffungen", {z.investitionen}) : uebersetze("noch keine"),
-         jahr1("investitionen"), farbe::dunkelblau, PlanSeite::investitionen},
+         jahr1(reihen::investitionen), farbe::dunkelblau, PlanSeite::investitionen},
         {uebersetze("Finanzierung"),
          z.darlehen > 0 ? uebersetze("Eigenmittel und {0} Darlehen", {z.darlehen})
                         : uebersetze("Eigenmittel, keine Darlehen"),
          formatiereBetrag(z.eigenmittel), farbe::grau, PlanSeite::finanzierung},
-        {uebersetze("Persönliche Kosten"), privatStatus, jahr1("privatBedarf"), farbe::blau,
+        {uebersetze("Persönliche Kosten"), privatStatus, jahr1(reihen::privatBedarf), farbe::blau,
          PlanSeite::privat},
     };
 
     std::vector<QWidget*> kinder;
-    auto* intro = text(uebersetze("Summen für {0}. Tippen zum Bearbeiten.", {pl.planStartJahr()}), 13,
-                       QFont::Normal, farbe::grau, "eingaben_intro");
+    auto* intro = seitenText(uebersetze("Summen für {0}. Tippen zum Bearbeiten.", {pl.planStartJahr()}), 13,
+                             QFont::Normal, farbe::grau, "eingaben_intro");
     kinder.push_back(intro);
     for (const Eintrag& e : eintraege)
         kinder.push_back(baueKarte(e, oeffneSeite_));

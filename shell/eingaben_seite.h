@@ -2,7 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/seiten_fabrik.h"
+#include "shell/plan_seite.h"
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "shell/hilfe_menue.h"
 
 #include "core/programm_version.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
 #include "shell/dokument_ansicht.h"
@@ -21,11 +22,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
 
 // One tappable row of the menu.
 class MenueEintrag : public QWidget

@@ -1,5 +1,6 @@
 #include "shell/info_seite.h"
 
+#include "core/qt/qt_text.h"
 #include "core/qt/seiten_rahmen.h"
 
 #include "core/uebersetzung.h"
@@ -19,19 +20,10 @@
 
 namespace kwx {
 
-namespace {
-
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
-
-} // namespace
-
 void setzeSeitenRahmen(QWidget* seite, const std::string& titel, QWidget* inhalt)
 {
-    const TitelLeiste leiste =
-        setzeTitelRahmen(seite, q(titel), inhalt, symbolIcon(Symbol::zurueck, Qt::white, 22), q(uebersetze("Zurück")));
+    const TitelLeiste leiste = setzeTitelRahmen(
+        seite, q(titel), inhalt, symbolIcon(Symbol::zurueck, Qt::white, 22), q(uebersetze("Zurück")));
     leiste.titel->setFont(themaSchrift(18, QFont::DemiBold));
 }
 

@@ -3,13 +3,13 @@
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/programm_version.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
+#include "shell/adressen.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/info_seite.h"
-#include "shell/ueber_seite.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +26,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 std::string mitLizenz(const std::string& kopf, const std::string& lizenz)
 {
@@ -193,20 +188,6 @@ void registriereSchriftlizenz(const std::filesystem::path& assetOrdner)
     });
 }
 
-std::filesystem::path programmAsset(std::string_view assetPfad)
-{
-    const std::filesystem::path relativ = pfadAusUtf8(assetPfad);
-    if (QCoreApplication::instance()) {
-        std::error_code fehler;
-        for (std::filesystem::path ordner = pfadAusUtf8(QCoreApplication::applicationDirPath().toStdString());
-             !ordner.empty(); ordner = ordner.parent_path()) {
-            if (std::filesystem::exists(ordner / relativ, fehler)) return ordner / relativ;
-            if (ordner == ordner.root_path()) break;
-        }
-    }
-    return relativ;
-}
-
 std::string rechteZeile()
 {
     const auto jetzt = lokaleZeit(std::chrono::system_clock::now()).value_or(LokaleZeit{});
@@ -222,7 +203,7 @@ LizenzSeite::LizenzSeite(const Kontext& kontext, QWidget* eltern) : QWidget(elte
     kopfZeile->setContentsMargins(0, 0, 0, 0);
     kopfZeile->setSpacing(12);
     auto* logo = new QLabel;
-    const QPixmap bild(q(utf8AusPfad(programmAsset("assets/logo.png"))));
+    const QPixmap bild = logoBild();
     if (!bild.isNull()) logo->setPixmap(bild.scaledToHeight(40, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("KWX Orvanta"));
     kopfZeile->addWidget(logo, 0, Qt::AlignTop);

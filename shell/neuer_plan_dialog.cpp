@@ -5,6 +5,7 @@
 #include "core/plan_vorlage.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "shell/abschnitts_titel.h"
@@ -32,11 +33,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QLabel* beschriftung(const std::string& text, int groesse, const QColor& farbe, QWidget* eltern = nullptr)
 {

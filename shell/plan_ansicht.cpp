@@ -1,10 +1,12 @@
 #include "shell/plan_ansicht.h"
 
+#include "calc/plan_ergebnis.h"
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
 #include "core/plan_speicher.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
@@ -23,8 +25,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,11 +48,6 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 QString seitenSchluessel(const char* vorsatz, PlanSeite seite)
 {
     return QString::fromLatin1(vorsatz) + QString::fromLatin1(planSeitenName(seite).data());
@@ -73,18 +68,6 @@ bool istTextFeld(const QWidget* w)
            (qobject_cast<const QTextEdit*>(w->parentWidget()) ||
             qobject_cast<const QPlainTextEdit*>(w->parentWidget())) &&
            istTextFeld(w->parentWidget());
-}
-
-QPixmap logoBild()
-{
-    // Assets lie beside the program; tests run one folder further down.
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 3; ++i) {
-        const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
-        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
-        if (!ordner.cdUp()) break;
-    }
-    return {};
 }
 
 // One entry of the side navigation: icon and label; the shown page has the seed-colour background.

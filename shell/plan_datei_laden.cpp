@@ -1,5 +1,6 @@
 #include "shell/plan_datei_laden.h"
 
+#include "calc/plan_datei.h"
 #include "core/atomare_datei.h"
 #include "core/plan_export.h"
 #include "core/plan_speicher.h"

@@ -2,11 +2,13 @@
 
 #include "calc/kontostand.h"
 #include "core/formatierung.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/symbole.h"
+#include "shell/text_bausteine.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,23 +23,6 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
-                  QWidget* eltern)
-{
-    auto* label = new QLabel(q(text), eltern);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(themaSchrift(groesse, gewicht));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    label->setPalette(p);
-    return label;
-}
-
 // Figures side by side; each keeps its own width, so they wrap as a whole when narrow.
 QWidget* kennzahlenZeile(const std::vector<PlanKennzahl>& kennzahlen, QWidget* eltern)
 {
@@ -50,9 +35,9 @@ QWidget* kennzahlenZeile(const std::vector<PlanKennzahl>& kennzahlen, QWidget* e
         auto* s = new QVBoxLayout(spalte);
         s->setContentsMargins(0, 0, 0, 0);
         s->setSpacing(2);
-        QLabel* b = textLabel(k.bezeichnung, 12, QFont::Normal, farbe::grau, spalte);
+        QLabel* b = themaLabel(k.bezeichnung, 12, QFont::Normal, farbe::grau, nullptr, spalte);
         b->setObjectName(QStringLiteral("bezeichnung"));
-        QLabel* w = textLabel(k.wert, 16, QFont::Bold, farbe::dunkelblau, spalte);
+        QLabel* w = themaLabel(k.wert, 16, QFont::Bold, farbe::dunkelblau, nullptr, spalte);
         w->setObjectName(QStringLiteral("wert"));
         s->addWidget(b);
         s->addWidget(w);
@@ -71,7 +56,7 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
 
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(8);
-    QLabel* name = textLabel(inhalt.name, 17, QFont::Bold, farbe::dunkelblau, wurzel);
+    QLabel* name = themaLabel(inhalt.name, 17, QFont::Bold, farbe::dunkelblau, nullptr, wurzel);
     name->setObjectName(QStringLiteral("plan_name"));
     name->setWordWrap(true);
     name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -103,16 +88,16 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
 
     if (!inhalt.lesbar) {
         QLabel* hinweis =
-            textLabel(uebersetze("Dieser Plan kann nicht gelesen oder berechnet werden. Du kannst ihn "
-                                 "als Datei sichern oder löschen."),
-                      14, QFont::Normal, farbe::dunkelorange, wurzel);
+            themaLabel(uebersetze("Dieser Plan kann nicht gelesen oder berechnet werden. Du kannst ihn "
+                                  "als Datei sichern oder löschen."),
+                       14, QFont::Normal, farbe::dunkelorange, nullptr, wurzel);
         hinweis->setObjectName(QStringLiteral("plan_unlesbar"));
         hinweis->setWordWrap(true);
         spalte->addWidget(hinweis);
         return wurzel;
     }
 
-    QLabel* zeile = textLabel(inhalt.rechtsformUndZeitraum, 14, QFont::Normal, farbe::grau, wurzel);
+    QLabel* zeile = themaLabel(inhalt.rechtsformUndZeitraum, 14, QFont::Normal, farbe::grau, nullptr, wurzel);
     zeile->setObjectName(QStringLiteral("plan_zeitraum"));
     zeile->setWordWrap(true);
     spalte->addWidget(zeile);
@@ -122,119 +107,6 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
 }
 
 } // namespace
-
-UmbruchLayout::UmbruchLayout(QWidget* eltern, int abstandWaagrecht, int abstandSenkrecht, bool dehnen)
-    : QLayout(eltern), waagrecht_(abstandWaagrecht), senkrecht_(abstandSenkrecht), dehnen_(dehnen)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-UmbruchLayout::~UmbruchLayout()
-{
-    for (QLayoutItem* item : items_)
-        delete item;
-}
-
-void UmbruchLayout::addItem(QLayoutItem* item)
-{
-    items_.push_back(item);
-}
-
-int UmbruchLayout::count() const
-{
-    return static_cast<int>(items_.size());
-}
-
-QLayoutItem* UmbruchLayout::itemAt(int i) const
-{
-    return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
-}
-
-QLayoutItem* UmbruchLayout::takeAt(int i)
-{
-    if (i < 0 || i >= count()) return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(i)];
-    items_.erase(items_.begin() + i);
-    return item;
-}
-
-Qt::Orientations UmbruchLayout::expandingDirections() const
-{
-    return dehnen_ ? Qt::Horizontal : Qt::Orientations();
-}
-
-int UmbruchLayout::heightForWidth(int breite) const
-{
-    return ordneAn(QRect(0, 0, breite, 0), false);
-}
-
-QSize UmbruchLayout::sizeHint() const
-{
-    int breite = 0;
-    int hoehe = 0;
-    for (QLayoutItem* item : items_) {
-        if (item->isEmpty()) continue;
-        const QSize h = item->sizeHint();
-        breite += (breite > 0 ? waagrecht_ : 0) + h.width();
-        hoehe = std::max(hoehe, h.height());
-    }
-    return {breite, hoehe};
-}
-
-QSize UmbruchLayout::minimumSize() const
-{
-    // Narrow enough for one item a row; the height follows the width (heightForWidth).
-    int breite = 0;
-    for (QLayoutItem* item : items_)
-        if (!item->isEmpty())
-            breite = std::max(breite, dehnen_ ? item->minimumSize().width() : item->sizeHint().width());
-    return {breite, 0};
-}
-
-void UmbruchLayout::setGeometry(const QRect& flaeche)
-{
-    QLayout::setGeometry(flaeche);
-    ordneAn(flaeche, true);
-}
-
-int UmbruchLayout::ordneAn(const QRect& flaeche, bool setzen) const
-{
-    std::vector<QLayoutItem*> sichtbar;
-    for (QLayoutItem* item : items_)
-        if (!item->isEmpty()) sichtbar.push_back(item);
-    int y = flaeche.y();
-    std::size_t i = 0;
-    while (i < sichtbar.size()) {
-        // As many items as fit (at least one) form a row.
-        std::size_t ende = i;
-        int belegt = 0;
-        while (ende < sichtbar.size()) {
-            const int w = sichtbar[ende]->sizeHint().width();
-            const int neu = belegt + (ende > i ? waagrecht_ : 0) + w;
-            if (ende > i && neu > flaeche.width()) break;
-            belegt = neu;
-            ++ende;
-        }
-        const int anzahl = static_cast<int>(ende - i);
-        int zeilenHoehe = 0;
-        for (std::size_t k = i; k < ende; ++k)
-            zeilenHoehe = std::max(zeilenHoehe, sichtbar[k]->sizeHint().height());
-        if (setzen) {
-            const int frei = dehnen_ ? std::max(0, flaeche.width() - waagrecht_ * (anzahl - 1)) : 0;
-            int x = flaeche.x();
-            for (std::size_t k = i; k < ende; ++k) {
-                const int rest = static_cast<int>(k - i) < frei % std::max(1, anzahl) ? 1 : 0;
-                const int w = dehnen_ ? frei / anzahl + rest
-                                      : std::min(sichtbar[k]->sizeHint().width(), flaeche.width());
-                sichtbar[k]->setGeometry(QRect(x, y, w, zeilenHoehe));
-                x += w + waagrecht_;
-            }
-        }
-        y += zeilenHoehe + senkrecht_;
-        i = ende;
-    }
-    return sichtbar.empty() ? 0 : y - senkrecht_ - flaeche.y();
-}
 
 std::string planNameDesDokuments(const Json& dokument)
 {
@@ -271,7 +143,7 @@ PlanKartenInhalt planKartenInhalt(const Plan& plan)
         optionen.waehrung = waehrungDesPlans(plan);
         optionen.mitSymbol = true;
         optionen.mitCent = false;
-        const double gewinn = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
+        const double gewinn = summeImPlanjahr(plan, reihen::gewinnNachSteuern, 0);
         const double kontostand = kontostandMonatsende(plan, modell.years * 12 - 1);
         inhalt.kennzahlen = {
             {uebersetze("Gewinn n. St. {0}", {start}), formatiereBetrag(gewinn, optionen)},

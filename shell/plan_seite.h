@@ -6,6 +6,7 @@
 #include <QIcon>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ enum class PlanSeite {
     plausibilitaet,
     export_
 };
+
+// The plan view's page switch, handed to pages that link to other pages.
+using OeffneSeite = std::function<void(PlanSeite)>;
 
 inline constexpr std::array<PlanSeite, 16> allePlanSeiten = {
     PlanSeite::ueberblick,   PlanSeite::eingaben,  PlanSeite::unternehmen,    PlanSeite::erloese,

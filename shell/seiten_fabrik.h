@@ -11,9 +11,6 @@ class QWidget;
 
 namespace kwx {
 
-// The plan view's page switch, handed to pages that link to other pages.
-using OeffneSeite = std::function<void(PlanSeite)>;
-
 // Builds one page of the plan view: the context of the view, the plan the page is given (the
 // what-if variant for the pages that compute with it, else the stored plan), the page switch and
 // the page's state, which survives the rebuilds after plan edits and is new each time the page is

@@ -8,6 +8,7 @@
 #include "core/programm_version.h"
 #include "core/qt/bildschirm_dienste.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
@@ -28,12 +29,10 @@
 #include "shell/seiten_inhalt.h"
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
+#include "shell/text_bausteine.h"
 #include "shell/zeilen_text.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -49,36 +48,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QLabel* textLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
-                  const char* schluessel = nullptr)
-{
-    auto* label = new QLabel(q(text));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(themaSchrift(groesse, gewicht));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    label->setPalette(p);
-    if (schluessel) label->setObjectName(QString::fromLatin1(schluessel));
-    return label;
-}
-
-// The logo asset beside the program (or beside a parent folder of it, as for the test programs).
-QPixmap logoBild()
-{
-    QDir ordner(QCoreApplication::applicationDirPath());
-    for (int stufe = 0; stufe < 6; ++stufe) {
-        const QString pfad = ordner.filePath(QStringLiteral("assets/logo.png"));
-        if (QFileInfo::exists(pfad)) return QPixmap(pfad);
-        if (!ordner.cdUp()) break;
-    }
-    return {};
-}
 
 QToolButton* titelKnopf(const QIcon& icon, const std::string& hinweis, const char* schluessel)
 {
@@ -116,8 +85,8 @@ class StartTitel : public QWidget
         zeile->setSpacing(12);
         auto* texte = new QVBoxLayout;
         texte->setSpacing(2);
-        texte->addWidget(textLabel(std::string(programmName) + " " + std::string(programmVersion), 12,
-                                   QFont::Normal, farbe::hellblau, "produkt_zeile"));
+        texte->addWidget(themaLabel(std::string(programmName) + " " + std::string(programmVersion), 12,
+                                    QFont::Normal, farbe::hellblau, "produkt_zeile"));
         breit_ = new QWidget;
         breit_->setObjectName(QStringLiteral("claim_zeilen"));
         auto* breitSpalte = new QVBoxLayout(breit_);
@@ -130,7 +99,7 @@ class StartTitel : public QWidget
             new ZeilenText(uebersetze("Direkt verwendbar für Investoren, Förderinstitute und Banken."),
                            themaSchrift(14), farbe::hellblau, ZeilenText::Art::einpassen));
         texte->addWidget(breit_);
-        titel_ = textLabel(uebersetze("Meine Pläne"), 20, QFont::Bold, Qt::white, "titel_meine_plaene");
+        titel_ = themaLabel(uebersetze("Meine Pläne"), 20, QFont::Bold, Qt::white, "titel_meine_plaene");
         texte->addWidget(titel_);
         zeile->addLayout(texte, 1);
         zeile->addWidget(aktionen, 0, Qt::AlignVCenter);
@@ -223,7 +192,7 @@ std::optional<Sprache> sprachDialog(const Kontext& kontext)
     const int ergebnis = zeigeWahlDialog(
         kontext, "sprach_dialog", uebersetze("Sprache"), [&](QDialog& dialog, QVBoxLayout& spalte) {
             auto* kopf = new QHBoxLayout;
-            kopf->addWidget(textLabel(uebersetze("Sprache"), 18, QFont::Bold, farbe::dunkelblau), 1);
+            kopf->addWidget(themaLabel(uebersetze("Sprache"), 18, QFont::Bold, farbe::dunkelblau), 1);
             kopf->addWidget(new HilfeKnopf(kontext, uebersetze("Sprache"), {"info.73"}));
             spalte.addLayout(kopf);
             for (std::size_t i = 0; i < sprachen.size(); ++i) {
@@ -266,9 +235,9 @@ std::optional<bool> bestaetigeLoeschen(const Kontext& kontext, const std::string
     enum : int { dismissed = 0, abbrechen = 1, loeschen = 2 };
     const int ergebnis = zeigeWahlDialog(
         kontext, "loeschen_dialog", uebersetze("Plan löschen?"), [&](QDialog& dialog, QVBoxLayout& spalte) {
-            spalte.addWidget(textLabel(uebersetze("Plan löschen?"), 18, QFont::Bold, farbe::dunkelblau));
-            QLabel* text = textLabel(uebersetze("„{0}“ wird von diesem Gerät gelöscht.", {planName}), 14,
-                                     QFont::Normal, farbe::grau, "loeschen_text");
+            spalte.addWidget(themaLabel(uebersetze("Plan löschen?"), 18, QFont::Bold, farbe::dunkelblau));
+            QLabel* text = themaLabel(uebersetze("„{0}“ wird von diesem Gerät gelöscht.", {planName}), 14,
+                                      QFont::Normal, farbe::grau, "loeschen_text");
             text->setWordWrap(true);
             spalte.addWidget(text);
             auto* knoepfe = new QHBoxLayout;
@@ -377,9 +346,9 @@ QWidget* StartSeite::baueKoerper()
                                         QStringLiteral("plaene_unlesbar")));
     } else if (plaene.empty()) {
         QLabel* leer =
-            textLabel(uebersetze("Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App "
-                                 "mit den Musterdaten aus."),
-                      15, QFont::Normal, farbe::grau, "keine_plaene");
+            themaLabel(uebersetze("Noch kein Plan angelegt. Lege einen neuen Plan an oder probiere die App "
+                                  "mit den Musterdaten aus."),
+                       15, QFont::Normal, farbe::grau, "keine_plaene");
         leer->setWordWrap(true);
         leer->setAlignment(Qt::AlignCenter);
         kinder.push_back(leer);
@@ -431,12 +400,12 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     texte->setSpacing(2);
     auto* titelZeile = new QHBoxLayout;
     titelZeile->setSpacing(4);
-    titelZeile->addWidget(textLabel(uebersetze("Excel-Ausfüll-Hilfe"), 16, QFont::Bold, farbe::dunkelblau));
+    titelZeile->addWidget(themaLabel(uebersetze("Excel-Ausfüll-Hilfe"), 16, QFont::Bold, farbe::dunkelblau));
     titelZeile->addWidget(new HilfeKnopf(kontext(), uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
     titelZeile->addStretch(1);
     texte->addLayout(titelZeile);
     QLabel* untertitel =
-        textLabel(uebersetze("Plan in Excel vorbereiten und einlesen"), 13, QFont::Normal, farbe::grau);
+        themaLabel(uebersetze("Plan in Excel vorbereiten und einlesen"), 13, QFont::Normal, farbe::grau);
     untertitel->setWordWrap(true);
     texte->addWidget(untertitel);
     kopf->addLayout(texte, 1);
@@ -455,9 +424,9 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     koerperSpalte->setContentsMargins(0, 0, 0, 0);
     koerperSpalte->setSpacing(10);
     QLabel* text =
-        textLabel(uebersetze("Alle Erträge, Kosten mit Personal und Investitionen auf wenigen Blättern in "
-                             "Excel ausfüllen und danach als Plan einlesen."),
-                  14, QFont::Normal, farbe::dunkelblau);
+        themaLabel(uebersetze("Alle Erträge, Kosten mit Personal und Investitionen auf wenigen Blättern in "
+                              "Excel ausfüllen und danach als Plan einlesen."),
+                   14, QFont::Normal, farbe::dunkelblau);
     text->setWordWrap(true);
     koerperSpalte->addWidget(text);
     auto* knopfZeile = new QWidget;

@@ -3,6 +3,7 @@
 #include "core/atomare_datei.h"
 #include "core/programm_version.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/adressen.h"
@@ -28,11 +29,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht = QFont::Normal,
              const QColor& farbe = QColor())
@@ -64,7 +60,7 @@ QWidget* kopfKarte(const Kontext& kontext, QWidget* seite)
     layout->setSpacing(14);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("ueber_logo"));
-    const QPixmap bild(q(utf8AusPfad(programmAsset("assets/logo.png"))));
+    const QPixmap bild = logoBild();
     if (!bild.isNull()) logo->setPixmap(bild.scaledToHeight(44, Qt::SmoothTransformation));
     logo->setAccessibleName(QStringLiteral("KWX Orvanta"));
     logo->setToolTip(QStringLiteral("KWX Orvanta"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qt/kontext.h"
+#include "shell/adressen.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -10,17 +11,6 @@
 #include <string_view>
 
 namespace kwx {
-
-// The publisher shown on the about page. Example values until the maker's data are settled.
-namespace herausgeber {
-inline constexpr std::string_view firma = "KWX Orvanta GmbH (Beispiel)";
-inline constexpr std::string_view strasse = "Beispielweg 1";
-inline constexpr std::string_view ort = "00000 Musterstadt";
-inline constexpr std::string_view telefon = "+49 000 0000000";
-inline constexpr std::string_view email = "kontakt@orvanta.example";
-inline constexpr std::string_view geschaeftsfuehrung = "Erika Beispiel";
-inline constexpr std::string_view ustIdNr = "DE000000000";
-} // namespace herausgeber
 
 // One publisher row: the label and ": " in grey, then the value in the normal text colour.
 QLabel* herausgeberZeile(const std::string& label, const std::string& wert);

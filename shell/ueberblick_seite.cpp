@@ -5,6 +5,7 @@
 #include "core/formatierung.h"
 #include "core/plan_export.h"
 #include "core/qt/meldung.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
@@ -14,6 +15,7 @@
 #include "shell/hinweis_box.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/symbole.h"
+#include "shell/text_bausteine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,23 +30,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             const char* schluessel = nullptr)
-{
-    auto* l = new QLabel(q(inhalt));
-    if (schluessel) l->setObjectName(QString::fromLatin1(schluessel));
-    l->setTextFormat(Qt::PlainText); // the plan name comes from the plan file
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
-}
 
 // Children side by side, wrapping onto further lines; each keeps its preferred width (at most the
 // full width) and lines are as high as their tallest child.
@@ -183,11 +168,11 @@ QWidget* baueKachel(const Kontext& kontext, const KachelDaten& d, const OeffneSe
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(0);
     spalte->addStretch(1);
-    spalte->addWidget(text(d.titel, 15, QFont::DemiBold, farbe::dunkelblau, "kachel_titel"));
-    spalte->addWidget(text(d.untertitel, 13, QFont::Normal, farbe::grau, "kachel_untertitel"));
+    spalte->addWidget(seitenText(d.titel, 15, QFont::DemiBold, farbe::dunkelblau, "kachel_titel"));
+    spalte->addWidget(seitenText(d.untertitel, 13, QFont::Normal, farbe::grau, "kachel_untertitel"));
     if (d.wert) {
         spalte->addSpacing(4);
-        spalte->addWidget(text(*d.wert, 14, QFont::DemiBold, farbe::dunkelblau, "kachel_wert"));
+        spalte->addWidget(seitenText(*d.wert, 14, QFont::DemiBold, farbe::dunkelblau, "kachel_wert"));
     }
     spalte->addStretch(1);
     zeile->addLayout(spalte, 1);
@@ -223,9 +208,9 @@ QWidget* baueKopf(const Plan& plan, const std::string& untertitel,
     auto* spalte = new QVBoxLayout(band);
     spalte->setContentsMargins(22, 22, 22, 22);
     spalte->setSpacing(0);
-    spalte->addWidget(text(plan.planName(), 22, QFont::Bold, Qt::white, "kopf_name"));
+    spalte->addWidget(seitenText(plan.planName(), 22, QFont::Bold, Qt::white, "kopf_name"));
     spalte->addSpacing(4);
-    spalte->addWidget(text(untertitel, 13, QFont::Normal, farbe::hellblau, "kopf_untertitel"));
+    spalte->addWidget(seitenText(untertitel, 13, QFont::Normal, farbe::hellblau, "kopf_untertitel"));
     spalte->addSpacing(18);
     std::vector<QWidget*> zahlen;
     int i = 0;
@@ -235,8 +220,8 @@ QWidget* baueKopf(const Plan& plan, const std::string& untertitel,
         auto* l = new QVBoxLayout(z);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* b = text(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung");
-        auto* w = text(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert");
+        auto* b = seitenText(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung");
+        auto* w = seitenText(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert");
         b->setWordWrap(false);
         w->setWordWrap(false);
         l->addWidget(b);
@@ -254,11 +239,11 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
     auto* spalte = new QVBoxLayout(links);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(4);
-    spalte->addWidget(text(uebersetze("Plan sichern"), 15, QFont::DemiBold, farbe::dunkelblau));
+    spalte->addWidget(seitenText(uebersetze("Plan sichern"), 15, QFont::DemiBold, farbe::dunkelblau));
     spalte->addWidget(
-        text(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
-                        "sichern oder auf ein anderes Gerät mitnehmen."),
-             13, QFont::Normal, farbe::grau));
+        seitenText(uebersetze("Der Plan ist auf diesem Gerät gespeichert. Als Datei kannst du ihn zusätzlich "
+                              "sichern oder auf ein anderes Gerät mitnehmen."),
+                   13, QFont::Normal, farbe::grau));
     QSizePolicy p = links->sizePolicy();
     p.setHeightForWidth(true);
     links->setSizePolicy(p);
@@ -301,12 +286,12 @@ UeberblickZahlen berechneUeberblick(const Plan& plan)
     const auto [monat, stand] = tiefsterKontostand(plan);
     z.tiefsterMonat = monat;
     z.tiefsterStand = stand;
-    z.umsatzJahr1 = summeImPlanjahr(plan, "summeErtraege", 0);
-    z.gewinnNachSteuernJahr1 = summeImPlanjahr(plan, "gewinnNachSteuern", 0);
-    z.gewinnVorSteuernJahr1 = summeImPlanjahr(plan, "gewinnVorSteuern", 0);
-    z.kostenJahr1 = summeImPlanjahr(plan, "summeWareneinsatz", 0) +
-                    summeImPlanjahr(plan, "betrieblicheKosten", 0) +
-                    summeImPlanjahr(plan, "personalkosten", 0);
+    z.umsatzJahr1 = summeImPlanjahr(plan, reihen::summeErtraege, 0);
+    z.gewinnNachSteuernJahr1 = summeImPlanjahr(plan, reihen::gewinnNachSteuern, 0);
+    z.gewinnVorSteuernJahr1 = summeImPlanjahr(plan, reihen::gewinnVorSteuern, 0);
+    z.kostenJahr1 = summeImPlanjahr(plan, reihen::summeWareneinsatz, 0) +
+                    summeImPlanjahr(plan, reihen::betrieblicheKosten, 0) +
+                    summeImPlanjahr(plan, reihen::personalkosten, 0);
     z.kontostandEnde = kontostandMonatsende(plan, z.jahre * 12 - 1);
     for (const Investition& inv : m.investitionen)
         z.investitionen += inv.nettopreis;

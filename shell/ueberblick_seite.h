@@ -3,7 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "shell/karte.h"
-#include "shell/seiten_fabrik.h"
+#include "shell/plan_seite.h"
 
 #include <QWidget>
 

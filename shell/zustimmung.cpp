@@ -2,6 +2,7 @@
 
 #include "core/qt/bereiche.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/app_thema.h"
@@ -23,11 +24,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
 
 QWidget* dialogEltern(const Kontext& kontext, QWidget* bildschirm)
 {

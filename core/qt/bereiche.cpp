@@ -21,14 +21,18 @@ void Bereich::melde(BildschirmElement* element)
 
 int Bereich::hoere(QObject* empfaenger, std::function<void()> aktion)
 {
-    const int nummer = naechsteNummer_++;
-    hoerer_.push_back({nummer, empfaenger, std::move(aktion)});
+    QPointer<QObject> wache(empfaenger);
+    const int nummer = hoerer_.fuegeHinzu([wache, aktion = std::move(aktion)] {
+        if (wache && aktion) aktion();
+    });
+    empfaenger_.emplace_back(nummer, std::move(wache));
     return nummer;
 }
 
 void Bereich::hoereAuf(int nummer)
 {
-    std::erase_if(hoerer_, [&](const Hoerer& h) { return h.nummer == nummer; });
+    hoerer_.entferne(nummer);
+    std::erase_if(empfaenger_, [nummer](const auto& e) { return e.first == nummer; });
 }
 
 std::size_t Bereich::anzahlAbhaengige() const
@@ -42,11 +46,12 @@ void Bereich::benachrichtigt()
     std::erase_if(abhaengige_, [](const QPointer<BildschirmElement>& e) { return e.isNull(); });
     for (const auto& element : abhaengige_)
         element->neuAufbauenPlanen();
-    std::erase_if(hoerer_, [](const Hoerer& h) { return h.empfaenger.isNull(); });
-    // A copy: an action may stop listening (or start) while we go through them.
-    const auto hoerer = hoerer_;
-    for (const Hoerer& h : hoerer)
-        if (h.empfaenger && h.aktion) h.aktion();
+    std::erase_if(empfaenger_, [this](const auto& e) {
+        if (!e.second.isNull()) return false;
+        hoerer_.entferne(e.first);
+        return true;
+    });
+    hoerer_.benachrichtige();
 }
 
 PlanSpeicherBereich::PlanSpeicherBereich(PlanSpeicher& speicher, QObject* eltern)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/zuhoerer_liste.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -38,14 +40,9 @@ class Bereich : public QObject
 
   private:
     std::vector<QPointer<BildschirmElement>> abhaengige_;
-    struct Hoerer
-    {
-        int nummer;
-        QPointer<QObject> empfaenger;
-        std::function<void()> aktion;
-    };
-    std::vector<Hoerer> hoerer_;
-    int naechsteNummer_ = 0;
+    ZuhoererListe hoerer_;
+    // The receiver of each action, so those of deleted receivers are dropped.
+    std::vector<std::pair<int, QPointer<QObject>>> empfaenger_;
 };
 
 // Carries the plan store (planSpeicherVon).

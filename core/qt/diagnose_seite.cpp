@@ -1,6 +1,8 @@
 #include "core/qt/diagnose_seite.h"
 
+#include "core/qt/qt_text.h"
 #include "core/qt/seiten_rahmen.h"
+#include "core/qt/umbruch_layout.h"
 
 #include "core/diagnose.h"
 #include "core/programm_version.h"
@@ -28,83 +30,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-// Buttons side by side, 8 apart, moving to a new row when the width runs out.
-class UmbruchLayout : public QLayout
-{
-  public:
-    explicit UmbruchLayout(QWidget* eltern) : QLayout(eltern) { setContentsMargins(0, 0, 0, 0); }
-    ~UmbruchLayout() override
-    {
-        for (QLayoutItem* item : items_)
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { items_.push_back(item); }
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int i) const override
-    {
-        return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
-    }
-    QLayoutItem* takeAt(int i) override
-    {
-        if (i < 0 || i >= count()) return nullptr;
-        QLayoutItem* item = items_[static_cast<std::size_t>(i)];
-        items_.erase(items_.begin() + i);
-        return item;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int breite) const override { return ordneAn(QRect(0, 0, breite, 0), false); }
-    QSize sizeHint() const override
-    {
-        int breite = 0, hoehe = 0;
-        for (QLayoutItem* item : items_) {
-            breite += item->sizeHint().width() + (breite > 0 ? abstand : 0);
-            hoehe = std::max(hoehe, item->sizeHint().height());
-        }
-        return {breite, hoehe};
-    }
-    QSize minimumSize() const override
-    {
-        QSize groesse;
-        for (QLayoutItem* item : items_)
-            groesse = groesse.expandedTo(item->minimumSize());
-        return groesse;
-    }
-    void setGeometry(const QRect& feld) override
-    {
-        QLayout::setGeometry(feld);
-        ordneAn(feld, true);
-    }
-
-  private:
-    static constexpr int abstand = 8;
-
-    int ordneAn(const QRect& feld, bool setzen) const
-    {
-        int x = feld.x(), y = feld.y(), zeilenHoehe = 0;
-        for (QLayoutItem* item : items_) {
-            const QSize g = item->sizeHint();
-            if (x > feld.x() && x + g.width() > feld.right() + 1) {
-                x = feld.x();
-                y += zeilenHoehe + abstand;
-                zeilenHoehe = 0;
-            }
-            if (setzen) item->setGeometry(QRect(QPoint(x, y), g));
-            x += g.width() + abstand;
-            zeilenHoehe = std::max(zeilenHoehe, g.height());
-        }
-        return y + zeilenHoehe - feld.y();
-    }
-
-    std::vector<QLayoutItem*> items_;
-};
 
 QPushButton* knopf(const QString& text, const char* schluessel, Symbol symbol, bool gefuellt)
 {
@@ -197,7 +122,7 @@ void DiagnoseSeite::baueInhalt()
     spalte->addWidget(hinweis);
 
     auto* knoepfe = new QWidget;
-    auto* reihe = new UmbruchLayout(knoepfe);
+    auto* reihe = new UmbruchLayout(knoepfe, 8, 8, false);
     auto* teilen = knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", Symbol::teilen, true);
     auto* kopieren = knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", Symbol::kopieren, false);
     auto* loeschen = knopf(QStringLiteral("Löschen"), "diagnose_loeschen", Symbol::loeschen, false);

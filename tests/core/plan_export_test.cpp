@@ -4,14 +4,12 @@
 #include "core/plan.h"
 #include "core/plan_vorlage.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
-
-#include "core/qt/teilen_dialog.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace kwx {
@@ -20,16 +18,6 @@ namespace {
 Json ladeFixture(const std::string& name)
 {
     return ladeJsonObjektDatei(std::filesystem::path(KWX_TEST_DATEN) / "core/daten/export" / name);
-}
-
-std::string fehlerText(std::string_view text)
-{
-    try {
-        lesePlanDatei(text);
-    } catch (const PlanFormatFehler& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TEST(PlanExport, SchreibtKopfUndEinLeerzeichenJeEbeneOhneBom)
@@ -46,21 +34,6 @@ TEST(PlanExport, SchreibtKopfUndEinLeerzeichenJeEbeneOhneBom)
     EXPECT_EQ(text.find("\\u"), std::string::npos); // UTF-8, not escaped
 }
 
-TEST(PlanExport, RundreiseGibtJedesDokumentByteGleichZurueck)
-{
-    NeuerPlanAngaben angaben;
-    angaben.jahre = 3;
-    angaben.start = Datum{2027, 3, 1};
-    angaben.name = "Neu";
-    const std::vector<Json> dokumente{ladeFixture("plan.json"), ladeAssetJson("assets/musterdaten.json"),
-                                      neuerPlanAusVorlage(ladeAssetJson("assets/vorlage.json"), angaben)};
-    for (const Json& dokument : dokumente) {
-        const Json gelesen = lesePlanDatei(exportText("id-1", dokument));
-        EXPECT_EQ(gelesen.dump(1), dokument.dump(1));
-        EXPECT_FALSE(gelesen.contains("_format"));
-    }
-}
-
 TEST(PlanExport, DokumentSchluesselMitKopfNamenErsetztDenWertAnSeinerStelle)
 {
     Json dokument = Json::object();
@@ -74,57 +47,20 @@ TEST(PlanExport, DokumentSchluesselMitKopfNamenErsetztDenWertAnSeinerStelle)
     EXPECT_EQ(datei["_id"], "alt");
 }
 
-TEST(PlanExport, DateiMitBomLiestWieOhne)
+TEST(PlanExport, ProbeSiehtDasDokumentOhneKopfUndLehntMitIhremFehlerAb)
 {
     const Json dokument = ladeFixture("plan.json");
     const std::string text = exportText("x", dokument);
-    EXPECT_EQ(lesePlanDatei("\xEF\xBB\xBF" + text).dump(), dokument.dump());
-}
-
-TEST(PlanExport, AbgelehnteDateienNennenIhrenGrund)
-{
-    const std::string gut = exportText("x", ladeFixture("plan.json"));
-    const auto mit = [&](const std::string& schluessel, const std::string& wert) {
-        Json d = Json::parse(gut);
-        d[schluessel] = Json::parse(wert);
-        return d.dump();
-    };
-    std::string tief = "{\"startDate\":\"2027-01-01\",\"years\":1,\"x\":";
-    tief += std::string(200, '[') + std::string(200, ']') + "}";
-    struct Fall
-    {
-        std::string name;
-        std::string text;
-        std::string grund;
-    };
-    const Fall faelle[] = {
-        {"kein JSON", "Das ist kein Plan", "keine JSON-Datei"},
-        {"leer", "", "keine JSON-Datei"},
-        {"abgeschnitten", gut.substr(0, gut.size() / 2), "keine JSON-Datei"},
-        {"zwei BOM", "\xEF\xBB\xBF\xEF\xBB\xBF" + gut, "keine JSON-Datei"},
-        {"zu tief verschachtelt", tief, "keine JSON-Datei"},
-        {"Liste", "[1, 2, 3]", "kein Plan"},
-        {"ohne years", "{\"startDate\": \"2027-01-01\"}", "kein Plan"},
-        {"ohne startDate", "{\"years\": 3}", "kein Plan"},
-        {"Version 2", mit("_version", "2"), "neuere Version"},
-        {"Version 1.5", mit("_version", "1.5"), "neuere Version"},
-        {"years als Text", mit("years", "\"3\""), "unvollständiger Plan"},
-        {"years null", mit("years", "null"), "unvollständiger Plan"},
-        {"years riesig", mit("years", "1e12"), "unvollständiger Plan"},
-        {"Reihe zu kurz", mit("years", "2"), "unvollständiger Plan"},
-        {"ohne kosten", "{\"startDate\": \"2027-01-01\", \"years\": 1}", "unvollständiger Plan"},
-        {"Version als Text", mit("_version", "\"2\""), ""},
-        {"ohne Version",
-         [&] {
-             Json d = Json::parse(gut);
-             d.erase("_version");
-             return d.dump();
-         }(),
-         ""},
-        {"anderes Format", mit("_format", "\"Fremd\""), ""},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(fehlerText(f.text), f.grund) << f.name;
+    std::string gesehen;
+    const Json gelesen = lesePlanDatei(text, [&](const std::shared_ptr<Json>& d) { gesehen = d->dump(); });
+    EXPECT_EQ(gesehen, dokument.dump());
+    EXPECT_EQ(gelesen.dump(), dokument.dump());
+    try {
+        lesePlanDatei(text, [](const std::shared_ptr<Json>&) { throw std::runtime_error("rechnet nicht"); });
+        ADD_FAILURE() << "abgelehnt erwartet";
+    } catch (const PlanFormatFehler& e) {
+        EXPECT_STREQ(e.what(), "unvollständiger Plan");
+    }
 }
 
 TEST(PlanExport, TeilenErgebnisText)
@@ -227,16 +163,6 @@ TEST(PlanExport, LeseGewaehlteDateiLiestAlleBytesMitGrenze)
     EXPECT_THROW(leseGewaehlteDatei(pfad.string(), 3), std::runtime_error);
     std::filesystem::remove(pfad);
     EXPECT_THROW(leseGewaehlteDatei(pfad.string()), std::runtime_error);
-}
-
-TEST(PlanExport, QtUmgebungTeiltNieUndKenntDasEndeDesElements)
-{
-    auto* element = new QWidget;
-    const TeilenUmgebung u = teilenUmgebungFuer(element, {});
-    EXPECT_EQ(u.teileDatei("x", "a.json"), TeilenErgebnis::nichtMoeglich);
-    EXPECT_TRUE(u.nochAufBildschirm());
-    delete element;
-    EXPECT_FALSE(u.nochAufBildschirm());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/plan.h"
 
-#include "calc/szenario_abweichungen.h"
 #include "core/plan_lesen.h"
+#include "core/szenario_abweichungen.h"
 
 #include <gtest/gtest.h>
 

@@ -317,38 +317,6 @@ TEST(PlanVorlage, MusterplanHatVolleReihenUndDenMusterNamen)
     EXPECT_EQ(musterplanDokument().dump(), d.dump());
 }
 
-PlanSpeicher speicherImSpeicher(std::map<std::string, Json>& dateien)
-{
-    PlanDateiZugriff zugriff;
-    zugriff.speichere = [&dateien](const std::string& id, const Json& d) -> std::optional<std::string> {
-        dateien[id] = d;
-        return std::nullopt;
-    };
-    zugriff.loesche = [&dateien](const std::string& id) -> std::optional<std::string> {
-        dateien.erase(id);
-        return std::nullopt;
-    };
-    zugriff.neuePlanId = [&dateien] { return "20270101-1000" + std::to_string(dateien.size()); };
-    return PlanSpeicher(std::move(zugriff));
-}
-
-TEST(PlanVorlage, MusterZweimalLadenGibtZweiPlaene)
-{
-    std::map<std::string, Json> dateien;
-    PlanSpeicher speicher = speicherImSpeicher(dateien);
-    const PlanPtr erster = legeMusterplanAn(speicher);
-    const PlanPtr zweiter = legeMusterplanAn(speicher);
-    ASSERT_TRUE(erster && zweiter);
-    EXPECT_NE(erster->planId(), zweiter->planId());
-    EXPECT_EQ(erster->planName(), "Café Lindenblüte (Muster)");
-    EXPECT_EQ(zweiter->planName(), erster->planName());
-    EXPECT_EQ(dateien.size(), 2u);
-    EXPECT_EQ(speicher.sichtbarePlaene().size(), 2u);
-    // The sample calculates, and its export file reads back unchanged.
-    EXPECT_NO_THROW(erster->ergebnis());
-    EXPECT_EQ(lesePlanDatei(exportiereAlsJson(speicher, erster->planId())).dump(), erster->dokument().dump());
-}
-
 TEST(PlanVorlage, LokalisierenUnterDeutschAendertNichts)
 {
     Json d = ladeAssetJson("assets/musterdaten.json");

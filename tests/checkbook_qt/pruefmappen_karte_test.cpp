@@ -2,7 +2,7 @@
 
 #include "checkbook/pruefmappe_speichern.h"
 #include "checkbook/qt/pruefmappen_karte.h"
-#include "pruef_plaene.h"
+#include "tests/checkbook/pruef_plaene.h"
 
 #include <QLabel>
 #include <QPushButton>
