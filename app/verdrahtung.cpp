@@ -3,6 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "input/eingabe_seiten.h"
+#include "input/finanzierung_seite.h"
 #include "input/investitionen_seite.h"
 #include "input/privat_seite.h"
 #include "input/unternehmen_seite.h"
@@ -57,6 +58,9 @@ void verdrahteDienste()
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
         return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
     });
+    setzeSeitenBauer(PlanSeite::finanzierung,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new FinanzierungSeite(kontext, plan); });
 }
 
 } // namespace kwx

@@ -354,6 +354,15 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         zeile(m, 8.5, 12, 15.5, 12);
         break;
     }
+    case Symbol::rechner:
+        m.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
+        m.drawRect(QRectF(8, 5.5, 8, 4));
+        m.setPen(Qt::NoPen);
+        m.setBrush(farbe);
+        for (double y : {13.0, 17.5})
+            for (double x : {8.5, 12.0, 15.5})
+                m.drawEllipse(QPointF(x, y), 1.3, 1.3);
+        break;
     }
 }
 

@@ -68,6 +68,8 @@ enum class Symbol {
     plusKreis,  // circle outline with a plus: make longer, add
     minusKreis, // circle outline with a minus: make shorter
     schutz,     // shield with a cross: health and social security
+    // business tools
+    rechner, // pocket calculator
 };
 
 // Draws the symbol into the square `feld`.
