@@ -18,6 +18,7 @@
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
+#include "workbooks/qt/excel_karte.h"
 
 #include <memory>
 
@@ -66,6 +67,9 @@ void verdrahteDienste()
                      [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
                         const SeitenZustandPtr& zustand) { return new ExportSeite(kontext, plan, zustand); });
     setzeSzenarienAlsPdf(oeffneSzenarienPdf);
+    setzeExportKarte(ExportKarte::excel, [](const Kontext& kontext, const PlanPtr& plan) {
+        return baueExcelKarte(kontext, plan);
+    });
     // The check card is the export page's only while the check mode is on; the page asks.
     setzeExportKarte(ExportKarte::pruefmappe, [](const Kontext& kontext, const PlanPtr& plan) {
         return pruef::pruefmappenKarte(kontext, plan);
