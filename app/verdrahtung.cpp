@@ -1,16 +1,21 @@
 #include "app/verdrahtung.h"
 
+#include "checkbook/qt/pruefmappen_karte.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "input/eingabe_seiten.h"
 #include "input/finanzierung_seite.h"
+#include "reports/export_seite.h"
+#include "reports/pdf_vorschau.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
+#include "results/szenarien_pdf.h"
 #include "results/szenario_seite.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
+#include "workbooks/qt/excel_karte.h"
 
 #include <memory>
 
@@ -45,6 +50,17 @@ void verdrahteDienste()
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
         return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
+    });
+    setzeSeitenBauer(PlanSeite::export_,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr& zustand) { return new ExportSeite(kontext, plan, zustand); });
+    setzeSzenarienAlsPdf(oeffneSzenarienPdf);
+    setzeExportKarte(ExportKarte::excel, [](const Kontext& kontext, const PlanPtr& plan) {
+        return baueExcelKarte(kontext, plan);
+    });
+    // The check card is the export page's only while the check mode is on; the page asks.
+    setzeExportKarte(ExportKarte::pruefmappe, [](const Kontext& kontext, const PlanPtr& plan) {
+        return pruef::pruefmappenKarte(kontext, plan);
     });
     setzeSeitenBauer(PlanSeite::finanzierung,
                      [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,

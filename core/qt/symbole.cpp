@@ -145,6 +145,11 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         zeile(m, 12, 3, 8.5, 6.5);
         zeile(m, 12, 3, 15.5, 6.5);
         break;
+    case Symbol::drucken:
+        linienzug(m, {{7, 9}, {7, 3.5}, {17, 3.5}, {17, 9}});
+        m.drawRoundedRect(QRectF(3.5, 9, 17, 8), 2, 2);
+        m.drawRect(QRectF(7, 14, 10, 6.5));
+        break;
     case Symbol::kopieren:
         m.drawRoundedRect(QRectF(8.5, 7.5, 11.5, 13.5), 2, 2);
         pfad.moveTo(5, 16.5);

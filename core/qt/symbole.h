@@ -31,6 +31,7 @@ enum class Symbol {
     plus,
     speichern, // arrow down into a tray
     teilen,    // box with an arrow out of it
+    drucken,   // printer with a sheet
     kopieren,
     loeschen,
     sprache,   // globe
