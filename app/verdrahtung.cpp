@@ -5,6 +5,9 @@
 #include "core/qt/kontext.h"
 #include "input/eingabe_seiten.h"
 #include "input/finanzierung_seite.h"
+#include "input/investitionen_seite.h"
+#include "input/privat_seite.h"
+#include "input/unternehmen_seite.h"
 #include "reports/export_seite.h"
 #include "reports/pdf_vorschau.h"
 #include "results/auswertungs_seite.h"
@@ -46,6 +49,15 @@ void verdrahteDienste()
                                                 const OeffneSeite&, const SeitenZustandPtr& zustand) {
         return new LiquiditaetsSeite(kontext, plan, zustand);
     });
+    setzeSeitenBauer(PlanSeite::unternehmen,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new UnternehmenSeite(kontext, plan); });
+    setzeSeitenBauer(PlanSeite::investitionen,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new InvestitionenSeite(kontext, plan); });
+    setzeSeitenBauer(PlanSeite::privat,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new PrivatSeite(kontext, plan); });
     setzeSeitenBauer(PlanSeite::szenarien, [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
                                               const SeitenZustandPtr& zustand) {
         return new SzenarioSeite(kontext, plan, zustand);

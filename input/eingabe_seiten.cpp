@@ -131,7 +131,8 @@ QWidget* provisionsKachel(const Kontext& kontext, const PlanPtr& plan, int jahr)
     ListenZeile::Teile teile;
     teile.titel = titel;
     teile.untertitel = q(unter);
-    teile.ende = ListenZeile::betragsText(q(formatiereBetrag(summeImPlanjahr(*plan, "provision", jahr))));
+    teile.ende =
+        ListenZeile::betragsText(q(formatiereBetrag(summeImPlanjahr(*plan, reihen::provision, jahr))));
     auto* zeile = new ListenZeile(teile, [kontext, plan] { oeffneProvision(kontext, plan); });
     zeile->setObjectName(QStringLiteral("provision_zeile"));
     auto* karte = new Karte(zeile, nullptr, QMargins(0, 4, 0, 4));

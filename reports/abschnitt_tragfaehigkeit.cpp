@@ -81,9 +81,9 @@ std::vector<ElementPtr> abschnittTragfaehigkeit(const Plan& plan, const std::vec
     std::vector<double> gewinn, steuer, privat, ueberschuss;
     for (std::size_t j = 0; j < spalten.size(); ++j) {
         const int k = static_cast<int>(j);
-        gewinn.push_back(summeImPlanjahr(plan, "gewinnNachSteuern", k));
-        steuer.push_back(-summeImPlanjahr(plan, "einkommensteuer", k));
-        privat.push_back(-summeImPlanjahr(plan, "privatBedarf", k));
+        gewinn.push_back(summeImPlanjahr(plan, reihen::gewinnNachSteuern, k));
+        steuer.push_back(-summeImPlanjahr(plan, reihen::einkommensteuer, k));
+        privat.push_back(-summeImPlanjahr(plan, reihen::privatBedarf, k));
         double summe = 0;
         for (std::size_t m = 12 * j; m < 12 * j + 12 && m < t.ueberschussJeMonat.size(); ++m)
             summe += t.ueberschussJeMonat[m];
@@ -135,7 +135,7 @@ std::vector<ElementPtr> abschnittPersoenlicheKosten(const Plan& plan)
         for (auto& p : posten)
             zeilen.push_back(std::move(p));
     }
-    const Reihe& bedarf = reihe(plan.ergebnis(), "privatBedarf");
+    const Reihe& bedarf = reihe(plan.ergebnis(), reihen::privatBedarf);
     const auto erster = static_cast<std::size_t>(std::max(0, plan.modell().startDate.monat - 1));
     const double x = erster < bedarf.size() ? bedarf[erster] : 0.0;
     zeilen.push_back(zeileMit(uebersetze("Persönlicher Bedarf"), {x, 12 * x}, ZeilenArt::summe));

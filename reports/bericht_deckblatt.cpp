@@ -148,8 +148,8 @@ std::vector<TabellenZeile> kontostandUeberleitung(const Plan& plan, const std::v
     bool zuschussZeigen = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Zeitraum& z = spalten[i];
-        anfang[i] = e.reihen.enthaelt("banksaldo")
-                        ? reihe(e, "banksaldo").at(static_cast<std::size_t>(z.vonMonat))
+        anfang[i] = e.reihen.enthaelt(reihen::banksaldo)
+                        ? reihe(e, reihen::banksaldo).at(static_cast<std::size_t>(z.vonMonat))
                         : 0;
         gewinn[i] = summe(plan, "gewinnNachSteuern", z);
         afa[i] = summe(plan, "abschreibungen", z);

@@ -370,8 +370,9 @@ QWidget* WasWaereWennSeite::ergebnisse()
     zelle(uebersetze("Jahr"), 0, 0, true, false, 36);
     for (int k = 0; k < plan.planJahre(); ++k) {
         zelle(std::to_string(plan.planStartJahr() + k), 0, k + 1, true, true, 36);
-        zelle(formatiereBetrag(summeImPlanjahr(plan, "gewinnVorSteuern", k)), 1, k + 1, false, true, 34);
-        zelle(formatiereBetrag(summeImPlanjahr(v, "gewinnVorSteuern", k)), 2, k + 1, false, true, 34);
+        zelle(formatiereBetrag(summeImPlanjahr(plan, reihen::gewinnVorSteuern, k)), 1, k + 1, false, true,
+              34);
+        zelle(formatiereBetrag(summeImPlanjahr(v, reihen::gewinnVorSteuern, k)), 2, k + 1, false, true, 34);
     }
     zelle(uebersetze("Plan"), 1, 0, true, false, 34);
     zelle(uebersetze("Was wäre wenn"), 2, 0, true, false, 34);
