@@ -12,11 +12,11 @@
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/anwendung.h"
-#include "shell/app_thema.h"
-#include "shell/hilfe.h"
-#include "shell/info_texte.h"
-#include "shell/lizenzen.h"
-#include "shell/start_aufgaben.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/hilfe/hilfe.h"
+#include "shell/hilfe/info_texte.h"
+#include "shell/hilfe/lizenzen.h"
+#include "shell/start/start_aufgaben.h"
 
 #include <QApplication>
 #include <QCoreApplication>

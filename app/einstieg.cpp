@@ -2,7 +2,7 @@
 
 #include "app/anwendungs_start.h"
 #include "core/diagnose.h"
-#include "shell/start_aufgaben.h"
+#include "shell/start/start_aufgaben.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

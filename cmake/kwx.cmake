@@ -1,8 +1,13 @@
 set(KWX_ALLE_BIBLIOTHEKEN "")
 
-# kwx_bibliothek(<target> <folder> <deps...>): static library of the folder's *.cpp files.
+# kwx_bibliothek(<target> <folders> <deps...>): static library of the folders' *.cpp files.
 function(kwx_bibliothek ziel ordner)
-  file(GLOB quellen CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${ordner}/*.cpp")
+  # `ordner` may list several folders ("shell;shell/start"): one library for a folder and its parts.
+  set(quellen "")
+  foreach(o IN LISTS ordner)
+    file(GLOB teil CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${o}/*.cpp")
+    list(APPEND quellen ${teil})
+  endforeach()
   if(NOT quellen)
     return()
   endif()

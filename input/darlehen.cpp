@@ -6,8 +6,8 @@
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/zahlungs_listen.h"
-#include "shell/eingabezahl.h"
-#include "shell/karte.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/karte.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/flaeche.h"
+#include "shell/bausteine/flaeche.h"
 
 #include <optional>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "core/plan_modell.h"
 #include "input/form_elemente.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
-#include "shell/jahres_auswahl.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/jahres_auswahl.h"
+#include "shell/bausteine/seiten_inhalt.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

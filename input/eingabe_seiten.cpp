@@ -11,10 +11,10 @@
 #include "input/positions_editor.h"
 #include "input/positions_tabelle.h"
 #include "input/zahlungsziel.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
-#include "shell/karte.h"
-#include "shell/seiten_fabrik.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/karte.h"
+#include "shell/hilfe/hilfe.h"
+#include "shell/plan/seiten_fabrik.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "input/eingabe_seite.h"
-#include "shell/seiten_zustand.h"
+#include "shell/plan/seiten_zustand.h"
 
 #include <QDialog>
 

@@ -6,9 +6,9 @@
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/plan_erlaeuterung.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

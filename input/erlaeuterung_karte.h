@@ -2,7 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/karte.h"
+#include "shell/bausteine/karte.h"
 
 class QDialog;
 

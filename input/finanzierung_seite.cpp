@@ -5,7 +5,7 @@
 #include "input/foerdermittel.h"
 #include "input/kontozinsen_blatt.h"
 #include "input/zahlungs_listen.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/seiten_inhalt.h"
 
 #include <QVBoxLayout>
 

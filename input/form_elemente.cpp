@@ -4,9 +4,9 @@
 #include "core/plan_modell.h"
 #include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/rad_nur_mit_fokus.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/rad_nur_mit_fokus.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -6,13 +6,13 @@
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
 #include "input/zahlungs_listen.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/hinweis_box.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <QLabel>
 #include <QLineEdit>

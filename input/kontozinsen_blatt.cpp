@@ -8,11 +8,11 @@
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/zahlungs_listen.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/karte.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/karte.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,13 +9,13 @@
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/zeilen_bausteine.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/hinweis_box.h"
-#include "shell/rad_nur_mit_fokus.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/rad_nur_mit_fokus.h"
 
 #include <QComboBox>
 #include <QDate>

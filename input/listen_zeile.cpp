@@ -1,8 +1,8 @@
 #include "input/listen_zeile.h"
 
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

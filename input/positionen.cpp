@@ -4,8 +4,8 @@
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "core/waehrung.h"
-#include "shell/eingabezahl.h"
-#include "shell/hilfe.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <algorithm>
 #include <cmath>

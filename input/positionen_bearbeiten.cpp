@@ -9,10 +9,10 @@
 #include "input/monatswerte_editor.h"
 #include "input/positions_editor.h"
 #include "input/zahlungsziel.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
-#include "shell/unten_blatt.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/unten_blatt.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/runden.h"
 #include "core/utf8.h"
 #include "input/zahlungsziel.h"
-#include "shell/eingabezahl.h"
+#include "shell/bausteine/eingabezahl.h"
 
 #include <algorithm>
 #include <cmath>

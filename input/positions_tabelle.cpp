@@ -5,10 +5,10 @@
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/positionen_bearbeiten.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/karte.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/karte.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

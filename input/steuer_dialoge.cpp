@@ -7,14 +7,14 @@
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
 #include "input/zeilen_bausteine.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/rad_nur_mit_fokus.h"
-#include "shell/schalter_zeile.h"
-#include "shell/steuer_hinweis.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/rad_nur_mit_fokus.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/plan/steuer_hinweis.h"
 
 #include <QComboBox>
 #include <QLabel>

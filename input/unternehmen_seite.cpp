@@ -9,14 +9,14 @@
 #include "input/steuer_dialoge.h"
 #include "input/zahlungseingang_dialog.h"
 #include "input/zeilen_bausteine.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/karte.h"
-#include "shell/schalter_zeile.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/karte.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/seiten_inhalt.h"
 
 #include <QButtonGroup>
 #include <QGraphicsOpacityEffect>

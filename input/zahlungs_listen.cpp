@@ -10,13 +10,13 @@
 #include "input/form_elemente.h"
 #include "input/gruendungszuschuss_rechner.h"
 #include "input/listen_zeile.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/eingabezahl.h"
-#include "shell/farben.h"
-#include "shell/formular_blatt.h"
-#include "shell/karte.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/formular_blatt.h"
+#include "shell/bausteine/karte.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

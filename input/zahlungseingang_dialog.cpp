@@ -4,8 +4,8 @@
 #include "core/uebersetzung.h"
 #include "input/form_elemente.h"
 #include "input/zeilen_bausteine.h"
-#include "shell/eingabezahl.h"
-#include "shell/formular_blatt.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/formular_blatt.h"
 
 #include <QGridLayout>
 #include <QLabel>

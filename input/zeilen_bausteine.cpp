@@ -2,8 +2,8 @@
 
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

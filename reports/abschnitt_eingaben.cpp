@@ -4,7 +4,7 @@
 #include "core/uebersetzung.h"
 #include "reports/bericht_abschnitte.h"
 #include "reports/bericht_tabellen.h"
-#include "shell/eingabezahl.h"
+#include "shell/bausteine/eingabezahl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "reports/bericht_rahmen.h"
 #include "reports/diagramm_seite.h"
 #include "reports/pdf_dokument.h"
-#include "shell/app_thema.h"
-#include "shell/lizenzen.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/hilfe/lizenzen.h"
 
 #include <QFile>
 

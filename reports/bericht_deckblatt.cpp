@@ -9,7 +9,7 @@
 #include "core/uebersetzung.h"
 #include "reports/bericht_tabellen.h"
 #include "reports/pdf_dokument.h"
-#include "shell/steuer_hinweis.h"
+#include "shell/plan/steuer_hinweis.h"
 
 #include <cmath>
 

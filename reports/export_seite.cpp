@@ -8,13 +8,13 @@
 #include "core/uebersetzung.h"
 #include "input/plan_erlaeuterung.h"
 #include "reports/pdf_vorschau.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
-#include "shell/karte.h"
-#include "shell/schalter_zeile.h"
-#include "shell/segment_auswahl.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/karte.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/segment_auswahl.h"
+#include "shell/bausteine/seiten_inhalt.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 #include "reports/bericht.h"
-#include "shell/seiten_zustand.h"
+#include "shell/plan/seiten_zustand.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "core/uebersetzung.h"
 #include "reports/datei_name.h"
-#include "shell/dokument_ansicht.h"
+#include "shell/hilfe/dokument_ansicht.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -4,7 +4,7 @@
 #include "core/qt/kontext.h"
 #include "results/ergebnis_karten.h"
 #include "results/plausibilitaets_liste.h"
-#include "shell/seiten_fabrik.h"
+#include "shell/plan/seiten_fabrik.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/uebersetzung.h"
-#include "shell/plan_karte.h"
+#include "shell/start/plan_karte.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

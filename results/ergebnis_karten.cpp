@@ -6,12 +6,12 @@
 #include "results/diagramm_ansichten.h"
 #include "results/diagramm_maler.h"
 #include "results/ergebnis_texte.h"
-#include "shell/abschnitts_titel.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/flaeche.h"
-#include "shell/hinweis_box.h"
-#include "shell/symbole.h"
+#include "shell/bausteine/abschnitts_titel.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/flaeche.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/symbole.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "calc/kennzahlen.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/karte.h"
+#include "shell/bausteine/karte.h"
 
 #include <QColor>
 #include <QWidget>

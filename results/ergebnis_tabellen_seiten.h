@@ -2,7 +2,7 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/seiten_zustand.h"
+#include "shell/plan/seiten_zustand.h"
 
 #include <QWidget>
 

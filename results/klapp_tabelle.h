@@ -2,7 +2,7 @@
 
 #include "calc/tabellen_zeile.h"
 #include "calc/zeitraum.h"
-#include "shell/karte.h"
+#include "shell/bausteine/karte.h"
 
 #include <QColor>
 #include <QFont>

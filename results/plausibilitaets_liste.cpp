@@ -1,13 +1,13 @@
 #include "results/plausibilitaets_liste.h"
 
 #include "core/uebersetzung.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/flaeche.h"
-#include "shell/hilfe.h"
-#include "shell/hinweis_box.h"
-#include "shell/plausibilitaet_markierung.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/flaeche.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/seiten_inhalt.h"
+#include "shell/hilfe/hilfe.h"
+#include "shell/plan/plausibilitaet_markierung.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

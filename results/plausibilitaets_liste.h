@@ -3,8 +3,8 @@
 #include "calc/plausibilitaet.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/karte.h"
-#include "shell/symbole.h"
+#include "shell/bausteine/karte.h"
+#include "shell/bausteine/symbole.h"
 
 #include <QColor>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "calc/tabellen_zeile.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
-#include "shell/seiten_zustand.h"
+#include "shell/plan/seiten_zustand.h"
 
 #include <QWidget>
 

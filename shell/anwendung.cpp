@@ -4,10 +4,10 @@
 #include "core/qt/bereiche.h"
 #include "core/qt/bildschirm_element.h"
 #include "core/sprach_zustand.h"
-#include "shell/app_thema.h"
-#include "shell/qt_uebersetzung.h"
-#include "shell/start_aufgaben.h"
-#include "shell/start_seite.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/qt_uebersetzung.h"
+#include "shell/start/start_aufgaben.h"
+#include "shell/start/start_seite.h"
 
 #include <QDialog>
 #include <QLocale>

@@ -3,9 +3,9 @@
 #include "checkbook/pruefmappe_speichern.h"
 #include "core/qt/meldung.h"
 #include "core/qt/teilen_dialog.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/karte.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/karte.h"
 
 #include <QLabel>
 #include <QPushButton>

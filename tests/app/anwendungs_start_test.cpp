@@ -4,8 +4,8 @@
 #include "core/qt/meldung.h"
 #include "core/sprach_zustand.h"
 
-#include "shell/plan_ansicht.h"
-#include "shell/start_seite.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/start_seite.h"
 
 #include <QLabel>
 #include <QPushButton>

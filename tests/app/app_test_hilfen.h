@@ -6,8 +6,8 @@
 #include "core/einstellungen.h"
 #include "core/plan_speicher.h"
 #include "shell/anwendung.h"
-#include "shell/info_texte.h"
-#include "shell/zustimmung.h"
+#include "shell/hilfe/info_texte.h"
+#include "shell/start/zustimmung.h"
 #include "tests/core/test_ordner.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app_test_hilfen.h"
 
-#include "shell/plan_ansicht.h"
-#include "shell/start_seite.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/start_seite.h"
 
 #include <QPushButton>
 

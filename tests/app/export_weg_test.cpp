@@ -1,8 +1,8 @@
 #include "app_test_hilfen.h"
 
-#include "shell/dokument_ansicht.h"
-#include "shell/plan_ansicht.h"
-#include "shell/start_seite.h"
+#include "shell/hilfe/dokument_ansicht.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/start_seite.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app_test_hilfen.h"
 
 #include "core/plan_speicher.h"
-#include "shell/plan_ansicht.h"
-#include "shell/start_seite.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/start_seite.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "shell/start_aufgaben.h"
+#include "shell/start/start_aufgaben.h"
 
 #include "app_test_hilfen.h"
 #include "core/plan_laden.h"
 #include "core/plan_vorlage.h"
 #include "core/sprach_zustand.h"
-#include "shell/plan_ansicht.h"
+#include "shell/plan/plan_ansicht.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "input/erlaeuterung_karte.h"
 #include "input/monatswerte_editor.h"
 #include "input/positionen_bearbeiten.h"
-#include "shell/plan_ansicht.h"
-#include "shell/seiten_fabrik.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/plan/seiten_fabrik.h"
 
 #include <QDir>
 #include <QTest>

@@ -5,8 +5,8 @@
 #include "core/plan_lesen.h"
 #include "core/plan_speicher.h"
 #include "finanz_test_hilfen.h"
-#include "shell/eingabezahl.h"
-#include "shell/segment_auswahl.h"
+#include "shell/bausteine/eingabezahl.h"
+#include "shell/bausteine/segment_auswahl.h"
 
 #include <gtest/gtest.h>
 

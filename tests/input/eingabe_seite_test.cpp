@@ -1,11 +1,11 @@
 #include "input/eingabe_seite.h"
 
 #include "eingabe_test_hilfen.h"
-#include "shell/hilfe.h"
-#include "shell/jahres_auswahl.h"
-#include "shell/plan_ansicht.h"
-#include "shell/seiten_fabrik.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/jahres_auswahl.h"
+#include "shell/bausteine/seiten_inhalt.h"
+#include "shell/hilfe/hilfe.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/plan/seiten_fabrik.h"
 
 #include <QLabel>
 #include <QPushButton>

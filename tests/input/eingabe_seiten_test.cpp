@@ -5,11 +5,11 @@
 #include "core/plan_speicher.h"
 #include "eingabe_test_hilfen.h"
 #include "input/positions_tabelle.h"
-#include "shell/hilfe.h"
-#include "shell/jahres_auswahl.h"
-#include "shell/plan_ansicht.h"
-#include "shell/seiten_fabrik.h"
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/jahres_auswahl.h"
+#include "shell/bausteine/seiten_inhalt.h"
+#include "shell/hilfe/hilfe.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/plan/seiten_fabrik.h"
 
 #include <QComboBox>
 #include <QLabel>

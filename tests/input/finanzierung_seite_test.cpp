@@ -3,7 +3,7 @@
 #include "core/plan_speicher.h"
 #include "finanz_test_hilfen.h"
 #include "input/zahlungs_listen.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -3,9 +3,9 @@
 #include "blatt_test_hilfen.h"
 #include "calc/kontostand.h"
 #include "core/formatierung.h"
-#include "shell/adressen.h"
-#include "shell/oeffne_extern.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/oeffne_extern.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/hilfe/adressen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/formatierung.h"
 #include "eingabe_test_hilfen.h"
-#include "shell/hinweis_box.h"
-#include "shell/jahres_auswahl.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/jahres_auswahl.h"
 
 #include <QLabel>
 #include <QLineEdit>

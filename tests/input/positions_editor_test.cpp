@@ -2,8 +2,8 @@
 
 #include "eingabe_test_hilfen.h"
 #include "input/positionen.h"
-#include "shell/schalter_zeile.h"
-#include "shell/segment_auswahl.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/segment_auswahl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

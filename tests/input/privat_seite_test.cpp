@@ -1,7 +1,7 @@
 #include "input/privat_seite.h"
 
 #include "blatt_test_hilfen.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <gtest/gtest.h>
 

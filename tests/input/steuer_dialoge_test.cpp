@@ -3,7 +3,7 @@
 #include "blatt_test_hilfen.h"
 #include "core/plan_lesen.h"
 #include "input/unternehmen_seite.h"
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "reports/export_seite.h"
 #include "reports/pdf_vorschau.h"
 #include "results/szenarien_pdf.h"
-#include "shell/dokument_ansicht.h"
-#include "shell/schalter_zeile.h"
-#include "shell/segment_auswahl.h"
+#include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/segment_auswahl.h"
+#include "shell/hilfe/dokument_ansicht.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <QLabel>

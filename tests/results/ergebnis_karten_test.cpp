@@ -6,8 +6,8 @@
 #include "../shell/plan_fixturen.h"
 #include "calc/kennzahlen.h"
 #include "core/sprache.h"
-#include "shell/hinweis_box.h"
-#include "shell/ueberblick_seite.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/plan/ueberblick_seite.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "../shell/plan_fixturen.h"
 #include "calc/plausibilitaet.h"
 #include "core/sprache.h"
-#include "shell/hinweis_box.h"
+#include "shell/bausteine/hinweis_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "calc/szenario_rechner.h"
 #include "core/plan_speicher.h"
 #include "core/sprache.h"
-#include "shell/szenario_hinweis_leiste.h"
+#include "shell/plan/szenario_hinweis_leiste.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "shell/abschnitts_titel.h"
+#include "shell/bausteine/abschnitts_titel.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
-#include "shell/hilfe.h"
+#include "shell/hilfe/hilfe.h"
 #include "thema_test_hilfen.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/app_thema.h"
+#include "shell/bausteine/app_thema.h"
 
 #include "thema_test_hilfen.h"
 

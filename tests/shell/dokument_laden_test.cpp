@@ -1,10 +1,10 @@
-#include "shell/dokument_laden.h"
+#include "shell/hilfe/dokument_laden.h"
 
 #include "core/atomare_datei.h"
 #include "core/sprache.h"
-#include "shell/adressen.h"
-#include "shell/dokument_ansicht.h"
-#include "shell/oeffne_extern.h"
+#include "shell/bausteine/oeffne_extern.h"
+#include "shell/hilfe/adressen.h"
+#include "shell/hilfe/dokument_ansicht.h"
 #include "test_server.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "shell/eingaben_seite.h"
+#include "shell/plan/eingaben_seite.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "calc/kontostand.h"

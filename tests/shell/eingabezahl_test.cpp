@@ -1,4 +1,4 @@
-#include "shell/eingabezahl.h"
+#include "shell/bausteine/eingabezahl.h"
 
 #include "core/sprache.h"
 

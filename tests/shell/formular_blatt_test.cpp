@@ -1,4 +1,4 @@
-#include "shell/formular_blatt.h"
+#include "shell/bausteine/formular_blatt.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -29,7 +29,7 @@ Json hilfeAsset()
 }
 
 // Help keys written as literals in the program's sources. The set of tax-related keys in
-// shell/hilfe.cpp classifies keys and is no use of them.
+// shell/hilfe/hilfe.cpp classifies keys and is no use of them.
 std::set<std::string> verwendeteSchluessel()
 {
     static const std::regex literal(R"lit("((?:[^"\\\n]|\\.)*)")lit");
@@ -43,7 +43,7 @@ std::set<std::string> verwendeteSchluessel()
         for (const auto& eintrag : fs::recursive_directory_iterator(wurzel)) {
             const fs::path& p = eintrag.path();
             if (!eintrag.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
-            if (p.lexically_relative(KWX_QUELLEN) == fs::path("shell/hilfe.cpp")) continue;
+            if (p.lexically_relative(KWX_QUELLEN) == fs::path("shell/hilfe/hilfe.cpp")) continue;
             const std::string text = lies(p);
             for (std::sregex_iterator it(text.begin(), text.end(), literal), ende; it != ende; ++it) {
                 const std::string wert = (*it)[1];

@@ -1,8 +1,8 @@
-#include "shell/hilfe_menue.h"
+#include "shell/hilfe/hilfe_menue.h"
 
-#include "shell/dokument_ansicht.h"
-#include "shell/info_seite.h"
-#include "shell/ueber_seite.h"
+#include "shell/hilfe/dokument_ansicht.h"
+#include "shell/hilfe/info_seite.h"
+#include "shell/hilfe/ueber_seite.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "shell/hilfe.h"
+#include "shell/hilfe/hilfe.h"
 
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
-#include "shell/dokument_ansicht.h"
-#include "shell/link_text.h"
-#include "shell/oeffne_extern.h"
-#include "shell/steuer_hinweis.h"
+#include "shell/bausteine/link_text.h"
+#include "shell/bausteine/oeffne_extern.h"
+#include "shell/hilfe/dokument_ansicht.h"
+#include "shell/plan/steuer_hinweis.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "shell/info_seite.h"
+#include "shell/hilfe/info_seite.h"
 
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
-#include "shell/hinweis_box.h"
-#include "shell/link_text.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/link_text.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -53,7 +53,8 @@ TEST_F(InfoSeiteTest, AnleitungZeigtDieBloeckeMitTitel)
     setzeAktuelleSprache(Sprache::en);
     InfoSeite seite(Kontext{}, InfoTeil::anleitung);
     // The label follows the loaded table, which other tests of this process may have filled.
-    EXPECT_EQ(seite.findChild<QLabel*>("seite_titel")->text(), QString::fromStdString(uebersetze("Anleitung")));
+    EXPECT_EQ(seite.findChild<QLabel*>("seite_titel")->text(),
+              QString::fromStdString(uebersetze("Anleitung")));
     const auto bloecke = alle<LinkText>(&seite);
     ASSERT_EQ(bloecke.size(), 2);
     EXPECT_EQ(bloecke[0]->objectName(), "info_ueberschrift");

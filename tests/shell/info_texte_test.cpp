@@ -1,4 +1,4 @@
-#include "shell/info_texte.h"
+#include "shell/hilfe/info_texte.h"
 
 #include "core/einstellungen.h"
 #include "core/sprache.h"

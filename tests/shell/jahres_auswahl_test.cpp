@@ -1,4 +1,4 @@
-#include "shell/jahres_auswahl.h"
+#include "shell/bausteine/jahres_auswahl.h"
 
 #include "thema_test_hilfen.h"
 

@@ -1,8 +1,8 @@
-#include "shell/karte.h"
+#include "shell/bausteine/karte.h"
 
 #include "thema_test_hilfen.h"
 
-#include "shell/farben.h"
+#include "shell/bausteine/farben.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "shell/lizenzen.h"
+#include "shell/hilfe/lizenzen.h"
 
 #include "tests/core/test_ordner.h"
 

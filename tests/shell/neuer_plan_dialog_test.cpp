@@ -1,8 +1,8 @@
-#include "shell/neuer_plan_dialog.h"
+#include "shell/start/neuer_plan_dialog.h"
 
 #include "core/plan_vorlage.h"
-#include "shell/plan_oeffnen.h"
-#include "shell/start_seite.h"
+#include "shell/start/plan_oeffnen.h"
+#include "shell/start/start_seite.h"
 #include "start_test_hilfen.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/plan_ansicht.h"
+#include "shell/plan/plan_ansicht.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "calc/kontostand.h"
@@ -9,9 +9,9 @@
 #include "core/qt/meldung.h"
 #include "core/waehrung.h"
 #include "plan_fixturen.h"
-#include "shell/seiten_fabrik.h"
-#include "shell/szenario_hinweis_leiste.h"
-#include "shell/zeilen_text.h"
+#include "shell/bausteine/zeilen_text.h"
+#include "shell/plan/seiten_fabrik.h"
+#include "shell/plan/szenario_hinweis_leiste.h"
 #include "thema_test_hilfen.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/plan_datei_laden.h"
+#include "shell/start/plan_datei_laden.h"
 
 #include "core/atomare_datei.h"
 #include "core/plan_export.h"

@@ -1,4 +1,4 @@
-#include "shell/plausibilitaet_markierung.h"
+#include "shell/plan/plausibilitaet_markierung.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/plan_speicher.h"

@@ -1,4 +1,4 @@
-#include "shell/pruefmodus_schalter.h"
+#include "shell/hilfe/pruefmodus_schalter.h"
 
 #include "core/diagnose.h"
 #include "core/einstellungen.h"

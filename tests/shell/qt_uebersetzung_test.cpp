@@ -1,4 +1,4 @@
-#include "shell/qt_uebersetzung.h"
+#include "shell/bausteine/qt_uebersetzung.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/rad_nur_mit_fokus.h"
+#include "shell/bausteine/rad_nur_mit_fokus.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "shell/schalter_zeile.h"
+#include "shell/bausteine/schalter_zeile.h"
 
 #include <QLabel>
 #include <QTest>

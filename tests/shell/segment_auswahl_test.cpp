@@ -1,4 +1,4 @@
-#include "shell/segment_auswahl.h"
+#include "shell/bausteine/segment_auswahl.h"
 
 #include <QPushButton>
 #include <QTest>

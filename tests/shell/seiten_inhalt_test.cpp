@@ -1,4 +1,4 @@
-#include "shell/seiten_inhalt.h"
+#include "shell/bausteine/seiten_inhalt.h"
 
 #include "thema_test_hilfen.h"
 

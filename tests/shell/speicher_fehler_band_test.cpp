@@ -1,4 +1,4 @@
-#include "shell/speicher_fehler_band.h"
+#include "shell/plan/speicher_fehler_band.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "thema_test_hilfen.h"

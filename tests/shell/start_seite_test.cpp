@@ -1,10 +1,10 @@
-#include "shell/start_seite.h"
+#include "shell/start/start_seite.h"
 
 #include "core/qt/meldung.h"
-#include "shell/ausfuellhilfe_aktionen.h"
-#include "shell/plan_ansicht.h"
-#include "shell/plan_karte.h"
-#include "shell/plan_oeffnen.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/ausfuellhilfe_aktionen.h"
+#include "shell/start/plan_karte.h"
+#include "shell/start/plan_oeffnen.h"
 #include "start_test_hilfen.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/app_thema.h"
-#include "shell/hilfe.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QApplication>
 #include <QLabel>

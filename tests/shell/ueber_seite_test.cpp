@@ -1,10 +1,10 @@
-#include "shell/ueber_seite.h"
+#include "shell/hilfe/ueber_seite.h"
 
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
 #include "core/qt/meldung.h"
-#include "shell/lizenzen.h"
-#include "shell/pruefmodus_schalter.h"
+#include "shell/hilfe/lizenzen.h"
+#include "shell/hilfe/pruefmodus_schalter.h"
 #include "tests/core/test_ordner.h"
 
 #include <QLabel>

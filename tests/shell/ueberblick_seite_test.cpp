@@ -1,4 +1,4 @@
-#include "shell/ueberblick_seite.h"
+#include "shell/plan/ueberblick_seite.h"
 
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "calc/kontostand.h"
@@ -6,9 +6,9 @@
 #include "core/formatierung.h"
 #include "core/plan_speicher.h"
 #include "plan_fixturen.h"
-#include "shell/farben.h"
-#include "shell/hinweis_box.h"
-#include "shell/symbole.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/symbole.h"
 #include "thema_test_hilfen.h"
 
 #include <QLabel>

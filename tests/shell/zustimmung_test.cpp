@@ -1,10 +1,10 @@
-#include "shell/zustimmung.h"
+#include "shell/start/zustimmung.h"
 
 #include "core/einstellungen.h"
 #include "core/qt/bereiche.h"
 #include "core/sprach_zustand.h"
-#include "shell/info_seite.h"
-#include "shell/info_texte.h"
+#include "shell/hilfe/info_seite.h"
+#include "shell/hilfe/info_texte.h"
 #include "tests/core/test_ordner.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "core/qt/meldung.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
-#include "shell/app_thema.h"
-#include "shell/farben.h"
-#include "shell/hilfe.h"
-#include "shell/karte.h"
-#include "shell/symbole.h"
+#include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/farben.h"
+#include "shell/bausteine/karte.h"
+#include "shell/bausteine/symbole.h"
+#include "shell/hilfe/hilfe.h"
 #include "workbooks/excel_export.h"
 
 #include <QHBoxLayout>
