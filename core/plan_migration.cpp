@@ -5,6 +5,7 @@
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -179,16 +180,18 @@ void migriereProvision(Json& dokument)
     }
     const std::size_t monate = static_cast<std::size_t>(planJahre(dokument)) * 12;
 
-    Json saetze = Json::array();
     const Json* provision = wertUnter(dokument, "provision");
     if (provision && !provision->is_object()) throw PlanLeseFehler("provision", "kein Objekt");
     const Json* satz = provision ? wertUnter(*provision, "satz") : nullptr;
-    for (std::size_t j = 0; j < monate; ++j) {
-        if (satz && satz->is_array() && satz->size() > j)
-            saetze.push_back(zahl((*satz)[j], "provision.satz[" + std::to_string(j) + "]"));
-        else
-            saetze.push_back(0.0);
-    }
+    // Checked on every open, built only for a row that still needs it (an old document).
+    for (std::size_t j = 0; satz && satz->is_array() && j < std::min(monate, satz->size()); ++j)
+        if (!(*satz)[j].is_number()) zahl((*satz)[j], "provision.satz[" + std::to_string(j) + "]");
+    const auto saetze = [&] {
+        Json liste = Json::array();
+        for (std::size_t j = 0; j < monate; ++j)
+            liste.push_back(satz && satz->is_array() && satz->size() > j ? (*satz)[j].get<double>() : 0.0);
+        return liste;
+    };
 
     const auto erloese = dokument.find("erloese");
     if (erloese == dokument.end() || !erloese->is_array()) return;
@@ -215,7 +218,7 @@ void migriereProvision(Json& dokument)
                 throw PlanLeseFehler(pfad + ".provisionspflichtig", "kein Wahrheitswert");
             zeile.erase("provisionspflichtig");
         }
-        zeile["provision"] = provisionspflichtig ? saetze : Json(std::vector<double>(monate, 0.0));
+        zeile["provision"] = provisionspflichtig ? saetze() : Json(std::vector<double>(monate, 0.0));
     }
 }
 
@@ -255,24 +258,25 @@ void fuelleSaison(Json& zeile, const std::string& pfad, const std::vector<std::s
         const auto it = zeile.find(schluessel);
         if (it == zeile.end() || !it->is_array() || it->size() < monate) continue;
         Json& reihe = *it;
-        const std::string reihenPfad = pfad + "." + schluessel;
         for (std::size_t j = 0; j < monate; ++j)
-            zahl(reihe[j], reihenPfad + "[" + std::to_string(j) + "]");
+            if (!reihe[j].is_number())
+                zahl(reihe[j], pfad + "." + schluessel + "[" + std::to_string(j) + "]");
         const Json* rateWert = steigerung ? wertUnter(*steigerung, schluessel.c_str()) : nullptr;
         const double rate = rateWert ? zahl(*rateWert, pfad + ".steigerung." + schluessel) : 0.0;
 
-        Json neu = reihe;
+        // In place: the sources lie in the season year, the targets only after it.
         const std::size_t basis = static_cast<std::size_t>(saison - 1) * 12;
-        for (int k = saison; k < jahre; ++k)
+        for (int k = saison; k < jahre; ++k) {
+            const double faktor = rate == 0 ? 1.0 : std::pow(1 + rate, k - saison + 1);
             for (std::size_t l = 0; l < 12; ++l) {
                 const Json& quelle = reihe[basis + l];
-                Json& ziel = neu[static_cast<std::size_t>(k) * 12 + l];
+                Json& ziel = reihe[static_cast<std::size_t>(k) * 12 + l];
                 if (rate == 0)
                     ziel = quelle;
                 else
-                    ziel = rundeKaufmaennisch(quelle.get<double>() * std::pow(1 + rate, k - saison + 1), 2);
+                    ziel = rundeKaufmaennisch(quelle.get<double>() * faktor, 2);
             }
-        reihe = std::move(neu);
+        }
     }
 }
 

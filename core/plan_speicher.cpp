@@ -117,9 +117,15 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
     if (geaendert) {
         Stapel& rueckgaengig = rueckgaengigStapel_[planId];
         rueckgaengig.push_back(aktuell->geteiltesDokument());
-        while (rueckgaengig.size() > maxRueckgaengig)
+        while (rueckgaengig.size() > maxRueckgaengig) {
+            entsorgung_.gibFrei(std::move(rueckgaengig.front()));
             rueckgaengig.pop_front();
-        wiederherstellenStapel_.erase(planId);
+        }
+        if (const auto redo = wiederherstellenStapel_.find(planId); redo != wiederherstellenStapel_.end()) {
+            for (auto& dokument : redo->second)
+                entsorgung_.gibFrei(std::move(dokument));
+            wiederherstellenStapel_.erase(redo);
+        }
     }
     return uebernehme(planId, std::move(neu));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument_entsorgung.h"
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/sprache.h"
@@ -140,6 +141,8 @@ class PlanSpeicher
     std::map<std::string, Stapel> rueckgaengigStapel_;
     std::map<std::string, Stapel> wiederherstellenStapel_;
     ZuhoererListe zuhoerer_;
+    // Last member: frees dropped histories off the edit path and is destroyed first.
+    DokumentEntsorgung entsorgung_;
 
     PlanPtr aktuellerPlan(const std::string& planId) const;
     // A plan whose migration failed, kept with its document as it is so that it shows as unreadable.
