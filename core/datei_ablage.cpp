@@ -359,7 +359,8 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
         } else {
             // The same bytes as dumping a copy with `_id` in front, without copying the document.
             const std::string rumpf = textVorratVon(planId).text(dokument);
-            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "") + rumpf.substr(1);
+            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "");
+            text.append(rumpf, 1);
         }
     } catch (const Json::exception& e) {
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +

@@ -140,23 +140,17 @@ Json kopieJson(const Json& wert)
 
 namespace {
 
-// Two lanes of a strong 64-bit mix; values whose texts are equal give equal prints.
+// Two lanes of 64 bits. Each step is a bijection of the lane for a fixed word and of the word for a
+// fixed lane, so values that differ in one word always differ; other differences collide only by
+// chance (about 2^-64 per lane). Values whose texts are equal give equal prints.
 struct Abdruck
 {
     std::uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xc2b2ae3d27d4eb4full;
 
-    static std::uint64_t misch(std::uint64_t x)
-    {
-        x ^= x >> 30;
-        x *= 0xbf58476d1ce4e5b9ull;
-        x ^= x >> 27;
-        x *= 0x94d049bb133111ebull;
-        return x ^ (x >> 31);
-    }
     void nimm(std::uint64_t x)
     {
-        a = misch(a ^ x) + 0x632be59bd9b4e019ull;
-        b = misch(b + x * 0xff51afd7ed558ccdull) ^ (a >> 17);
+        a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull;
+        b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x632be59bd9b4e019ull;
     }
     void nimm(std::string_view text)
     {
@@ -192,7 +186,7 @@ struct Abdruck
             }
             break;
         case TextArt::kommazahl:
-            nimm(std::bit_cast<std::uint64_t>(w.get<double>()));
+            nimm(std::bit_cast<std::uint64_t>(*w.get_ptr<const double*>()));
             break;
         case TextArt::text:
             nimm(std::string_view(w.get_ref<const std::string&>()));

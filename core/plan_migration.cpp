@@ -280,13 +280,35 @@ void fuelleSaison(Json& zeile, const std::string& pfad, const std::vector<std::s
     }
 }
 
+bool hatSaison(const Json& zeile)
+{
+    if (zeile.contains("saison")) return true;
+    const auto unter = zeile.find("unterpositionen");
+    if (unter == zeile.end() || !unter->is_array()) return false;
+    for (const Json& u : *unter)
+        if (u.is_object() && u.contains("saison")) return true;
+    return false;
+}
+
+// The line (with its sub-lines) encodes exactly as the filled one of the document before.
+bool schonGefuellt(const Json& zeile, const Json* vorherAbschnitt, std::size_t i)
+{
+    if (!vorherAbschnitt || !vorherAbschnitt->is_array() || i >= vorherAbschnitt->size()) return false;
+    try {
+        return gleicherJsonText(zeile, (*vorherAbschnitt)[i]);
+    } catch (const std::invalid_argument&) {
+        return false; // text the encoder refuses: filled as before, the save reports it
+    }
+}
+
 void fuelleAbschnitt(Json* abschnitt, const std::string& pfad, const std::vector<std::string>& reihen,
-                     int jahre)
+                     int jahre, const Json* vorherAbschnitt)
 {
     if (!abschnitt || !abschnitt->is_array()) return;
     for (std::size_t i = 0; i < abschnitt->size(); ++i) {
         Json& zeile = (*abschnitt)[i];
-        if (!zeile.is_object()) continue;
+        if (!zeile.is_object() || !hatSaison(zeile)) continue;
+        if (schonGefuellt(zeile, vorherAbschnitt, i)) continue;
         const std::string zeilenPfad = pfad + "[" + std::to_string(i) + "]";
         fuelleSaison(zeile, zeilenPfad, reihen, jahre);
         const auto unter = zeile.find("unterpositionen");
@@ -306,20 +328,29 @@ Json* feld(Json& objekt, const char* schluessel)
 
 } // namespace
 
-void fortschreibenSaison(Json& dokument)
+void fortschreibenSaison(Json& dokument, const Json* vorher)
 {
     const int jahre = planJahre(dokument);
+    // The plan's length decides what a line is filled to.
+    if (vorher && (!vorher->is_object() || planJahre(*vorher) != jahre)) vorher = nullptr;
+    const auto vorherig = [&](const char* schluessel) -> const Json* {
+        return vorher ? wertUnter(*vorher, schluessel) : nullptr;
+    };
     const std::vector<std::string> mengePreis{"menge", "preis"};
     for (const char* abschnitt : {"erloese", "sonstigeErtraege", "wareneinkauf", "fremdleistungen"})
-        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre);
-    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre);
-    if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object())
+        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre, vorherig(abschnitt));
+    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre,
+                    vorherig("personal"));
+    if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object()) {
+        const Json* vorherKosten = vorherig("kosten");
         for (auto& [kategorie, positionen] : kosten->items())
-            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre);
+            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre,
+                            vorherKosten ? wertUnter(*vorherKosten, kategorie.c_str()) : nullptr);
+    }
 }
 
 PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                          const std::vector<Json>& vorlagen)
+                          const std::vector<Json>& vorlagen, const Json* vorher)
 {
     if (!dokument || !dokument->is_object()) throw PlanLeseFehler("", "kein Planobjekt");
     for (const Json& vorlage : vorlagen)
@@ -327,7 +358,7 @@ PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokum
     ergaenzePrivatUebernehmen(*dokument);
     migriereProvision(*dokument);
     migriereFoerdermittel(*dokument);
-    fortschreibenSaison(*dokument);
+    fortschreibenSaison(*dokument, vorher);
     return std::make_shared<const Plan>(planId, std::move(dokument));
 }
 

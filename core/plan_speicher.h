@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ class PlanSpeicher
     // Brings the document up to date in place and builds its `Plan`, recording the current UI
     // language for the plan. Does not store or save the plan.
     PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument);
+    // The same for a document edited from `vorher`, a plan of this store that opened without fault.
+    PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument, const Json* vorher);
 
     // Start-up load: replaces every stored plan by the given documents, in their order. A document
     // whose migration fails is kept as it is, as a plan that cannot be read (its card says so and
@@ -136,6 +139,8 @@ class PlanSpeicher
     bool geladen_ = false;
     std::vector<Json> vorlagen_;
     std::map<std::string, Sprache> planSprachen_;
+    // Plans kept as they are because their migration failed.
+    std::set<std::string> unlesbar_;
     // Plan id and failure of each plan whose latest save failed, oldest failure first.
     std::vector<std::pair<std::string, std::string>> speicherFehler_;
     std::map<std::string, Stapel> rueckgaengigStapel_;
