@@ -2,9 +2,12 @@
 
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "input/eingabe_seiten.h"
+#include "input/finanzierung_seite.h"
 #include "results/auswertungs_seite.h"
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/plausibilitaets_liste.h"
+#include "results/szenario_seite.h"
 #include "shell/plan_ansicht.h"
 #include "shell/plan_oeffnen.h"
 #include "shell/seiten_fabrik.h"
@@ -18,6 +21,7 @@ void verdrahteDienste()
     setzePlanOeffner([](const Kontext& kontext, const PlanPtr& plan) {
         if (plan) oeffnePlanAnsicht(kontext, plan->planId());
     });
+    verdrahteEingabeSeiten();
     // A page's own state struct lives in the plan view's page state, so it survives rebuilds.
     setzeSeitenBauer(PlanSeite::auswertung, [](const Kontext& kontext, const PlanPtr& plan,
                                                const OeffneSeite& oeffneSeite,
@@ -33,11 +37,18 @@ void verdrahteDienste()
                                                 const OeffneSeite&, const SeitenZustandPtr& zustand) {
         return new LiquiditaetsSeite(kontext, plan, zustand);
     });
+    setzeSeitenBauer(PlanSeite::szenarien, [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                                              const SeitenZustandPtr& zustand) {
+        return new SzenarioSeite(kontext, plan, zustand);
+    });
     setzeSeitenBauer(PlanSeite::plausibilitaet, [](const Kontext& kontext, const PlanPtr& plan,
                                                    const OeffneSeite&, const SeitenZustandPtr& zustand) {
         auto teil = std::shared_ptr<HinweisListeZustand>(zustand, &zustand->teil<HinweisListeZustand>());
         return new PlausibilitaetsSeite(kontext, plan, std::move(teil));
     });
+    setzeSeitenBauer(PlanSeite::finanzierung,
+                     [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
+                        const SeitenZustandPtr&) { return new FinanzierungSeite(kontext, plan); });
 }
 
 } // namespace kwx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
+
 #include "calc/tabellen_zeile.h"
 #include "calc/zeitraum.h"
 
@@ -9,7 +11,6 @@
 
 namespace kwx {
 
-class Plan;
 struct DetailZeile;
 
 // The liquidity plan of the plan against the given columns, rows in their fixed order.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kwx {
-
-class Plan;
 
 // One row of a derivation: label, amount, and whether it is a sum row.
 struct HerleitungsZeile
@@ -48,8 +48,8 @@ struct JahresErgebnis
 
 struct BreakEvenDaten
 {
-    int startIndex = 0;            // start month within the first plan year, 0 = January
-    std::vector<double> umsaetze;  // from the start month to the plan end
+    int startIndex = 0;           // start month within the first plan year, 0 = January
+    std::vector<double> umsaetze; // from the start month to the plan end
     std::vector<double> kosten;
     std::optional<int> breakEvenMonat; // counted from January of the first plan year
 };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
+
 #include "calc/rechenergebnis.h"
 
 #include <string_view>
 #include <utility>
 
 namespace kwx {
-
-class Plan;
 
 // Sum of entries 12k .. 12k + 11 of a series. A year outside 0..years-1 (or a series too short for
 // it) is a defect of the caller and throws std::out_of_range.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
+
 #include "calc/rechenergebnis.h"
 #include "core/datum.h"
 #include "core/plan_modell.h"
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace kwx {
-
-class Plan;
 
 // A plan the engine cannot calculate (a monthly list shorter than the plan, a period outside 1..14
 // years). The file check turns it into its "unvollständiger Plan" refusal.

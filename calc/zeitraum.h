@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/plan_ergebnis.h"
 #include "core/geteilte_liste.h"
-#include "core/plan.h"
 
 #include <functional>
 #include <string>

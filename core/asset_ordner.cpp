@@ -28,6 +28,7 @@ std::filesystem::path assetDateiIn(const std::filesystem::path& ordner, std::str
 {
     constexpr std::string_view vorsilbe = "assets/";
     if (ordner.empty()) return pfadAusUtf8(assetPfad);
+    if (assetPfad == "assets" || assetPfad.empty()) return ordner;
     if (assetPfad.starts_with(vorsilbe)) assetPfad.remove_prefix(vorsilbe.size());
     return ordner / pfadAusUtf8(assetPfad);
 }

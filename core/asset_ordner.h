@@ -12,7 +12,7 @@ void setzeAssetOrdner(std::filesystem::path ordner);
 const std::filesystem::path& assetOrdner();
 
 // The file of an asset path ("vorlage.json" or "assets/vorlage.json", '/' separated, UTF-8) in
-// `ordner`; with no folder the path relative to the working folder.
+// `ordner`, the folder itself for "assets"; with no folder the path relative to the working folder.
 std::filesystem::path assetDateiIn(const std::filesystem::path& ordner, std::string_view assetPfad);
 // The same in the asset folder.
 std::filesystem::path assetDatei(std::string_view assetPfad);

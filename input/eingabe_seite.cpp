@@ -1,6 +1,7 @@
 #include "input/eingabe_seite.h"
 
 #include "core/plan_modell.h"
+#include "input/form_elemente.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/hilfe.h"
@@ -85,17 +86,12 @@ void EingabeSeite::baue()
     if (inhalt_) {
         // A year switch keeps the place on the page.
         const int stand = static_cast<SeitenInhalt*>(inhalt_)->verticalScrollBar()->value();
-        delete layout_->replaceWidget(inhalt_, neu);
-        inhalt_->hide();
-        inhalt_->deleteLater();
         QPointer<SeitenInhalt> ziel(neu);
         QTimer::singleShot(0, neu, [ziel, stand] {
             if (ziel) ziel->verticalScrollBar()->setValue(stand);
         });
-    } else {
-        layout_->addWidget(neu);
     }
-    inhalt_ = neu;
+    tauscheInhalt(layout_, inhalt_, neu);
 }
 
 } // namespace kwx

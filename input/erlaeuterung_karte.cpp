@@ -3,6 +3,7 @@
 #include "core/qt/bildschirm_dienste.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
+#include "input/form_elemente.h"
 #include "input/listen_zeile.h"
 #include "input/plan_erlaeuterung.h"
 #include "shell/app_thema.h"
@@ -35,23 +36,17 @@ QWidget* erlaeuterungsZeile(const Kontext& kontext, const PlanPtr& plan)
     const std::string text = planErlaeuterung(plan->dokument());
     const std::string titelText = uebersetze("Erläuterungen zum Finanzplan");
 
-    auto* titel = new QWidget;
-    auto* titelZeile = new QHBoxLayout(titel);
-    titelZeile->setContentsMargins(0, 0, 0, 0);
-    titelZeile->setSpacing(4);
-    titelZeile->addWidget(ListenZeile::fetterTitel(q(titelText)));
-    titelZeile->addWidget(new HilfeKnopf(kontext, titelText, {"info.110"}));
-    titelZeile->addStretch(1);
+    QWidget* titel = ListenZeile::titelMitHilfe(kontext, titelText, {"info.110"});
 
     ListenZeile::Teile teile;
-    teile.symbol = EingabeSymbol::notiz;
+    teile.symbol = Symbol::notiz;
     teile.symbolFarbe = farbe::blau;
     teile.titel = titel;
     teile.untertitel =
         q(text.empty() ? uebersetze("Optional: Besonderheiten deines Plans erläutern, z. B. für die Bank.")
                        : text);
     teile.untertitelZeilen = 3;
-    teile.ende = new EingabeSymbolAnzeige(EingabeSymbol::stift, farbe::grau, 20);
+    teile.ende = new SymbolAnzeige(Symbol::stift, farbe::grau, 20);
 
     auto selbst = std::make_shared<QPointer<QWidget>>();
     auto* zeile = new ListenZeile(teile, [selbst, kontext, plan] {
@@ -75,20 +70,9 @@ QDialog* bearbeiteErlaeuterung(const Kontext& kontext, QWidget* aufrufer, const 
     const std::string bisher = planErlaeuterung(plan.dokument());
     const std::string planId = plan.planId();
 
-    auto* dialog = new QDialog(fensterVon(kontext));
-    dialog->setObjectName(QStringLiteral("erlaeuterung_dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    const std::string titelText = uebersetze("Erläuterungen zum Finanzplan");
-    dialog->setWindowTitle(q(titelText));
-    auto* spalte = new QVBoxLayout(dialog);
-    spalte->setContentsMargins(24, 20, 24, 16);
-    spalte->setSpacing(14);
-    auto* titel = new QLabel(q(titelText));
-    titel->setFont(themaSchrift(18, QFont::Bold));
-    titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
-    spalte->addWidget(titel);
-
+    const EingabeDialog d = baueEingabeDialog(fensterVon(kontext), uebersetze("Erläuterungen zum Finanzplan"),
+                                              QStringLiteral("erlaeuterung"));
+    QDialog* dialog = d.dialog;
     auto* feld = new QPlainTextEdit(q(bisher));
     feld->setObjectName(QStringLiteral("erlaeuterung_feld"));
     feld->setPlaceholderText(
@@ -113,26 +97,8 @@ QDialog* bearbeiteErlaeuterung(const Kontext& kontext, QWidget* aufrufer, const 
         c.setPosition(stelle);
         feld->setTextCursor(c);
     });
-    spalte->addWidget(feld);
+    d.inhalt->addWidget(feld);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    auto* abbrechen = new QPushButton(q(uebersetze("Abbrechen")));
-    abbrechen->setObjectName(QStringLiteral("erlaeuterung_abbrechen"));
-    abbrechen->setFlat(true);
-    auto* ok = new QPushButton(q(uebersetze("Übernehmen")));
-    ok->setObjectName(QStringLiteral("erlaeuterung_ok"));
-    ok->setDefault(false);
-    ok->setAutoDefault(false);
-    ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                     "border-radius: 18px; padding: 8px 20px; font-weight: bold; }")
-                          .arg(farbe::blau.name()));
-    knoepfe->addWidget(abbrechen);
-    knoepfe->addWidget(ok);
-    spalte->addLayout(knoepfe);
-
-    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QPointer<QWidget> seite(aufrufer);
     QObject::connect(dialog, &QDialog::accepted, dialog, [feld, seite, kontext, planId, bisher] {
         if (!seite) return;

@@ -2,14 +2,20 @@
 
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
+#include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
 #include "shell/app_thema.h"
 #include "shell/farben.h"
+#include "shell/rad_nur_mit_fokus.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kwx {
@@ -23,6 +29,108 @@ QString q(const std::string& s)
 
 } // namespace
 
+namespace {
+
+// A centred dialog card over the dimmed window; a tap beside the card closes it without a result.
+class UeberlagerungsDialog : public QDialog
+{
+  public:
+    explicit UeberlagerungsDialog(QWidget* fenster)
+        : QDialog(fenster ? fenster->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+          fenster_(fenster ? fenster->window() : nullptr)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setModal(true);
+        auto* aussen = new QVBoxLayout(this);
+        aussen->setContentsMargins(16, 16, 16, 16);
+        karte_ = new QWidget;
+        karte_->setObjectName(QStringLiteral("dialog_karte"));
+        aussen->addStretch(1);
+        aussen->addWidget(karte_, 0, Qt::AlignHCenter);
+        aussen->addStretch(1);
+        if (fenster_) fenster_->installEventFilter(this);
+    }
+    QWidget* karte() const { return karte_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor(0x0B, 0x1B, 0x2B, 110));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(karte_->geometry()), 16, 16);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (!karte_->geometry().contains(e->position().toPoint())) {
+            reject();
+            return;
+        }
+        QDialog::mousePressEvent(e);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        ordneAn();
+        QDialog::showEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == fenster_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) ordneAn();
+        return QDialog::eventFilter(o, e);
+    }
+
+  private:
+    void ordneAn()
+    {
+        if (fenster_) setGeometry(QRect(fenster_->mapToGlobal(QPoint(0, 0)), fenster_->size()));
+    }
+    QWidget* fenster_;
+    QWidget* karte_ = nullptr;
+};
+
+} // namespace
+
+EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz)
+{
+    EingabeDialog d;
+    auto* dialog = new UeberlagerungsDialog(fenster);
+    d.dialog = dialog;
+    d.dialog->setObjectName(vorsatz + QStringLiteral("_dialog"));
+    d.dialog->setWindowTitle(q(titel));
+    auto* spalte = new QVBoxLayout(dialog->karte());
+    spalte->setContentsMargins(24, 20, 24, 16);
+    spalte->setSpacing(14);
+    auto* kopf = new QLabel(q(titel));
+    kopf->setTextFormat(Qt::PlainText);
+    kopf->setFont(themaSchrift(18, QFont::Bold));
+    kopf->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+    spalte->addWidget(kopf);
+    d.inhalt = new QVBoxLayout;
+    d.inhalt->setSpacing(12);
+    spalte->addLayout(d.inhalt);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    auto* abbrechen = new QPushButton(q(uebersetze("Abbrechen")));
+    abbrechen->setObjectName(vorsatz + QStringLiteral("_abbrechen"));
+    abbrechen->setAutoDefault(false);
+    abbrechen->setFlat(true);
+    d.ok = new QPushButton(q(uebersetze("Übernehmen")));
+    d.ok->setObjectName(vorsatz + QStringLiteral("_ok"));
+    d.ok->setAutoDefault(false);
+    d.ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                       "border-radius: 10px; padding: 8px 20px; font-weight: bold; }")
+                            .arg(farbe::blau.name()));
+    knoepfe->addWidget(abbrechen);
+    knoepfe->addWidget(d.ok);
+    spalte->addLayout(knoepfe);
+    QObject::connect(abbrechen, &QPushButton::clicked, d.dialog, &QDialog::reject);
+    QObject::connect(d.ok, &QPushButton::clicked, d.dialog, &QDialog::accept);
+    return d;
+}
+
 QLabel* feldBezeichnung(const std::string& text)
 {
     auto* l = new QLabel(q(text));
@@ -34,15 +142,33 @@ QLabel* feldBezeichnung(const std::string& text)
     return l;
 }
 
+void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu)
+{
+    if (alt) {
+        delete layout->replaceWidget(alt, neu);
+        alt->hide();
+        alt->deleteLater();
+    } else {
+        layout->addWidget(neu);
+    }
+    alt = neu;
+}
+
+QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung)
+{
+    auto* spalte = new QVBoxLayout(feld);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(4);
+    spalte->addWidget(feldBezeichnung(bezeichnung));
+    return spalte;
+}
+
 ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::string>& einheit,
                    const std::string& text, bool mitVorzeichen, QWidget* eltern)
     : QWidget(eltern)
 {
     setObjectName(QStringLiteral("zahl_feld"));
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(4);
-    spalte->addWidget(feldBezeichnung(bezeichnung));
+    QVBoxLayout* spalte = beschrifteteSpalte(this, bezeichnung);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(6);
     eingabe_ = new QLineEdit(q(text));
@@ -74,11 +200,8 @@ MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,
     : QWidget(eltern)
 {
     setObjectName(QStringLiteral("monats_auswahl"));
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(4);
-    spalte->addWidget(feldBezeichnung(bezeichnung));
-    auswahl_ = new QComboBox;
+    QVBoxLayout* spalte = beschrifteteSpalte(this, bezeichnung);
+    auswahl_ = mitRadNurMitFokus(new QComboBox);
     auswahl_->setObjectName(QStringLiteral("monat_auswahl"));
     const int ende = plan.modell().years * 12;
     const int start = plan.planStartJahr();
@@ -106,7 +229,7 @@ ListenZeile::Teile kachelTeile(const std::string& bezeichnung, bool aktiv)
 {
     const QColor farbe = aktiv ? QColor(25, 125, 210) : QColor(90, 107, 120);
     ListenZeile::Teile teile;
-    teile.symbol = EingabeSymbol::plus;
+    teile.symbol = Symbol::plus;
     teile.symbolFarbe = farbe;
     teile.titel = ListenZeile::fetterTitel(q(bezeichnung), farbe);
     return teile;

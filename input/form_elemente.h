@@ -10,7 +10,11 @@
 #include <string>
 
 class QComboBox;
+class QDialog;
+class QPushButton;
+class QVBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace kwx {
@@ -53,7 +57,24 @@ class HinzufuegenKachel : public ListenZeile
                       QWidget* eltern = nullptr);
 };
 
+// A modal dialog of the input pages, a card over the dimmed window (deletes itself when closed):
+// the bold title, the caller's content in `inhalt`, then "Abbrechen" ("<vorsatz>_abbrechen") and
+// the filled "Übernehmen" ("<vorsatz>_ok"). Cancel, Escape or a tap beside the card rejects it.
+struct EingabeDialog
+{
+    QDialog* dialog = nullptr;
+    QVBoxLayout* inhalt = nullptr;
+    QPushButton* ok = nullptr;
+};
+EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
+
+// Puts `neu` in the place of `alt` in `layout` (or appends it when `alt` is null) and deletes
+// `alt` later: the replaced content may hold the button whose handler runs this.
+void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
+
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);
+// Gives `feld` a column layout that starts with the label; the caller adds the input below it.
+QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung);
 
 } // namespace kwx

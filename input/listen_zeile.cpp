@@ -2,6 +2,7 @@
 
 #include "shell/app_thema.h"
 #include "shell/farben.h"
+#include "shell/hilfe.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,10 +22,9 @@ ListenZeile::ListenZeile(Teile teile, std::function<void()> beiTippen, QWidget* 
     zeile->setContentsMargins(16 + teile.einzug, 10, 16, 10);
     zeile->setSpacing(14);
     if (teile.symbol)
-        zeile->addWidget(
-            new EingabeSymbolAnzeige(*teile.symbol,
-                                     teile.symbolFarbe.isValid() ? teile.symbolFarbe : farbe::grau, 22),
-            0, Qt::AlignVCenter);
+        zeile->addWidget(new SymbolAnzeige(*teile.symbol,
+                                           teile.symbolFarbe.isValid() ? teile.symbolFarbe : farbe::grau, 22),
+                         0, Qt::AlignVCenter);
     auto* mitte = new QVBoxLayout;
     mitte->setSpacing(2);
     mitte->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +58,21 @@ QLabel* ListenZeile::fetterTitel(const QString& text, const QColor& farbe)
     l->setFont(themaSchrift(15, QFont::Bold));
     l->setStyleSheet(QStringLiteral("color: %1;").arg((farbe.isValid() ? farbe : farbe::dunkelblau).name()));
     return l;
+}
+
+QWidget* ListenZeile::titelMitHilfe(const Kontext& kontext, const std::string& titel,
+                                    std::vector<std::string> hilfeSchluessel)
+{
+    auto* w = new QWidget;
+    auto* zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(4);
+    QLabel* text = fetterTitel(QString::fromStdString(titel));
+    text->setWordWrap(false);
+    zeile->addWidget(text);
+    zeile->addWidget(new HilfeKnopf(kontext, titel, std::move(hilfeSchluessel)));
+    zeile->addStretch(1);
+    return w;
 }
 
 QLabel* ListenZeile::betragsText(const QString& text)

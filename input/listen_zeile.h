@@ -1,11 +1,14 @@
 #pragma once
 
-#include "input/eingabe_symbole.h"
+#include "core/qt/kontext.h"
+#include "core/qt/symbole.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 
@@ -19,7 +22,7 @@ class ListenZeile : public QWidget
   public:
     struct Teile
     {
-        std::optional<EingabeSymbol> symbol;
+        std::optional<Symbol> symbol;
         QColor symbolFarbe;
         QWidget* titel = nullptr;
         QString untertitel;
@@ -33,6 +36,9 @@ class ListenZeile : public QWidget
     QLabel* untertitel() const { return untertitel_; }
     // The title as a bold label in dark blue (or in `farbe`).
     static QLabel* fetterTitel(const QString& text, const QColor& farbe = QColor());
+    // A title row: the bold text in one line, then a help button with the same title.
+    static QWidget* titelMitHilfe(const Kontext& kontext, const std::string& titel,
+                                  std::vector<std::string> hilfeSchluessel);
     // A bold amount at the row's end.
     static QLabel* betragsText(const QString& text);
 

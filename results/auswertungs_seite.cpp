@@ -46,7 +46,7 @@ QWidget* verweisKarte(PlanSeite seite, const OeffneSeite& oeffneSeite)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(text(planSeitenLabel(seite), 15, QFont::DemiBold, farbe::dunkelblau), 1);
     auto* pfeil = new QLabel;
-    pfeil->setPixmap(ansichtsIcon(AnsichtsSymbol::pfeilRechts, farbe::grau, 20).pixmap(20, 20));
+    pfeil->setPixmap(symbolIcon(Symbol::chevronRechts, farbe::grau, 20).pixmap(20, 20));
     l->addWidget(pfeil);
     auto* karte = new Karte(zeile, [oeffneSeite, seite] {
         if (oeffneSeite) oeffneSeite(seite);

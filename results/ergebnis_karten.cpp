@@ -145,7 +145,7 @@ void DscrHerleitung::zeige()
     const bool offen = zustand_->offen;
     knopf_->setText(QString::fromStdString(offen ? uebersetze("Berechnung ausblenden")
                                                  : uebersetze("Berechnung anzeigen")));
-    knopf_->setIcon(symbolIcon(offen ? Symbol::mehr : Symbol::mehr, farbe::blau, 18));
+    knopf_->setIcon(symbolIcon(offen ? Symbol::zuklappen : Symbol::aufklappen, farbe::blau, 18));
     tafel_->setVisible(offen);
 }
 

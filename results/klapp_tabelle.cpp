@@ -1,13 +1,13 @@
 #include "results/klapp_tabelle.h"
 
 #include "core/formatierung.h"
+#include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,29 +42,6 @@ QFont schrift(double pixel, bool fett)
 ZeilenStil stilFuer(const SichtbareZeile& z)
 {
     return z.tiefe > 0 ? detailStil : tabellenZeilenStil(z.eintrag->art);
-}
-
-// Chevron pointing down (open) or right (closed), centred in `feld`.
-void malePfeil(QPainter& p, const QRectF& feld, bool offen)
-{
-    const QPointF m = feld.center();
-    const double a = feld.width() * 0.22;
-    QPainterPath pfad;
-    if (offen) {
-        pfad.moveTo(m.x() - a, m.y() - a / 2);
-        pfad.lineTo(m.x(), m.y() + a / 2);
-        pfad.lineTo(m.x() + a, m.y() - a / 2);
-    } else {
-        pfad.moveTo(m.x() - a / 2, m.y() - a);
-        pfad.lineTo(m.x() + a / 2, m.y());
-        pfad.lineTo(m.x() - a / 2, m.y() + a);
-    }
-    QPen pen(pfeilFarbe, 2.0);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(pfad);
 }
 
 // At most two lines, the second cut with an ellipsis.
@@ -139,7 +116,8 @@ class ZeilenZelle : public QAbstractButton
         double x = einzug_;
         if (hatKinder_) {
             const double px = davor_ ? x - pfeil_ - 4 : x;
-            malePfeil(p, QRectF(px, (height() - pfeil_) / 2.0, pfeil_, pfeil_), isChecked());
+            maleSymbol(p, isChecked() ? Symbol::aufklappen : Symbol::chevronRechts,
+                       QRectF(px, (height() - pfeil_) / 2.0, pfeil_, pfeil_), pfeilFarbe);
             if (!davor_) x += pfeil_ + 4;
         }
         p.setFont(schrift(stil_.pixel, stil_.fett));

@@ -54,7 +54,7 @@ StufenDarstellung stufenDarstellung(Stufe stufe)
 {
     switch (stufe) {
     case Stufe::kritisch:
-        return {QColor(0xFD, 0xE7, 0xE5), QColor(0xB3, 0x26, 0x1E), Symbol::warnung, uebersetze("Kritisch")};
+        return {QColor(0xFD, 0xE7, 0xE5), QColor(0xB3, 0x26, 0x1E), Symbol::fehler, uebersetze("Kritisch")};
     case Stufe::pruefen:
         return {QColor(0xFF, 0xF1, 0xDB), QColor(0x7A, 0x4A, 0x00), Symbol::warnung, uebersetze("Prüfen")};
     case Stufe::hinweis:
@@ -96,7 +96,7 @@ HinweisZeile::HinweisZeile(const Hinweis& befund, bool geprueft, std::function<v
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(12, 10, 8, 10);
     l->setSpacing(10);
-    l->addWidget(new SymbolAnzeige(geprueft ? Symbol::haken : d.symbol, vorne, 20), 0, Qt::AlignTop);
+    l->addWidget(new SymbolAnzeige(geprueft ? Symbol::hakenKreis : d.symbol, vorne, 20), 0, Qt::AlignTop);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(2);
     texte->addWidget(text(befund.titel, 14, QFont::DemiBold, vorne));
@@ -104,7 +104,7 @@ HinweisZeile::HinweisZeile(const Hinweis& befund, bool geprueft, std::function<v
     l->addLayout(texte, 1);
     auto* knopf = textKnopf(geprueft ? uebersetze("Häkchen entfernen") : uebersetze("Als geprüft markieren"),
                             QStringLiteral("haken_knopf"));
-    knopf->setIcon(symbolIcon(geprueft ? Symbol::zurueck : Symbol::haken, farbe::grau, 20));
+    knopf->setIcon(symbolIcon(geprueft ? Symbol::rueckgaengig : Symbol::haken, farbe::grau, 20));
     knopf->setStyleSheet(knopf->styleSheet().replace(farbe::blau.name(), farbe::grau.name()));
     l->addWidget(knopf, 0, Qt::AlignVCenter);
     QObject::connect(knopf, &QPushButton::clicked, this,
@@ -138,7 +138,7 @@ void HinweisListe::baue()
 
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(0);
-    kopf->addWidget(new SymbolAnzeige(Symbol::haken, farbe::dunkelblau, 20));
+    kopf->addWidget(new SymbolAnzeige(Symbol::checkliste, farbe::dunkelblau, 20));
     kopf->addSpacing(8);
     auto* titel = text(uebersetze("Plausibilitätsprüfung"), 15, QFont::DemiBold, farbe::dunkelblau);
     kopf->addWidget(titel, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/adressen.h"
+
 #include <string_view>
 
 namespace kwx {
@@ -8,8 +10,6 @@ namespace kwx {
 
 // The documentation site; the manual and the tutorial lie directly under it.
 inline constexpr std::string_view dokuBasisAdresse = "https://doku.kwx-zentavo.example/doku/";
-// The maker's web site, opened by the logo.
-inline constexpr std::string_view herstellerAdresse = "https://www.orvanta.example/";
 // The tax authority's page of depreciation tables, opened by the investments page.
 inline constexpr std::string_view afaTabellenAdresse = "https://www.kwx-zentavo.example/links/afa-tabellen";
 

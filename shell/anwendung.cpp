@@ -5,6 +5,7 @@
 #include "core/qt/bildschirm_element.h"
 #include "core/sprach_zustand.h"
 #include "shell/app_thema.h"
+#include "shell/qt_uebersetzung.h"
 #include "shell/start_aufgaben.h"
 #include "shell/start_seite.h"
 
@@ -75,6 +76,7 @@ void Anwendung::baueRahmen()
     rahmen->setPalette(appThema().palette);
     const QLocale schema = gebietsSchema(rahmenSprache_);
     QLocale::setDefault(schema);
+    setzeQtUebersetzung(rahmenSprache_);
     rahmen->setLocale(schema);
     auto* spalte = new QVBoxLayout(rahmen);
     spalte->setContentsMargins(0, 0, 0, 0);

@@ -73,12 +73,31 @@ QString baueStilBlatt()
                " padding: 8px 12px; font-size: 15px; min-height: 22px; }"
                "QComboBox:focus { border: 2px solid %1; padding: 7px 11px; }"
                "QComboBox::drop-down { border: none; width: 28px; }"
+               // A plain list below the box instead of the style's menu over it: the menu drew the
+               // chosen entry as an empty white bar and scrolled with arrows.
+               "QComboBox { combobox-popup: 0; }"
+               "QComboBox QAbstractItemView { background: white; color: %6; border: 1px solid %3;"
+               " border-radius: 8px; padding: 4px; outline: none; font-size: 15px; }"
+               "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 8px; border-radius: 6px; }"
+               "QComboBox QAbstractItemView::item:hover { background: #F0F6FB; color: %6; }"
+               "QComboBox QAbstractItemView::item:selected { background: #E2EEF8; color: %2; }"
+               // Slim scrollbars without arrows, also inside drop-down lists.
+               "QScrollBar:vertical { background: transparent; width: 12px; margin: 2px; }"
+               "QScrollBar:horizontal { background: transparent; height: 12px; margin: 2px; }"
+               "QScrollBar::handle:vertical { background: rgba(23, 64, 109, 60); border-radius: 4px;"
+               " min-height: 32px; }"
+               "QScrollBar::handle:horizontal { background: rgba(23, 64, 109, 60); border-radius: 4px;"
+               " min-width: 32px; }"
+               "QScrollBar::handle:hover { background: rgba(23, 64, 109, 110); }"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
                "QWidget[kwxRolle=\"titelleiste\"] { background: %2; }"
                "QWidget[kwxRolle=\"titelleiste\"] QLabel { color: white; background: transparent; }"
                "QToolTip { background: %2; color: white; border: none; padding: 6px 8px; }"
                "QScrollArea { background: transparent; border: none; }"
                "QScrollArea > QWidget > QWidget { background: transparent; }")
-        .arg(blau, dunkelblau, rand, hex(farbe::blau.darker(110)), hex(farbe::blau.darker(125)));
+        .arg(blau, dunkelblau, rand, hex(farbe::blau.darker(110)), hex(farbe::blau.darker(125)),
+             hex(farbe::dunkelblau.darker(135)));
 }
 
 void gibRolle(QPushButton* knopf, const char* rolle)

@@ -15,6 +15,7 @@
 #include "shell/oeffne_extern.h"
 #include "shell/symbole.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -207,17 +208,26 @@ DokumentLinks::DokumentLinks(const Kontext& kontext, QWidget* eltern) : QWidget(
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto knopf = [&](Symbol symbol, const std::string& text, const char* schluessel,
                      std::string (*adresse)()) {
-        // The blank keeps the label off the icon.
-        auto* k = new QPushButton(symbolIcon(symbol, farbe::blau, 20), QStringLiteral(" ") + q(text), this);
+        auto* k = new QPushButton(q(text), this);
+        setzeKnopfSymbol(k, symbol, farbe::blau, 20);
         k->setObjectName(QString::fromLatin1(schluessel));
-        k->setIconSize(QSize(20, 20));
         k->setCursor(Qt::PointingHandCursor);
         k->setFont(themaSchrift(14, QFont::DemiBold));
         k->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %2;"
                                         " border-radius: 12px; padding: 8px 14px; }"
                                         "QPushButton:hover { background: #F0F6FB; }")
                              .arg(farbe::dunkelblau.name(), farbe::kartenRand.name()));
-        connect(k, &QPushButton::clicked, this, [kontext, adresse] { oeffneDokument(kontext, adresse()); });
+        connect(k, &QPushButton::clicked, this, [this, kontext, adresse] {
+            const Kontext k = kontext;
+            const std::string ziel = adresse();
+            // Inside a sheet (the help sheet) the viewer would open underneath it: close the sheet.
+            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+                if (auto* blatt = qobject_cast<QDialog*>(w)) {
+                    blatt->reject();
+                    break;
+                }
+            oeffneDokument(k, ziel);
+        });
         return k;
     };
     handbuch_ = knopf(Symbol::buch, uebersetze("Handbuch (PDF)"), "link_handbuch", &handbuchAdresse);

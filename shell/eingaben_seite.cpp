@@ -55,7 +55,7 @@ QWidget* baueKarte(const Eintrag& e, const OeffneSeite& oeffneSeite)
     wert->setWordWrap(false);
     zeile->addWidget(wert, 0, Qt::AlignVCenter);
     auto* pfeil = new QLabel;
-    pfeil->setPixmap(ansichtsIcon(AnsichtsSymbol::pfeilRechts, farbe::grau, 20).pixmap(20, 20));
+    pfeil->setPixmap(symbolIcon(Symbol::chevronRechts, farbe::grau, 20).pixmap(20, 20));
     zeile->addWidget(pfeil, 0, Qt::AlignVCenter);
     const PlanSeite ziel = e.ziel;
     auto* karte = new Karte(inhalt, [oeffneSeite, ziel] {

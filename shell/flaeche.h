@@ -18,6 +18,7 @@ class Flaeche : public QWidget
     void setzeSchleier(int alpha);
 
     const QColor& fuellung() const { return fuellung_; }
+    const QColor& rand() const { return rand_; }
     double radius() const { return radius_; }
 
   protected:

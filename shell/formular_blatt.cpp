@@ -21,6 +21,7 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
     QVBoxLayout* spalte = blatt->spalte();
 
     auto* titelText = new QLabel(QString::fromStdString(titel));
+    titelText->setTextFormat(Qt::PlainText); // may name a position the user typed
     titelText->setObjectName(QStringLiteral("blatt_titel"));
     titelText->setWordWrap(true);
     titelText->setFont(themaSchrift(18, QFont::Bold));
@@ -32,6 +33,7 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
     hinweisAbstand->setFixedHeight(10);
     auto* hinweisText = new QLabel;
     hinweisText->setObjectName(QStringLiteral("blatt_hinweis"));
+    hinweisText->setTextFormat(Qt::PlainText);
     hinweisText->setWordWrap(true);
     hinweisText->setFont(themaSchrift(14));
     hinweisText->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelorange.name()));

@@ -151,6 +151,7 @@ void zeigeHilfe(const Kontext& kontext, const std::string& titel, const std::vec
     blatt->setObjectName(QStringLiteral("hilfe_blatt"));
     QVBoxLayout* spalte = blatt->spalte();
     auto* kopf = new QLabel(QString::fromStdString(titel));
+    kopf->setTextFormat(Qt::PlainText);
     kopf->setObjectName(QStringLiteral("hilfe_titel"));
     kopf->setWordWrap(true);
     kopf->setFont(themaSchrift(18, QFont::Bold));

@@ -23,82 +23,6 @@ namespace kwx {
 
 namespace {
 
-// Glyphs of the menu that the shell's symbol set lacks, on the same 24 x 24 grid.
-enum class MenueGlyphe { symbol, pdf, hammer, extern_ };
-
-class MenueSymbol : public QWidget
-{
-  public:
-    MenueSymbol(MenueGlyphe glyphe, Symbol symbol, int groesse) : glyphe_(glyphe), symbol_(symbol)
-    {
-        setFixedSize(groesse, groesse);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter m(this);
-        m.setRenderHint(QPainter::Antialiasing);
-        if (glyphe_ == MenueGlyphe::symbol) {
-            maleSymbol(m, symbol_, QRectF(rect()), farbe::blau);
-            return;
-        }
-        m.scale(width() / 24.0, height() / 24.0);
-        m.setPen(QPen(farbe::blau, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m.setBrush(Qt::NoBrush);
-        switch (glyphe_) {
-        case MenueGlyphe::pdf: {
-            QPainterPath blatt;
-            blatt.moveTo(6, 2.5);
-            blatt.lineTo(14, 2.5);
-            blatt.lineTo(19, 7.5);
-            blatt.lineTo(19, 21.5);
-            blatt.lineTo(6, 21.5);
-            blatt.closeSubpath();
-            m.drawPath(blatt);
-            m.drawLine(QPointF(14, 2.5), QPointF(14, 7.5));
-            m.drawLine(QPointF(14, 7.5), QPointF(19, 7.5));
-            QFont schrift = font();
-            schrift.setPixelSize(6);
-            schrift.setBold(true);
-            m.setFont(schrift);
-            m.drawText(QRectF(6, 11, 13, 8), Qt::AlignCenter, QStringLiteral("PDF"));
-            break;
-        }
-        case MenueGlyphe::hammer: {
-            m.save();
-            m.translate(12, 12);
-            m.rotate(-45);
-            m.setBrush(farbe::blau);
-            m.drawRoundedRect(QRectF(-7, -8.5, 14, 6), 1.5, 1.5);
-            m.restore();
-            m.drawLine(QPointF(12.5, 10.5), QPointF(20, 18));
-            m.drawLine(QPointF(3, 21), QPointF(12, 21));
-            break;
-        }
-        case MenueGlyphe::extern_: {
-            QPainterPath kasten;
-            kasten.moveTo(11, 4);
-            kasten.lineTo(4, 4);
-            kasten.lineTo(4, 20);
-            kasten.lineTo(20, 20);
-            kasten.lineTo(20, 13);
-            m.drawPath(kasten);
-            m.drawLine(QPointF(13, 4), QPointF(20, 4));
-            m.drawLine(QPointF(20, 4), QPointF(20, 11));
-            m.drawLine(QPointF(20, 4), QPointF(10, 14));
-            break;
-        }
-        case MenueGlyphe::symbol:
-            break;
-        }
-    }
-
-  private:
-    MenueGlyphe glyphe_;
-    Symbol symbol_;
-};
-
 // One tappable row of the menu.
 class MenueEintrag : public QWidget
 {
@@ -131,7 +55,7 @@ class MenueEintrag : public QWidget
         }
         zeile->addLayout(texte, 1);
         if (extern_)
-            zeile->addWidget(new MenueSymbol(MenueGlyphe::extern_, Symbol::info, 18), 0, Qt::AlignVCenter);
+            zeile->addWidget(new SymbolAnzeige(Symbol::extern_, farbe::blau, 18), 0, Qt::AlignVCenter);
     }
 
     void tippe()
@@ -174,7 +98,6 @@ HilfeMenue::HilfeMenue(QWidget* fenster) : UntenBlatt(fenster, 0.85, 16)
     QVBoxLayout* spalte = this->spalte();
     struct Eintrag
     {
-        MenueGlyphe glyphe;
         Symbol symbol;
         std::string label;
         std::string zweiteZeile;
@@ -183,40 +106,21 @@ HilfeMenue::HilfeMenue(QWidget* fenster) : UntenBlatt(fenster, 0.85, 16)
         HilfeMenueErgebnis ergebnis;
     };
     const Eintrag eintraege[] = {
-        {MenueGlyphe::symbol,
-         Symbol::buch,
-         uebersetze("Anleitung"),
-         {},
-         false,
-         "info_anleitung",
-         InfoTeil::anleitung},
-        {MenueGlyphe::pdf,
-         Symbol::info,
-         uebersetze("Handbuch (PDF)"),
-         {},
-         true,
-         "info_handbuch",
-         std::string("handbuch")},
-        {MenueGlyphe::symbol,
-         Symbol::schule,
-         uebersetze("Tutorial (PDF)"),
-         {},
-         true,
-         "info_tutorial",
-         std::string("tutorial")},
-        {MenueGlyphe::hammer,
-         Symbol::info,
+        {Symbol::buch, uebersetze("Anleitung"), {}, false, "info_anleitung", InfoTeil::anleitung},
+        {Symbol::pdf, uebersetze("Handbuch (PDF)"), {}, true, "info_handbuch", std::string("handbuch")},
+        {Symbol::schule, uebersetze("Tutorial (PDF)"), {}, true, "info_tutorial", std::string("tutorial")},
+        {Symbol::hammer,
          uebersetze("Nutzungsbedingungen und Haftungsausschluss"),
          {},
          false,
          "info_bedingungen",
          InfoTeil::bedingungen},
-        {MenueGlyphe::symbol, Symbol::info, uebersetze("Über diese App"),
-         uebersetze("Version, Herausgeber, Open-Source-Lizenzen"), false, "info_ueber", std::string("ueber")},
+        {Symbol::info, uebersetze("Über diese App"), uebersetze("Version, Herausgeber, Open-Source-Lizenzen"),
+         false, "info_ueber", std::string("ueber")},
     };
     for (const Eintrag& e : eintraege) {
         const HilfeMenueErgebnis ergebnis = e.ergebnis;
-        auto* zeile = new MenueEintrag(new MenueSymbol(e.glyphe, e.symbol, 24), e.label, e.zweiteZeile,
+        auto* zeile = new MenueEintrag(new SymbolAnzeige(e.symbol, farbe::blau, 24), e.label, e.zweiteZeile,
                                        e.extern_, [this, ergebnis] { waehle(ergebnis); });
         zeile->setObjectName(QString::fromLatin1(e.schluessel));
         spalte->addWidget(zeile);

@@ -21,6 +21,7 @@ HinweisBox::HinweisBox(const std::string& text, bool warnung, const QString& sch
     zeile->addWidget(new SymbolAnzeige(warnung ? Symbol::warnung : Symbol::haken, vorne, 20), 0,
                      Qt::AlignVCenter);
     auto* label = new QLabel(QString::fromStdString(text));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("hinweis_text"));
     label->setWordWrap(true);
     label->setFont(themaSchrift(14));

@@ -76,6 +76,19 @@ void Karte::keyPressEvent(QKeyEvent* ereignis)
     Flaeche::keyPressEvent(ereignis);
 }
 
+void Karte::focusInEvent(QFocusEvent* ereignis)
+{
+    // Reached with Tab: a ring in the seed colour shows where Return and Space act.
+    if (beiTippen_) setzeRand(farbe::blau, 2.0);
+    Flaeche::focusInEvent(ereignis);
+}
+
+void Karte::focusOutEvent(QFocusEvent* ereignis)
+{
+    if (beiTippen_) setzeRand(farbe::kartenRand, 1.0);
+    Flaeche::focusOutEvent(ereignis);
+}
+
 KartenAbschnitt::KartenAbschnitt(const Kontext& kontext, const std::string& titel,
                                  const std::vector<QWidget*>& inhalt,
                                  std::vector<std::string> hilfeSchluessel, QWidget* eltern)
@@ -114,6 +127,8 @@ KennzahlKachel::KennzahlKachel(const std::string& beschriftung, const std::strin
     unten->setWordWrap(true); // a value with its month must not be cut in a narrow tile
     unten->setFont(themaSchrift(18, QFont::Bold));
     unten->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelblau.name()));
+    for (QLabel* text : {oben, unten})
+        text->setTextFormat(Qt::PlainText);
     auto* l = static_cast<QVBoxLayout*>(layout());
     l->addWidget(oben);
     l->addSpacing(4);

@@ -153,9 +153,8 @@ const std::vector<OpenSourceKomponente>& openSourceKomponenten()
         {"libzip", "BSD-3-Clause", "1999-2020 Dieter Baron, Thomas Klausner"},
         {"zlib", "Zlib", "1995-2022 Jean-loup Gailly, Mark Adler"},
         {"pugixml", "MIT", "2006-2022 Arseny Kapoulkine"},
-        // The bundled Liberation 1.x fonts are GPL-2.0 with Red Hat's font exception (not yet the OFL
-        // of 2.x).
-        {"Liberation Sans", "GPL-2.0-only WITH Font-exception-2.0", "2007 Red Hat, Inc."},
+        // The bundled Liberation 2.x fonts (Debian's fonts-liberation2).
+        {"Liberation Sans", "SIL Open Font License 1.1", "2010 Google Corporation, 2012 Red Hat, Inc."},
     };
     return komponenten;
 }

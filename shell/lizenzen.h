@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/asset_ordner.h"
 #include "core/qt/kontext.h"
 
 #include <QWidget>
@@ -46,6 +47,12 @@ void registriereSchriftlizenz(const std::filesystem::path& assetOrdner);
 
 // The rights line of the about page and the licence list: "© <current year> <publisher>".
 std::string rechteZeile();
+
+// A packaged asset ("assets/logo.png") in the asset folder; the older spelling of assetDatei.
+inline std::filesystem::path programmAsset(std::string_view assetPfad)
+{
+    return assetDatei(assetPfad);
+}
 
 // The licence list page: program name, version, logo and rights line above the registered
 // packages; choosing a package shows its licence text. The back button closes the page.

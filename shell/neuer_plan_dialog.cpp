@@ -12,6 +12,7 @@
 #include "shell/app_thema.h"
 #include "shell/farben.h"
 #include "shell/karte.h"
+#include "shell/rad_nur_mit_fokus.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/symbole.h"
 
@@ -59,9 +60,10 @@ QWidget* mitBeschriftung(const std::string& text, QWidget* feld)
 
 QComboBox* auswahl(const char* schluessel)
 {
-    auto* box = new QComboBox;
+    auto* box = mitRadNurMitFokus(new QComboBox);
     box->setObjectName(QString::fromLatin1(schluessel));
     box->setMinimumHeight(40);
+    box->setMaxVisibleItems(12); // all months and durations without scrolling
     return box;
 }
 
@@ -333,9 +335,10 @@ void EinrichtungsDialog::legeAn()
         if (selbst)
             zeigeMeldung(
                 kontext_,
-                uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der "
-                           "Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen verloren. "
-                           "Bitte sichere den Plan jetzt als Datei."));
+                uebersetze(
+                    "Der Plan konnte auf diesem Computer nicht gespeichert werden, zum Beispiel weil der "
+                    "Speicherplatz voll ist. Ungesicherte Änderungen gehen beim Schließen des Programms "
+                    "verloren. Bitte sichere den Plan jetzt als Datei."));
     } catch (...) {
         // An unreadable template: no plan and no message; the page stays open.
     }

@@ -20,6 +20,7 @@
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
 #include "shell/szenario_hinweis_leiste.h"
+#include "shell/zeilen_text.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -164,8 +165,11 @@ QWidget* baueSeitenNavigation(PlanSeite aktuelle, const OeffneSeite& oeffneSeite
     rolle->setWidgetResizable(true);
     rolle->setFrameShape(QFrame::NoFrame);
     rolle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolle->setStyleSheet(QStringLiteral("QScrollArea, #navigation_inhalt { background: %1; }")
-                             .arg(navigationsHintergrund.name()));
+    rolle->setStyleSheet(
+        QStringLiteral("QScrollArea, #navigation_inhalt { background: %1; }"
+                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 60); }"
+                       "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 110); }")
+            .arg(navigationsHintergrund.name()));
     auto* inhalt = new QWidget;
     inhalt->setObjectName(QStringLiteral("navigation_inhalt"));
     auto* spalte = new QVBoxLayout(inhalt);
@@ -190,7 +194,7 @@ QWidget* baueSeitenNavigation(PlanSeite aktuelle, const OeffneSeite& oeffneSeite
     auto* alle = new QToolButton;
     alle->setObjectName(QStringLiteral("alle_plaene"));
     alle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    alle->setIcon(ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white, 18));
+    alle->setIcon(symbolIcon(Symbol::zurueck, Qt::white, 18));
     alle->setIconSize(QSize(18, 18));
     alle->setText(q(uebersetze("Alle Pläne")));
     alle->setCursor(Qt::PointingHandCursor);
@@ -454,9 +458,8 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     zeile->setSpacing(4);
     if (!breit) {
         const bool inGruppe = liegtInGruppe(aktuelleSeite_);
-        auto* zurueckKnopf =
-            titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
-                       ansichtsIcon(AnsichtsSymbol::zurueck, Qt::white), uebersetze("Zurück"));
+        auto* zurueckKnopf = titelKnopf(inGruppe ? "zurueck_knopf" : "ansicht_verlassen",
+                                        symbolIcon(Symbol::zurueck, Qt::white), uebersetze("Zurück"));
         const PlanSeite gruppe = bereichDerSeite(aktuelleSeite_);
         connect(zurueckKnopf, &QToolButton::clicked, this, [this, inGruppe, gruppe] {
             ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [&] {
@@ -473,29 +476,25 @@ QWidget* PlanAnsicht::baueTitelLeiste(const std::string& planName, bool breit)
     auto* titel = new QVBoxLayout;
     titel->setSpacing(0);
     titel->addStretch(1);
-    auto* name = new QLabel(q(planName));
+    // Plain text cut with an ellipsis: the plan name comes from the plan file and can be long.
+    auto* name = new ZeilenText(planName, themaSchrift(12), titelHell, ZeilenText::Art::abschneiden);
     name->setObjectName(QStringLiteral("titel_plan"));
-    name->setFont(themaSchrift(12));
-    name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(titelHell.name()));
-    auto* seite = new QLabel(q(planSeitenLabel(aktuelleSeite_)));
+    auto* seite = new ZeilenText(planSeitenLabel(aktuelleSeite_), themaSchrift(20, QFont::Bold), Qt::white,
+                                 ZeilenText::Art::abschneiden);
     seite->setObjectName(QStringLiteral("titel_seite"));
-    seite->setFont(themaSchrift(20, QFont::Bold));
-    seite->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    for (QLabel* l : {name, seite})
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titel->addWidget(name);
     titel->addWidget(seite);
     titel->addStretch(1);
     zeile->addLayout(titel, 1);
 
     PlanSpeicher& speicher = planSpeicherVon(kontext());
-    auto* zurueckNehmen = titelKnopf("rueckgaengig", ansichtsIcon(AnsichtsSymbol::rueckgaengig, Qt::white),
-                                     uebersetze("Rückgängig"));
+    auto* zurueckNehmen =
+        titelKnopf("rueckgaengig", symbolIcon(Symbol::rueckgaengig, Qt::white), uebersetze("Rückgängig"));
     zurueckNehmen->setEnabled(speicher.kannRueckgaengig(planId_));
     connect(zurueckNehmen, &QToolButton::clicked, this, [this] {
         ohneAbbruch("Rückgängig fehlgeschlagen", [this] { rueckgaengigOderWiederherstellen(true); });
     });
-    auto* wieder = titelKnopf("wiederherstellen", ansichtsIcon(AnsichtsSymbol::wiederherstellen, Qt::white),
+    auto* wieder = titelKnopf("wiederherstellen", symbolIcon(Symbol::wiederherstellen, Qt::white),
                               uebersetze("Wiederherstellen"));
     wieder->setEnabled(speicher.kannWiederherstellen(planId_));
     connect(wieder, &QToolButton::clicked, this, [this] {
@@ -563,6 +562,11 @@ QWidget* PlanAnsicht::baue()
                 if (auto* rolle = alt->findChild<QScrollArea*>())
                     rollStand = rolle->verticalScrollBar()->value();
 
+    // The side navigation keeps its place on every rebuild, page switches included.
+    std::optional<int> navigationsStand;
+    for (auto* alt : findChildren<QScrollArea*>(QStringLiteral("seiten_navigation")))
+        if (!alt->isHidden()) navigationsStand = alt->verticalScrollBar()->value();
+
     const PlanPtr plan = speicher.planMitId(planId_);
     if (!plan) {
         gebauteSeite_.reset();
@@ -604,9 +608,17 @@ QWidget* PlanAnsicht::baue()
         auto* zeile = new QHBoxLayout(ganz);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(0);
-        zeile->addWidget(baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
+        QWidget* navigation = baueSeitenNavigation(aktuelleSeite_, oeffne, [selbst] {
             if (selbst) ohneAbbruch("Planansicht: Aktion fehlgeschlagen", [&] { selbst->schliesse(); });
-        }));
+        });
+        zeile->addWidget(navigation);
+        if (navigationsStand) {
+            QPointer<QScrollArea> neu(static_cast<QScrollArea*>(navigation));
+            const int stand = *navigationsStand;
+            QTimer::singleShot(0, this, [neu, stand] {
+                if (neu) neu->verticalScrollBar()->setValue(stand);
+            });
+        }
         auto* rechts = new QVBoxLayout;
         rechts->setSpacing(0);
         rechts->addWidget(baueTitelLeiste(angezeigterPlanName(*plan), true));

@@ -156,7 +156,7 @@ DateiLadenDienste standardDateiLadenDienste(const Kontext& kontext)
                               const std::optional<std::string>& startOrdner) -> std::optional<std::string> {
         const QString pfad =
             QFileDialog::getOpenFileName(fenster.data(), QString::fromStdString(titel),
-                                         startOrdner ? QString::fromStdString(*startOrdner) : QString());
+                                         QString::fromStdString(dialogStartOrdner(startOrdner)));
         if (pfad.isEmpty()) return std::nullopt;
         return pfad.toStdString();
     };

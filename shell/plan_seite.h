@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/qt/symbole.h"
+
 #include <QColor>
 #include <QIcon>
 
@@ -62,11 +64,8 @@ inline bool liegtInGruppe(PlanSeite seite)
 // Whether the page computes with the active what-if settings (the plan's what-if variant).
 bool nutztWasWaereWenn(PlanSeite seite);
 
-// The page's icon, drawn in `farbe`.
+// The page's glyph in the icon set, and its icon drawn in `farbe`.
+Symbol planSeitenSymbol(PlanSeite seite);
 QIcon planSeitenIcon(PlanSeite seite, const QColor& farbe, int groesse = 18);
-
-// Further glyphs of the plan view's title bar.
-enum class AnsichtsSymbol { rueckgaengig, wiederherstellen, zurueck, pfeilRechts };
-QIcon ansichtsIcon(AnsichtsSymbol symbol, const QColor& farbe, int groesse = 24);
 
 } // namespace kwx

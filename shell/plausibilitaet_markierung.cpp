@@ -16,7 +16,8 @@ void setzePlausibilitaetGeprueft(const Kontext& kontext, const Plan& plan, const
     std::set<std::string> aktuelle;
     for (const Hinweis& h : pruefePlan(plan))
         aktuelle.insert(h.schluessel);
-    if (const PlanPtr gespeichert = speicher.planMitId(plan.planId()); gespeichert && gespeichert.get() != &plan)
+    if (const PlanPtr gespeichert = speicher.planMitId(plan.planId());
+        gespeichert && gespeichert.get() != &plan)
         for (const Hinweis& h : pruefePlan(*gespeichert))
             aktuelle.insert(h.schluessel);
     speicher.aktualisierePlan(plan.planId(), [&](Json& dokument) {

@@ -17,7 +17,7 @@ SegmentAuswahl::SegmentAuswahl(const std::vector<std::string>& beschriftungen, i
 {
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(0);
+    zeile->setSpacing(6);
     auto* gruppe = new QButtonGroup(this);
     gruppe->setExclusive(true);
     const int n = static_cast<int>(beschriftungen.size());
@@ -29,16 +29,13 @@ SegmentAuswahl::SegmentAuswahl(const std::vector<std::string>& beschriftungen, i
         k->setChecked(i == gewaehlt_);
         k->setCursor(Qt::PointingHandCursor);
         k->setFont(themaSchrift(14, QFont::DemiBold));
-        const QString ecken =
-            QStringLiteral("border-top-left-radius: %1px; border-bottom-left-radius: %1px;"
-                           "border-top-right-radius: %2px; border-bottom-right-radius: %2px;")
-                .arg(i == 0 ? 18 : 0)
-                .arg(i == n - 1 ? 18 : 0);
+        k->setFixedHeight(36);
         k->setStyleSheet(
-            QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #B7C6D2;"
-                           " padding: 8px 14px; %3 }"
-                           "QPushButton:checked { background: %2; color: white; border-color: %2; }")
-                .arg(farbe::dunkelblau.name(), farbe::blau.name(), ecken));
+            QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 0 14px; color: %1;"
+                           " background: #E8F1F9; }"
+                           "QPushButton:hover { background: #D6E7F5; }"
+                           "QPushButton:checked { background: %2; color: white; }")
+                .arg(farbe::dunkelblau.name(), farbe::blau.name()));
         gruppe->addButton(k, i);
         zeile->addWidget(k, 1);
         segmente_.push_back(k);

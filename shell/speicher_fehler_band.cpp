@@ -44,10 +44,10 @@ QWidget* SpeicherFehlerBand::baue()
     auto* titel = new QLabel(QString::fromStdString(uebersetze("Nicht gespeichert")));
     titel->setFont(themaSchrift(15, QFont::Bold));
     titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelrot.name()));
-    auto* text = new QLabel(QString::fromStdString(
-        uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der "
-                   "Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen verloren. Bitte "
-                   "sichere den Plan jetzt als Datei.")));
+    auto* text = new QLabel(QString::fromStdString(uebersetze(
+        "Der Plan konnte auf diesem Computer nicht gespeichert werden, zum Beispiel weil der "
+        "Speicherplatz voll ist. Ungesicherte Änderungen gehen beim Schließen des Programms verloren. "
+        "Bitte sichere den Plan jetzt als Datei.")));
     text->setWordWrap(true);
     text->setFont(themaSchrift(14));
     text->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelrot.name()));

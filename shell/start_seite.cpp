@@ -30,6 +30,7 @@
 #include "shell/speicher_fehler_band.h"
 #include "shell/symbole.h"
 #include "shell/text_bausteine.h"
+#include "shell/zeilen_text.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -47,97 +48,6 @@
 namespace kwx {
 
 namespace {
-
-enum class StartSymbol { plus, datei, sprache, tabelle };
-
-// The home page's own icons, drawn as vectors like the shell's symbols.
-QIcon startIcon(StartSymbol symbol, const QColor& farbe, int groesse = 22)
-{
-    QPixmap bild(groesse * 2, groesse * 2);
-    bild.setDevicePixelRatio(2.0);
-    bild.fill(Qt::transparent);
-    QPainter maler(&bild);
-    maler.setRenderHint(QPainter::Antialiasing);
-    const double g = groesse;
-    QPen stift(farbe, g * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    maler.setPen(stift);
-    switch (symbol) {
-    case StartSymbol::plus:
-        maler.drawLine(QPointF(g * 0.5, g * 0.2), QPointF(g * 0.5, g * 0.8));
-        maler.drawLine(QPointF(g * 0.2, g * 0.5), QPointF(g * 0.8, g * 0.5));
-        break;
-    case StartSymbol::datei: {
-        QPainterPath pfad;
-        pfad.moveTo(g * 0.25, g * 0.12);
-        pfad.lineTo(g * 0.58, g * 0.12);
-        pfad.lineTo(g * 0.78, g * 0.32);
-        pfad.lineTo(g * 0.78, g * 0.88);
-        pfad.lineTo(g * 0.25, g * 0.88);
-        pfad.closeSubpath();
-        maler.drawPath(pfad);
-        maler.drawLine(QPointF(g * 0.58, g * 0.12), QPointF(g * 0.58, g * 0.32));
-        maler.drawLine(QPointF(g * 0.58, g * 0.32), QPointF(g * 0.78, g * 0.32));
-        break;
-    }
-    case StartSymbol::sprache:
-        maler.drawEllipse(QRectF(g * 0.14, g * 0.14, g * 0.72, g * 0.72));
-        maler.drawEllipse(QRectF(g * 0.34, g * 0.14, g * 0.32, g * 0.72));
-        maler.drawLine(QPointF(g * 0.14, g * 0.5), QPointF(g * 0.86, g * 0.5));
-        break;
-    case StartSymbol::tabelle:
-        maler.drawRoundedRect(QRectF(g * 0.14, g * 0.18, g * 0.72, g * 0.64), g * 0.08, g * 0.08);
-        maler.drawLine(QPointF(g * 0.14, g * 0.4), QPointF(g * 0.86, g * 0.4));
-        maler.drawLine(QPointF(g * 0.14, g * 0.61), QPointF(g * 0.86, g * 0.61));
-        maler.drawLine(QPointF(g * 0.4, g * 0.18), QPointF(g * 0.4, g * 0.82));
-        break;
-    }
-    maler.end();
-    return QIcon(bild);
-}
-
-// One line of text that never wraps: cut with an ellipsis, or scaled down until it fits.
-class ZeilenText : public QWidget
-{
-  public:
-    enum class Art { abschneiden, einpassen };
-
-    ZeilenText(std::string text, QFont schrift, QColor farbe, Art art)
-        : text_(q(text)), schrift_(std::move(schrift)), farbe_(std::move(farbe)), art_(art)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(QFontMetrics(schrift_).height());
-        setAccessibleName(text_);
-    }
-
-    const QString& text() const { return text_; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter maler(this);
-        maler.setRenderHint(QPainter::TextAntialiasing);
-        maler.setPen(farbe_);
-        QFont schrift = schrift_;
-        QString gezeigt = text_;
-        if (art_ == Art::abschneiden) {
-            gezeigt = QFontMetrics(schrift).elidedText(text_, Qt::ElideRight, width());
-        } else {
-            const int breite = QFontMetrics(schrift).horizontalAdvance(text_);
-            if (breite > width() && breite > 0) {
-                const double faktor = static_cast<double>(width()) / breite;
-                schrift.setPixelSize(std::max(6, static_cast<int>(schrift_.pixelSize() * faktor)));
-            }
-        }
-        maler.setFont(schrift);
-        maler.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, gezeigt);
-    }
-
-  private:
-    QString text_;
-    QFont schrift_;
-    QColor farbe_;
-    Art art_;
-};
 
 QToolButton* titelKnopf(const QIcon& icon, const std::string& hinweis, const char* schluessel)
 {
@@ -242,14 +152,12 @@ class StartTitel : public QWidget
     bool eingestellt_ = false;
 };
 
-QPushButton* aktionsKnopf(bool gefuellt, const std::string& text, const QIcon& icon, const char* schluessel)
+QPushButton* aktionsKnopf(bool gefuellt, const std::string& text, std::optional<Symbol> symbol,
+                          const char* schluessel)
 {
     QPushButton* knopf = gefuellt ? gefuellterKnopf(q(text)) : umrandeterKnopf(q(text));
     knopf->setObjectName(QString::fromLatin1(schluessel));
-    if (!icon.isNull()) {
-        knopf->setIcon(icon);
-        knopf->setIconSize(QSize(22, 22));
-    }
+    if (symbol) setzeKnopfSymbol(knopf, *symbol, gefuellt ? QColor(Qt::white) : farbe::dunkelblau, 22);
     return knopf;
 }
 
@@ -300,7 +208,15 @@ std::optional<Sprache> sprachDialog(const Kontext& kontext)
                 eintrag->setCheckable(true);
                 eintrag->setChecked(s == aktuelleSprache());
                 eintrag->setAutoDefault(false);
-                if (s == aktuelleSprache()) eintrag->setIcon(symbolIcon(Symbol::haken, farbe::blau, 20));
+                // Every entry keeps the check mark's place, so the chosen one does not shift.
+                if (s == aktuelleSprache()) {
+                    setzeKnopfSymbol(eintrag, Symbol::haken, farbe::blau, 20);
+                } else {
+                    QPixmap leer(20 + knopfSymbolAbstand, 20);
+                    leer.fill(Qt::transparent);
+                    eintrag->setIcon(QIcon(leer));
+                    eintrag->setIconSize(leer.size());
+                }
                 eintrag->setStyleSheet(
                     QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; font-size: 16px;"
                                    " border: none; } QPushButton:hover { background: %1; }")
@@ -364,7 +280,7 @@ QWidget* StartSeite::baue()
     });
     aktionsZeile->addWidget(info);
     QToolButton* sprache =
-        titelKnopf(startIcon(StartSymbol::sprache, Qt::white), uebersetze("Sprache"), "sprache_knopf");
+        titelKnopf(symbolIcon(Symbol::sprache, Qt::white, 22), uebersetze("Sprache"), "sprache_knopf");
     connect(sprache, &QToolButton::clicked, this,
             [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { waehleSprache(); }); });
     aktionsZeile->addWidget(sprache);
@@ -445,21 +361,20 @@ QWidget* StartSeite::baueKoerper()
     hinweis->setObjectName(QStringLiteral("speicher_hinweis"));
     kinder.push_back(hinweis);
 
-    QPushButton* neu =
-        aktionsKnopf(true, uebersetze("Neuer Plan"), startIcon(StartSymbol::plus, Qt::white), "neuer_plan");
+    QPushButton* neu = aktionsKnopf(true, uebersetze("Neuer Plan"), Symbol::plus, "neuer_plan");
     connect(neu, &QPushButton::clicked, this,
             [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { neuerPlan(); }); });
     kinder.push_back(new FeldMitHilfe(kontext(), neu, uebersetze("Neuer Plan"), {"info.70"}));
 
     QPushButton* muster =
-        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), QIcon(), "musterdaten");
+        aktionsKnopf(false, uebersetze("Musterdaten zum Ausprobieren laden"), std::nullopt, "musterdaten");
     connect(muster, &QPushButton::clicked, this,
             [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { ladeMusterdaten(); }); });
     kinder.push_back(
         new FeldMitHilfe(kontext(), muster, uebersetze("Musterdaten zum Ausprobieren laden"), {"info.70"}));
 
-    QPushButton* datei = aktionsKnopf(false, uebersetze("Plan aus Datei laden"),
-                                      startIcon(StartSymbol::datei, farbe::dunkelblau), "plan_aus_datei");
+    QPushButton* datei =
+        aktionsKnopf(false, uebersetze("Plan aus Datei laden"), Symbol::datei, "plan_aus_datei");
     connect(datei, &QPushButton::clicked, this,
             [this] { ohneAbbruch("Startseite: Aktion fehlgeschlagen", [this] { ladeDatei(); }); });
     kinder.push_back(new FeldMitHilfe(kontext(), datei, uebersetze("Plan aus Datei laden"), {"info.71"}));
@@ -479,7 +394,7 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(10);
     auto* icon = new QLabel;
-    icon->setPixmap(startIcon(StartSymbol::tabelle, farbe::blau, 28).pixmap(28, 28));
+    icon->setPixmap(symbolIcon(Symbol::tabelle, farbe::blau, 28).pixmap(28, 28));
     kopf->addWidget(icon, 0, Qt::AlignTop);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(2);
@@ -517,9 +432,9 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     auto* knopfZeile = new QWidget;
     auto* knoepfe = new UmbruchLayout(knopfZeile, 10, 10, true);
     QPushButton* leer =
-        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), QIcon(), "ausfuellhilfe_leer");
+        aktionsKnopf(false, uebersetze("Leere Ausfüll-Hilfe speichern"), std::nullopt, "ausfuellhilfe_leer");
     QPushButton* einlesen = aktionsKnopf(false, uebersetze("Ausgefüllte Datei als neuen Plan einlesen"),
-                                         QIcon(), "ausfuellhilfe_einlesen");
+                                         std::nullopt, "ausfuellhilfe_einlesen");
     knoepfe->addWidget(leer);
     knoepfe->addWidget(einlesen);
     koerperSpalte->addWidget(knopfZeile);

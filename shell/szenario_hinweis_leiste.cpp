@@ -26,35 +26,37 @@ SzenarioHinweisLeiste::SzenarioHinweisLeiste(const Kontext& kontext, PlanPtr pla
 {
     setObjectName(QStringLiteral("szenario_hinweis"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#szenario_hinweis { background: %1; border-bottom: 1px solid %2; }")
-                      .arg(farbe::hellbernstein.name(), farbe::bernstein.name()));
+    setStyleSheet(QStringLiteral("#szenario_hinweis { background: %1; }").arg(farbe::bernstein.name()));
     auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(20, 10, 20, 10);
-    zeile->setSpacing(12);
-    zeile->addWidget(new SymbolAnzeige(Symbol::warnung, farbe::dunkelorange, 20), 0, Qt::AlignVCenter);
+    zeile->setContentsMargins(16, 8, 8, 8);
+    zeile->setSpacing(0);
+    zeile->addWidget(new SymbolAnzeige(Symbol::regler, Qt::white, 20), 0, Qt::AlignVCenter);
+    zeile->addSpacing(10);
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(2);
     auto* titel = new QLabel(QString::fromStdString(uebersetze("Szenariorechnung aktiv")));
     titel->setObjectName(QStringLiteral("szenario_hinweis_titel"));
+    titel->setTextFormat(Qt::PlainText);
     titel->setFont(themaSchrift(14, QFont::Bold));
-    titel->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelorange.name()));
+    titel->setStyleSheet(QStringLiteral("color: white;"));
     spalte->addWidget(titel);
     const std::string zusammenfassung =
         plan_ ? szenarioRechnerText(plan_->wasWaereWennEinstellung()) : std::string();
     auto* text = new QLabel(QString::fromStdString(zusammenfassung));
     text->setObjectName(QStringLiteral("szenario_hinweis_text"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setFont(themaSchrift(13));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelorange.name()));
+    text->setStyleSheet(QStringLiteral("color: white;"));
     text->setVisible(!zusammenfassung.empty());
     spalte->addWidget(text);
     zeile->addLayout(spalte, 1);
     auto* aus = new QPushButton(QString::fromStdString(uebersetze("Ausschalten")));
     aus->setObjectName(QStringLiteral("szenario_ausschalten"));
     aus->setCursor(Qt::PointingHandCursor);
-    aus->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; background: "
-                                      "transparent; padding: 6px 10px; min-height: 0px; }")
-                           .arg(farbe::dunkelorange.name()));
+    aus->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-weight: 700; border: none; background: "
+                       "transparent; padding: 6px 10px; min-height: 0px; }"));
     zeile->addWidget(aus, 0, Qt::AlignVCenter);
     connect(aus, &QPushButton::clicked, this, [this] {
         if (!plan_) return;

@@ -25,6 +25,7 @@ QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, 
 {
     auto* l = new QLabel(q(text));
     if (schluessel) l->setObjectName(QString::fromLatin1(schluessel));
+    l->setTextFormat(Qt::PlainText); // plan names come from plan files
     l->setWordWrap(true);
     l->setFont(themaSchrift(groesse, gewicht));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));

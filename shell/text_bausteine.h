@@ -17,7 +17,7 @@ namespace kwx {
 QLabel* themaLabel(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
                    const char* schluessel = nullptr, QWidget* eltern = nullptr);
 
-// A wrapping text in the theme font, coloured by style sheet on a transparent background: the
+// A wrapping plain text in the theme font, coloured by style sheet on a transparent background: the
 // overview and inputs overview of the plan view.
 QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
                    const char* schluessel = nullptr);

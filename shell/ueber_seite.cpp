@@ -14,6 +14,7 @@
 #include "shell/lizenzen.h"
 #include "shell/pruefmodus_schalter.h"
 #include "shell/seiten_inhalt.h"
+#include "shell/symbole.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -160,7 +161,7 @@ UeberSeite::UeberSeite(const Kontext& kontext, QWidget* eltern) : QWidget(eltern
              13, QFont::Normal, farbe::grau);
     auto* lizenzen = gefuellterKnopf(q(uebersetze("Alle Lizenztexte anzeigen")));
     lizenzen->setObjectName(QStringLiteral("ueber_lizenzen"));
-    lizenzen->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    setzeKnopfSymbol(lizenzen, Symbol::dokument, Qt::white, 20);
     connect(lizenzen, &QPushButton::clicked, this, [kontext] { zeigeLizenzen(kontext); });
 
     const std::vector<QWidget*> kinder = {

@@ -134,6 +134,15 @@ struct KachelDaten
     std::vector<std::string> hilfe;
 };
 
+// The tile's glyph: the target page's, but a store for the costs, which lead to the inputs overview,
+// and a PDF document for the report, which leads to the export page.
+Symbol kachelSymbol(PlanSeite ziel)
+{
+    if (ziel == PlanSeite::eingaben) return Symbol::laden;
+    if (ziel == PlanSeite::export_) return Symbol::pdf;
+    return planSeitenSymbol(ziel);
+}
+
 QWidget* baueKachel(const Kontext& kontext, const KachelDaten& d, const OeffneSeite& oeffneSeite)
 {
     auto* inhalt = new QWidget;
@@ -149,25 +158,27 @@ QWidget* baueKachel(const Kontext& kontext, const KachelDaten& d, const OeffneSe
     box->setFixedSize(42, 42);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
-    auto* symbol = new QLabel;
-    symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(planSeitenIcon(d.ziel, bernstein ? farbe::dunkelorange : d.farbe, 22).pixmap(22, 22));
-    boxLayout->addWidget(symbol);
+    auto* glyphe = new SymbolAnzeige(kachelSymbol(d.ziel), bernstein ? farbe::dunkelorange : d.farbe, 22);
+    glyphe->setObjectName(QStringLiteral("kachel_glyphe"));
+    boxLayout->addWidget(glyphe, 0, Qt::AlignCenter);
     zeile->addWidget(box, 0, Qt::AlignVCenter);
     zeile->addSpacing(14);
 
+    // Centred, so a tile without a value line in a taller row keeps title and subtitle together.
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(0);
+    spalte->addStretch(1);
     spalte->addWidget(seitenText(d.titel, 15, QFont::DemiBold, farbe::dunkelblau, "kachel_titel"));
     spalte->addWidget(seitenText(d.untertitel, 13, QFont::Normal, farbe::grau, "kachel_untertitel"));
     if (d.wert) {
         spalte->addSpacing(4);
         spalte->addWidget(seitenText(*d.wert, 14, QFont::DemiBold, farbe::dunkelblau, "kachel_wert"));
     }
+    spalte->addStretch(1);
     zeile->addLayout(spalte, 1);
     if (!d.hilfe.empty()) zeile->addWidget(new HilfeKnopf(kontext, d.titel, d.hilfe), 0, Qt::AlignVCenter);
     auto* pfeil = new QLabel;
-    pfeil->setPixmap(ansichtsIcon(AnsichtsSymbol::pfeilRechts, farbe::grau, 20).pixmap(20, 20));
+    pfeil->setPixmap(symbolIcon(Symbol::chevronRechts, farbe::grau, 20).pixmap(20, 20));
     zeile->addWidget(pfeil, 0, Qt::AlignVCenter);
 
     const PlanSeite ziel = d.ziel;
@@ -237,8 +248,8 @@ QWidget* baueSicherungsKarte(const Kontext& kontext, const PlanPtr& plan)
     p.setHeightForWidth(true);
     links->setSizePolicy(p);
 
-    auto* knopf = new QPushButton(symbolIcon(Symbol::speichern, farbe::dunkelblau, 20),
-                                  QStringLiteral(" ") + q(uebersetze("Als Datei sichern")));
+    auto* knopf = new QPushButton(q(uebersetze("Als Datei sichern")));
+    setzeKnopfSymbol(knopf, Symbol::speichern, farbe::dunkelblau, 20);
     knopf->setObjectName(QStringLiteral("als_datei_sichern"));
     knopf->setCursor(Qt::PointingHandCursor);
     knopf->setFont(themaSchrift(14, QFont::DemiBold));

@@ -7,6 +7,7 @@
 #include "core/diagnose.h"
 #include "core/programm_version.h"
 #include "core/qt/meldung.h"
+#include "core/qt/symbole.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,24 +31,10 @@ namespace kwx {
 
 namespace {
 
-// The back arrow of the title bar, white on the dark bar.
-QIcon zurueckPfeil()
+QPushButton* knopf(const QString& text, const char* schluessel, Symbol symbol, bool gefuellt)
 {
-    QPixmap bild(44, 44);
-    bild.setDevicePixelRatio(2.0);
-    bild.fill(Qt::transparent);
-    QPainter maler(&bild);
-    maler.setRenderHint(QPainter::Antialiasing);
-    maler.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    maler.drawLine(QPointF(4, 11), QPointF(18, 11));
-    maler.drawLine(QPointF(4, 11), QPointF(10, 5));
-    maler.drawLine(QPointF(4, 11), QPointF(10, 17));
-    return QIcon(bild);
-}
-
-QPushButton* knopf(const QString& text, const char* schluessel, QStyle::StandardPixmap symbol, bool gefuellt)
-{
-    auto* k = new QPushButton(QApplication::style()->standardIcon(symbol), text);
+    auto* k = new QPushButton(text);
+    setzeKnopfSymbol(k, symbol, gefuellt ? QColor(Qt::white) : QColor(0x17, 0x40, 0x6D), 20);
     k->setObjectName(QString::fromLatin1(schluessel));
     k->setCursor(Qt::PointingHandCursor);
     k->setProperty("kwxRolle", gefuellt ? QStringLiteral("gefuellt") : QStringLiteral("umrandet"));
@@ -83,7 +70,8 @@ void teileDiagnose(const Kontext& kontext, QWidget* seite)
 DiagnoseSeite::DiagnoseSeite(const Kontext& kontext, QWidget* eltern) : QWidget(eltern), kontext_(kontext)
 {
     setObjectName(QStringLiteral("diagnose_seite"));
-    setzeTitelRahmen(this, QStringLiteral("Diagnose"), nullptr, zurueckPfeil(), QStringLiteral("Zurück"));
+    setzeTitelRahmen(this, QStringLiteral("Diagnose"), nullptr, symbolIcon(Symbol::zurueck, Qt::white, 22),
+                     QStringLiteral("Zurück"));
     auto* spalte = static_cast<QVBoxLayout*>(layout());
 
     auto* rolle = new QScrollArea;
@@ -110,10 +98,10 @@ void DiagnoseSeite::baueInhalt()
     spalte->setSpacing(12);
 
     if (unerwartetBeendet()) {
-        auto* box =
-            new QLabel(q("Die Seite wurde beim letzten Mal unerwartet beendet (Absturz des Tabs oder vom "
-                         "Browser im Hintergrund geschlossen). Letzter Stand: " +
-                         letzterStand().value_or("")));
+        auto* box = new QLabel(
+            q("Das Programm wurde beim letzten Mal unerwartet beendet (abgestürzt oder beendet, ohne "
+              "dass das Programmfenster geschlossen wurde). Letzter Stand: " +
+              letzterStand().value_or("")));
         box->setObjectName(QStringLiteral("diagnose_absturz"));
         box->setWordWrap(true);
         box->setStyleSheet(QStringLiteral("QLabel { background: #FFF1DB; color: #7A4A00; border-radius: 10px;"
@@ -122,8 +110,8 @@ void DiagnoseSeite::baueInhalt()
     }
 
     auto* hinweis =
-        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Gerät. Es enthält nur technische Werte "
-                                  "(Zeiten, Speicher, Browser), keine "
+        new QLabel(QStringLiteral("Das Protokoll bleibt auf diesem Computer. Es enthält nur technische Werte "
+                                  "(Zeiten, Speicher, Programmversion), keine "
                                   "Zahlen aus deinem Plan. Es wird nichts automatisch gesendet."));
     hinweis->setObjectName(QStringLiteral("diagnose_hinweis"));
     hinweis->setWordWrap(true);
@@ -135,11 +123,9 @@ void DiagnoseSeite::baueInhalt()
 
     auto* knoepfe = new QWidget;
     auto* reihe = new UmbruchLayout(knoepfe, 8, 8, false);
-    auto* teilen =
-        knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", QStyle::SP_DialogSaveButton, true);
-    auto* kopieren =
-        knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", QStyle::SP_FileDialogContentsView, false);
-    auto* loeschen = knopf(QStringLiteral("Löschen"), "diagnose_loeschen", QStyle::SP_TrashIcon, false);
+    auto* teilen = knopf(QStringLiteral("Diagnose teilen"), "diagnose_teilen", Symbol::teilen, true);
+    auto* kopieren = knopf(QStringLiteral("Kopieren"), "diagnose_kopieren", Symbol::kopieren, false);
+    auto* loeschen = knopf(QStringLiteral("Löschen"), "diagnose_loeschen", Symbol::loeschen, false);
     reihe->addWidget(teilen);
     reihe->addWidget(kopieren);
     reihe->addWidget(loeschen);
@@ -188,7 +174,7 @@ void zeigeAbsturzHinweis(const Kontext& kontext)
     optionen.aktion = MeldungsAktion{"Diagnose", [kontext] { oeffneDiagnoseSeite(kontext); }};
     optionen.dauer = absturzMeldungsDauer;
     optionen.schluessel = "absturz_hinweis";
-    zeigeMeldung(kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.", optionen);
+    zeigeMeldung(kontext, "Das Programm wurde beim letzten Mal unerwartet beendet.", optionen);
 }
 
 } // namespace kwx

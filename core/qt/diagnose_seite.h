@@ -41,7 +41,7 @@ class DiagnoseSeite : public QWidget
 // Opens the diagnosis page as a new page route (a window of its own without a navigator).
 DiagnoseSeite* oeffneDiagnoseSeite(const Kontext& kontext);
 
-// The crash notice of the check mode: "Die Seite wurde beim letzten Mal unerwartet beendet." with
+// The crash notice of the check mode: "Das Programm wurde beim letzten Mal unerwartet beendet." with
 // the action "Diagnose" (opens the diagnosis page), for 12 seconds. Not translated.
 void zeigeAbsturzHinweis(const Kontext& kontext);
 

@@ -27,6 +27,8 @@ class MeldungsLeiste : public QWidget
         zeile->setSpacing(12);
         text_ = new QLabel(this);
         text_->setObjectName(QStringLiteral("meldung_text"));
+        // Messages name plans and files: their text is never markup.
+        text_->setTextFormat(Qt::PlainText);
         text_->setWordWrap(true);
         text_->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
         zeile->addWidget(text_, 1);

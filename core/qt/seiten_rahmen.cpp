@@ -23,8 +23,8 @@ QToolButton* titelLeistenKnopf(const QIcon& symbol, const QString& hinweis, cons
     return knopf;
 }
 
-TitelLeiste setzeTitelRahmen(QWidget* seite, const QString& titel, QWidget* inhalt, const QIcon& zurueckSymbol,
-                             const QString& zurueckHinweis)
+TitelLeiste setzeTitelRahmen(QWidget* seite, const QString& titel, QWidget* inhalt,
+                             const QIcon& zurueckSymbol, const QString& zurueckHinweis)
 {
     seite->setAutoFillBackground(true);
     auto* spalte = new QVBoxLayout(seite);
@@ -46,14 +46,14 @@ TitelLeiste setzeTitelRahmen(QWidget* seite, const QString& titel, QWidget* inha
     t.kopf->addWidget(t.zurueck);
     t.titel = new QLabel(titel);
     t.titel->setObjectName(QStringLiteral("seite_titel"));
+    t.titel->setTextFormat(Qt::PlainText);
     QFont schrift = t.titel->font();
     schrift.setPixelSize(18);
     schrift.setWeight(QFont::DemiBold);
     t.titel->setFont(schrift);
     t.kopf->addWidget(t.titel, 1);
     spalte->addWidget(t.leiste);
-    if (inhalt)
-        spalte->addWidget(inhalt, 1);
+    if (inhalt) spalte->addWidget(inhalt, 1);
     return t;
 }
 

@@ -24,11 +24,18 @@ std::optional<std::string> standardSicherungsOrdner()
     return QDir::toNativeSeparators(ordner).toStdString();
 }
 
+std::string dialogStartOrdner(const std::optional<std::string>& startOrdner)
+{
+    if (startOrdner && !startOrdner->empty()) return *startOrdner;
+    QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (ordner.isEmpty() || !QDir(ordner).exists()) ordner = QDir::homePath();
+    return QDir::toNativeSeparators(ordner).toStdString();
+}
+
 SpeicherDialogErgebnis zeigeSpeicherDialog(QWidget* eltern, const SpeicherDialogAnfrage& anfrage)
 {
     const QString name = QString::fromStdString(anfrage.dateiName);
-    const QString start =
-        anfrage.startOrdner ? QDir(QString::fromStdString(*anfrage.startOrdner)).filePath(name) : name;
+    const QString start = QDir(QString::fromStdString(dialogStartOrdner(anfrage.startOrdner))).filePath(name);
     const QString pfad = QFileDialog::getSaveFileName(eltern, QString::fromStdString(anfrage.titel), start);
     if (pfad.isEmpty()) return SpeicherDialogErgebnis::abgebrochen;
     const std::string_view bytes = anfrage.bytes ? std::string_view(*anfrage.bytes) : std::string_view();

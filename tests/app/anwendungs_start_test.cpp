@@ -148,7 +148,7 @@ TEST_F(AnwendungsStartTest, PruefmodusProtokolliertDasLadenUndMeldetDenAbsturz)
     QWidget* meldung = aktuelleMeldung(&lauf->fenster());
     ASSERT_NE(meldung, nullptr);
     EXPECT_EQ(meldung->findChild<QLabel*>(QStringLiteral("meldung_text"))->text(),
-              QString::fromUtf8("Die Seite wurde beim letzten Mal unerwartet beendet."));
+              QString::fromUtf8("Das Programm wurde beim letzten Mal unerwartet beendet."));
 
     // A normal end leaves no state mark, so the next start reports nothing.
     neustart();

@@ -146,7 +146,7 @@ TEST_F(DiagnoseSeiteTest, AbsturzHinweisOeffnetDieDiagnose)
     std::vector<QPointer<QWidget>> seiten;
     kontext_.zeigeSeite = [&](QWidget* seite) { seiten.push_back(seite); };
     zeigeAbsturzHinweis(kontext_);
-    EXPECT_EQ(meldung(), "Die Seite wurde beim letzten Mal unerwartet beendet.");
+    EXPECT_EQ(meldung(), "Das Programm wurde beim letzten Mal unerwartet beendet.");
     auto* aktion = aktuelleMeldung(fenster_.get())->findChild<QPushButton*>("meldung_aktion");
     ASSERT_NE(aktion, nullptr);
     EXPECT_EQ(aktion->text(), "Diagnose");

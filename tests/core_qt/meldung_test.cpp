@@ -47,7 +47,7 @@ TEST(Meldung, ErscheintUntenImFensterUndBleibtJeNachArtUnterschiedlichLange)
     EXPECT_EQ(f.laufzeit(), 3000);
     EXPECT_EQ(aktuelleMeldung(&f.fenster)->objectName(), QStringLiteral("verlauf_meldung"));
 
-    zeigeMeldung(f.kontext, "Die Seite wurde beim letzten Mal unerwartet beendet.",
+    zeigeMeldung(f.kontext, "Das Programm wurde beim letzten Mal unerwartet beendet.",
                  {.aktion = MeldungsAktion{"Diagnose", [] {}}, .dauer = absturzMeldungsDauer});
     EXPECT_EQ(f.laufzeit(), 12000);
     // One message at a time: each new one takes the place of the last.
@@ -72,6 +72,16 @@ TEST(Meldung, AktionSchliesstDieMeldungUndLaeuft)
                       Qt::LeftButton);
     EXPECT_EQ(gelaufen, 1);
     EXPECT_EQ(aktuelleMeldung(&f.fenster), nullptr);
+}
+
+TEST(Meldung, NamenMitAuszeichnungBleibenText)
+{
+    Fenster f;
+    const char* text = "„Firma <b>FETT</b> <a href=\"https://example.org\">Link</a>“ wurde geladen.";
+    zeigeMeldung(f.kontext, text);
+    auto* label = aktuelleMeldung(&f.fenster)->findChild<QLabel*>(QStringLiteral("meldung_text"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QString::fromUtf8(text));
 }
 
 TEST(Meldung, OhneFensterGeschiehtNichts)

@@ -1,6 +1,9 @@
 #include "core/qt/teilen_dialog.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace kwx {
@@ -14,6 +17,15 @@ TEST(PlanExport, QtUmgebungTeiltNieUndKenntDasEndeDesElements)
     EXPECT_TRUE(u.nochAufBildschirm());
     delete element;
     EXPECT_FALSE(u.nochAufBildschirm());
+}
+
+TEST(DialogStartOrdner, GegebenerOrdnerSonstDieDokumente)
+{
+    EXPECT_EQ(dialogStartOrdner(std::string("/tmp/plaene")), "/tmp/plaene");
+    QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dokumente.isEmpty() || !QDir(dokumente).exists()) dokumente = QDir::homePath();
+    EXPECT_EQ(dialogStartOrdner(std::nullopt), QDir::toNativeSeparators(dokumente).toStdString());
+    EXPECT_EQ(dialogStartOrdner(std::string()), QDir::toNativeSeparators(dokumente).toStdString());
 }
 
 } // namespace

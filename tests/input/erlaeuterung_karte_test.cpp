@@ -111,6 +111,15 @@ TEST_F(ErlaeuterungTest, AbbrechenUndVerschwundeneSeiteSchreibenNichts)
     d->accept();
     test::warteAufbau();
     EXPECT_FALSE(u.speicher.kannRueckgaengig(id));
+
+    // A tap beside the dialog closes it without a result.
+    zeigeKarte();
+    QTest::mouseClick(finde(QStringLiteral("erlaeuterung_zeile")), Qt::LeftButton);
+    d = offenerDialog();
+    d->findChild<QPlainTextEdit*>(QStringLiteral("erlaeuterung_feld"))->setPlainText(QStringLiteral("Neu"));
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
+    test::warteAufbau();
+    EXPECT_FALSE(u.speicher.kannRueckgaengig(id));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Screenshots of the shell kit, written into the build folder, to look at as one program.
 #include "../core_qt/bildschirm_test_hilfen.h"
+#include "core/diagnose.h"
+#include "core/einstellungen.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/diagnose_seite.h"
 #include "core/qt/meldung.h"
+#include "plan_fixturen.h"
 #include "shell/abschnitts_titel.h"
 #include "shell/app_thema.h"
 #include "shell/dokument_ansicht.h"
@@ -10,14 +14,20 @@
 #include "shell/hinweis_box.h"
 #include "shell/jahres_auswahl.h"
 #include "shell/karte.h"
+#include "shell/neuer_plan_dialog.h"
+#include "shell/plan_ansicht.h"
 #include "shell/seiten_inhalt.h"
 #include "shell/speicher_fehler_band.h"
+#include "shell/start_seite.h"
 #include "shell/steuer_hinweis.h"
+#include "start_test_hilfen.h"
 #include "test_server.h"
 #include "thema_test_hilfen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -169,6 +180,78 @@ TEST_F(Bildschirmfotos, BlaetterUndAnsicht)
     EXPECT_EQ(fertig.zustand(), DokumentAnsicht::Zustand::fertig);
     QTest::qWait(300); // the view renders its pages asynchronously
     speichere(fertig, "dokument_ansicht");
+}
+
+TEST_F(Bildschirmfotos, EinrichtungPlanansichtDiagnose)
+{
+    test::BildschirmUmgebung u;
+    u.fenster->resize(1000, 720);
+    u.fenster->show();
+    Kontext k = u.kontext();
+
+    EinrichtungsDialog einrichtung(k, nullptr, 2026);
+    einrichtung.resize(900, 720);
+    einrichtung.show();
+    speichere(einrichtung, "einrichtung");
+    auto* monat = einrichtung.findChild<QComboBox*>(QStringLiteral("einrichtung_startmonat"));
+    ASSERT_NE(monat, nullptr);
+    monat->setFocus();
+    monat->showPopup();
+    QApplication::processEvents();
+    QWidget* liste = monat->view()->window();
+    liste->grab().save(ordner() + QStringLiteral("/einrichtung_monate.png"));
+    monat->hidePopup();
+
+    const std::string id = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan("einzelunternehmen"))->planId();
+    u.speicher.aktualisierePlan(id, [](Json& d) {
+        d["name"] =
+            "Schreinerei Adler <b>FETT</b> – Werkstatt für Massivholzmöbel, Innenausbau und Restaurierung";
+    });
+    {
+        PlanAnsicht ansicht(k, id, std::nullopt);
+        ansicht.resize(1280, 720);
+        ansicht.show();
+        test::warteAufbau();
+        speichere(ansicht, "planansicht_breit");
+        ansicht.resize(700, 900);
+        test::warteAufbau();
+        speichere(ansicht, "planansicht_schmal");
+    }
+
+    ASSERT_TRUE(setzeEinstellung(u.ablage, einstellung::pruefmodus, "1"));
+    ASSERT_TRUE(setzeEinstellung(u.ablage, einstellung::diagnoseLog, R"(["09:00:00  Start · native App"])"));
+    ASSERT_TRUE(setzeEinstellung(u.ablage, einstellung::diagnoseLaeuft, "Plan geöffnet (09:01:02)"));
+    lesePruefmodus(u.ablage);
+    starteDiagnose(u.ablage);
+    DiagnoseSeite diagnose(k);
+    diagnose.resize(800, 600);
+    diagnose.show();
+    speichere(diagnose, "diagnose");
+    setzeDiagnoseZurueck();
+}
+
+TEST_F(Bildschirmfotos, StartseiteUndSprachwahl)
+{
+    test::BildschirmUmgebung u;
+    u.speicher.fuegePlanHinzu(test::planDokument("Café <i>Lindner</i>"));
+    u.speicher.fuegePlanHinzu(test::planDokument("Bäckerei Korn"));
+    u.speicher.meldeGeladen();
+    u.fenster->resize(1100, 760);
+    u.fenster->show();
+    StartSeite seite(u.kontext());
+    seite.resize(1100, 760);
+    seite.show();
+    test::verarbeite();
+    if (auto* karte = seite.findChild<QWidget*>(QStringLiteral("plan_karte")))
+        karte->setFocus(Qt::TabFocusReason);
+    test::verarbeite();
+    speichere(seite, "startseite");
+    test::beiNaechstemDialog([](QDialog& dialog) {
+        QApplication::processEvents();
+        dialog.grab().save(ordner() + QStringLiteral("/sprachwahl.png"));
+        dialog.reject();
+    });
+    QMetaObject::invokeMethod(seite.findChild<QToolButton*>(QStringLiteral("sprache_knopf")), "click");
 }
 
 } // namespace

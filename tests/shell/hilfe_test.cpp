@@ -2,12 +2,15 @@
 
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
+#include "shell/dokument_ansicht.h"
 #include "shell/link_text.h"
 #include "shell/oeffne_extern.h"
 #include "shell/steuer_hinweis.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +113,24 @@ TEST_F(HilfeTest, SteuerhinweisGenauEinmalUeberDenTexten)
     QApplication::processEvents();
     EXPECT_LT(hinweise.front()->mapTo(blatt(), QPoint()).y(), texte.front()->mapTo(blatt(), QPoint()).y());
     blatt()->reject();
+}
+
+TEST_F(HilfeTest, HandbuchAusDemBlattSchliesstDasBlatt)
+{
+    std::vector<QPointer<QWidget>> seiten;
+    kontext.zeigeSeite = [&](QWidget* seite) { seiten.emplace_back(seite); };
+    zeigeHilfe(kontext, "Verlauf", {"info.1"}, new DokumentLinks(kontext));
+    QPointer<QDialog> offen = blatt();
+    ASSERT_NE(offen, nullptr);
+    offen->show();
+    auto* handbuch = offen->findChild<QPushButton*>(QStringLiteral("link_handbuch"));
+    ASSERT_NE(handbuch, nullptr);
+    handbuch->click();
+    EXPECT_TRUE(offen.isNull() || !offen->isVisible());
+    ASSERT_EQ(seiten.size(), 1u);
+    EXPECT_NE(dynamic_cast<DokumentAnsicht*>(seiten[0].data()), nullptr);
+    for (auto& s : seiten)
+        delete s.data();
 }
 
 struct LinkFall

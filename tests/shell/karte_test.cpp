@@ -2,7 +2,12 @@
 
 #include "thema_test_hilfen.h"
 
+#include "shell/farben.h"
+
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,25 @@ TEST_F(KarteTest, KarteReagiertNurMitAktion)
     QTest::mouseClick(&tippbar, Qt::LeftButton);
     EXPECT_EQ(getippt, 1);
     EXPECT_EQ(tippbar.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(KarteTest, TastaturFokusIstSichtbar)
+{
+    QWidget fenster;
+    auto* spalte = new QVBoxLayout(&fenster);
+    auto* feld = new QLineEdit;
+    auto* tippbar = new Karte(etikett("tippbar"), [] {});
+    spalte->addWidget(feld);
+    spalte->addWidget(tippbar);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    feld->setFocus();
+    EXPECT_EQ(tippbar->rand(), farbe::kartenRand);
+    QTest::keyClick(feld, Qt::Key_Tab);
+    ASSERT_TRUE(tippbar->hasFocus());
+    EXPECT_EQ(tippbar->rand(), farbe::blau);
+    QTest::keyClick(tippbar, Qt::Key_Backtab);
+    EXPECT_EQ(tippbar->rand(), farbe::kartenRand);
 }
 
 } // namespace

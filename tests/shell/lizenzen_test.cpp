@@ -67,6 +67,8 @@ TEST(Lizenzen, DieGelieferteSchriftlizenzIstDa)
     const LizenzEintrag* e = eintrag("Liberation Sans");
     ASSERT_NE(e, nullptr);
     EXPECT_NE(e->text().find("Red Hat"), std::string::npos);
+    // The bundled fonts are the 2.x release under the OFL, as the about page says.
+    EXPECT_NE(e->text().find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
 }
 
 TEST(Lizenzen, LizenzSeiteListetDieRegistriertenPakete)

@@ -5,11 +5,13 @@
 #include "shell/start_seite.h"
 #include "start_test_hilfen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +113,8 @@ TEST_F(NeuerPlanDialogTest, GescheiterteSpeicherungBleibtAufDerSeite)
     feld<QPushButton>("einrichtung_anlegen")->click();
     EXPECT_TRUE(fertig.empty());
     EXPECT_EQ(test::gezeigteMeldung(umgebung.fenster.get())
-                  .rfind("Der Plan konnte auf diesem Gerät nicht gespeichert "
-                         "werden, zum Beispiel",
+                  .rfind("Der Plan konnte auf diesem Computer nicht gespeichert "
+                         "werden, zum Beispiel weil der Speicherplatz",
                          0),
               0u);
     EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
@@ -123,6 +125,22 @@ TEST_F(NeuerPlanDialogTest, GescheiterteSpeicherungBleibtAufDerSeite)
     ASSERT_EQ(fertig.size(), 1u);
     EXPECT_EQ(fertig[0]->planName(), "Bäckerei Korn");
     EXPECT_EQ(umgebung.speicher.sichtbarePlaene().size(), 1u);
+}
+
+TEST_F(NeuerPlanDialogTest, RadUeberDerLaufzeitOhneFokusAendertSieNicht)
+{
+    dialog->resize(800, 700);
+    dialog->show();
+    feld<QLineEdit>("einrichtung_name")->setFocus();
+    auto* laufzeit = feld<QComboBox>("einrichtung_laufzeit");
+    const QPointF mitte = QRectF(laufzeit->rect()).center();
+    QWheelEvent rad(mitte, laufzeit->mapToGlobal(mitte), QPoint(), QPoint(0, -360), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(laufzeit, &rad);
+    EXPECT_FALSE(rad.isAccepted());
+    feld<QPushButton>("einrichtung_anlegen")->click();
+    ASSERT_EQ(fertig.size(), 1u);
+    EXPECT_EQ(fertig[0]->dokument()["years"], 5);
 }
 
 TEST(NeuerPlanVonStartseite, NeuerPlanOeffnetSichInDerPlanansicht)

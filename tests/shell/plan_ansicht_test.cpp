@@ -11,6 +11,7 @@
 #include "plan_fixturen.h"
 #include "shell/seiten_fabrik.h"
 #include "shell/szenario_hinweis_leiste.h"
+#include "shell/zeilen_text.h"
 #include "thema_test_hilfen.h"
 
 #include <QKeyEvent>
@@ -185,7 +186,7 @@ TEST_F(PlanAnsichtTest, NameOhneTextBrichtDieAnsichtNicht)
     d["name"] = 42;
     const std::string zahl = u.speicher.fuegePlanHinzu(d)->planId();
     oeffne(1000, std::nullopt, zahl);
-    auto* titel = finde<QLabel>("titel_plan");
+    auto* titel = finde<ZeilenText>("titel_plan");
     ASSERT_NE(titel, nullptr);
     EXPECT_EQ(titel->text(), QStringLiteral("Plan"));
 }
@@ -370,8 +371,8 @@ TEST_F(PlanAnsichtTest, SeitenSpaetererSchichtenAlsPlatzhalter)
     auto* text = finde<QLabel>("platzhalter_text");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("Noch nicht verfügbar"));
-    EXPECT_EQ(finde<QLabel>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
-    EXPECT_EQ(finde<QLabel>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
+    EXPECT_EQ(finde<ZeilenText>("titel_seite")->text(), QStringLiteral("Gewinn- und Verlustrechnung"));
+    EXPECT_EQ(finde<ZeilenText>("titel_plan")->text(), QStringLiteral("Schreinerei Adler"));
 }
 
 TEST_F(PlanAnsichtTest, RollstandBleibtBeiNeuaufbauDerselbenSeite)
@@ -400,6 +401,67 @@ TEST_F(PlanAnsichtTest, SpeicherFehlerBandUeberDerSeite)
     u.scheitert.clear();
     benenne("Wieder");
     EXPECT_EQ(finde("speicherfehler_band"), nullptr);
+}
+
+TEST_F(PlanAnsichtTest, PlannameMitAuszeichnungBleibtTextUndWirdGekuerzt)
+{
+    const std::string name =
+        "Firma <b>FETT</b> <a href=\"https://example.org\">Link</a> <script>x</script> Ende";
+    benenne(name);
+    oeffne(1000);
+    auto* titel = finde<ZeilenText>("titel_plan");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->gezeigterText().toStdString(), name);
+    auto* kopf = finde<QLabel>("kopf_name");
+    ASSERT_NE(kopf, nullptr);
+    EXPECT_EQ(kopf->textFormat(), Qt::PlainText);
+    EXPECT_EQ(kopf->text().toStdString(), name);
+
+    benenne(std::string(200, 'W'));
+    titel = finde<ZeilenText>("titel_plan");
+    EXPECT_TRUE(titel->gezeigterText().endsWith(QChar(0x2026)));
+    EXPECT_LT(titel->gezeigterText().size(), 200);
+}
+
+// The brightest grey value of the button as it shows on the title bar.
+int hellsterWert(QWidget* knopf)
+{
+    const QImage bild = knopf->parentWidget()->grab(knopf->geometry()).toImage();
+    int hellster = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            hellster = std::max(hellster, qGray(bild.pixel(x, y)));
+    return hellster;
+}
+
+TEST_F(PlanAnsichtTest, InaktiverVerlaufsknopfSiehtInaktivAus)
+{
+    oeffne(1000);
+    auto* zurueck = finde<QToolButton>("rueckgaengig");
+    ASSERT_NE(zurueck, nullptr);
+    ASSERT_FALSE(zurueck->isEnabled());
+    const int inaktiv = hellsterWert(zurueck);
+    benenne("Neu");
+    zurueck = finde<QToolButton>("rueckgaengig");
+    ASSERT_TRUE(zurueck->isEnabled());
+    const int aktiv = hellsterWert(zurueck);
+    EXPECT_GT(aktiv, 240);
+    EXPECT_LT(inaktiv, aktiv - 60);
+}
+
+TEST_F(PlanAnsichtTest, SeitennavigationBehaeltIhrenRollstand)
+{
+    oeffne(1000);
+    ansicht->resize(1000, 300);
+    test::warteAufbau();
+    auto rolle = [this] { return finde<QScrollArea>("seiten_navigation")->verticalScrollBar(); };
+    ASSERT_GT(rolle()->maximum(), 100);
+    rolle()->setValue(rolle()->maximum());
+    const int stand = rolle()->value();
+    QTest::mouseClick(finde("nav_plausibilitaet"), Qt::LeftButton);
+    test::warteAufbau();
+    EXPECT_EQ(ansicht->aktuelleSeite(), PlanSeite::plausibilitaet);
+    EXPECT_EQ(rolle()->value(), stand);
 }
 
 TEST(PlanSeiteTest, NamenUndGruppen)

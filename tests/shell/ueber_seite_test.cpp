@@ -112,6 +112,7 @@ TEST_F(UeberSeiteTest, ZeigtNameVersionHerausgeberUndKomponenten)
     const auto lizenzen = seite->findChildren<QLabel*>("komponente_lizenz");
     ASSERT_FALSE(lizenzen.isEmpty());
     EXPECT_EQ(lizenzen[0]->text(), "LGPL-3.0-only · © The Qt Company Ltd.");
+    EXPECT_TRUE(lizenzen.back()->text().startsWith(QStringLiteral("SIL Open Font License 1.1 · ")));
 }
 
 TEST_F(UeberSeiteTest, SiebenSchnelleTippsSchaltenDenPruefmodusAnUndAus)

@@ -8,6 +8,7 @@
 #include "plan_fixturen.h"
 #include "shell/farben.h"
 #include "shell/hinweis_box.h"
+#include "shell/symbole.h"
 #include "thema_test_hilfen.h"
 
 #include <QLabel>
@@ -147,6 +148,32 @@ TEST_F(UeberblickSeiteTest, KachelnFuehrenZuIhrenSeiten)
         QTest::mouseClick(k, Qt::LeftButton, {}, QPoint(30, 20));
     }
     EXPECT_EQ(geoeffnet, std::vector<PlanSeite>(std::begin(ziele), std::end(ziele)));
+}
+
+TEST_F(UeberblickSeiteTest, KachelnTragenIhreGlyphen)
+{
+    const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan("einzelunternehmen"));
+    auto s = seite(plan);
+    const std::pair<PlanSeite, Symbol> faelle[] = {
+        {PlanSeite::unternehmen, Symbol::buero},
+        {PlanSeite::erloese, Symbol::geldscheine},
+        {PlanSeite::eingaben, Symbol::laden},
+        {PlanSeite::investitionen, Symbol::maschine},
+        {PlanSeite::finanzierung, Symbol::sparschwein},
+        {PlanSeite::guv, Symbol::beleg},
+        {PlanSeite::liquiditaet, Symbol::bank},
+        {PlanSeite::auswertung, Symbol::balkendiagramm},
+        {PlanSeite::szenarien, Symbol::abzweig},
+        {PlanSeite::plausibilitaet, Symbol::checkliste},
+        {PlanSeite::export_, Symbol::pdf},
+    };
+    for (const auto& [ziel, symbol] : faelle) {
+        auto* k = kachel(s.get(), ziel);
+        ASSERT_NE(k, nullptr) << planSeitenName(ziel);
+        auto* glyphe = dynamic_cast<SymbolAnzeige*>(k->findChild<QWidget*>(QStringLiteral("kachel_glyphe")));
+        ASSERT_NE(glyphe, nullptr) << planSeitenName(ziel);
+        EXPECT_EQ(glyphe->symbol(), symbol) << planSeitenName(ziel);
+    }
 }
 
 TEST_F(UeberblickSeiteTest, KachelnInEinerOderZweiSpalten)

@@ -1,0 +1,180 @@
+#include "input/finanzierung_seite.h"
+
+#include "core/plan_speicher.h"
+#include "finanz_test_hilfen.h"
+#include "input/zahlungs_listen.h"
+#include "shell/schalter_zeile.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+class FinanzierungSeiteTest : public test::FinanzTest
+{
+};
+
+TEST_F(FinanzierungSeiteTest, MusterplanZeigtAlleAbschnitteInDerReihenfolge)
+{
+    zeige();
+    std::vector<QString> titel;
+    for (auto* l : seite->findChildren<QLabel*>(QStringLiteral("abschnitts_titel_text")))
+        titel.push_back(l->text());
+    const std::vector<QString> erwartet = {QStringLiteral("Eigenmittel"),
+                                           QStringLiteral("Gründungszuschuss aus ALG 1 (§§ 93, 94 SGB III)"),
+                                           QStringLiteral("Weitere Zuschüsse und Fördermittel"),
+                                           QStringLiteral("Sonstige Einzahlungen"),
+                                           QStringLiteral("Ratendarlehen"),
+                                           QStringLiteral("Annuitätendarlehen"),
+                                           QStringLiteral("Geschäftskonto"),
+                                           QStringLiteral("Sonstige Auszahlungen")};
+    EXPECT_EQ(titel, erwartet);
+    EXPECT_NE(finde(QStringLiteral("gz_rechner")), nullptr);
+    EXPECT_NE(finde(QStringLiteral("gz_ueberschuss_einlage")), nullptr);
+    EXPECT_EQ(texte(finde(QStringLiteral("zahlung_eigenmittel_0"))),
+              QStringLiteral("Apr 2027\n22.000\u00A0€"));
+
+    // Screenshots of the whole page, top and further down.
+    seite->resize(1000, 2600);
+    foto(*seite, "finanzierung_seite");
+}
+
+TEST_F(FinanzierungSeiteTest, KapitalgesellschaftOhneGruendungszuschuss)
+{
+    aendere([](Json& d) { d["kapitalgesellschaft"] = true; });
+    zeige();
+    for (const char* s : {"gz_rechner", "gz_ueberschuss_einlage", "abschnitt_gruenderzuschuss"})
+        EXPECT_EQ(finde(QString::fromLatin1(s)), nullptr) << s;
+    // The plan core moved the grant into a funding programme, which carries it now.
+    EXPECT_NE(finde(QStringLiteral("foerder_0")), nullptr);
+}
+
+TEST_F(FinanzierungSeiteTest, UeberschussSchalterNurMitZahlungenUndUebernommenenKosten)
+{
+    aendere([](Json& d) { d["privatUebernehmen"] = false; });
+    zeige();
+    EXPECT_EQ(finde(QStringLiteral("gz_ueberschuss_einlage")), nullptr);
+    aendere([](Json& d) {
+        d["privatUebernehmen"] = true;
+        d["gruenderzuschuss"] = Json::array();
+    });
+    zeige();
+    EXPECT_EQ(finde(QStringLiteral("gz_ueberschuss_einlage")), nullptr);
+
+    aendere([](Json& d) { d["gruenderzuschuss"] = test::ladeMusterPlan()["gruenderzuschuss"]; });
+    zeige();
+    QTest::mouseClick(finde<SchalterZeile>(QStringLiteral("gz_ueberschuss_einlage"))->schalter(),
+                      Qt::LeftButton);
+    EXPECT_EQ(dokument()["gzUeberschussEinlage"], true);
+    zeige();
+    auto* schalter = finde<SchalterZeile>(QStringLiteral("gz_ueberschuss_einlage"));
+    EXPECT_TRUE(schalter->istAn());
+    EXPECT_TRUE(texte(schalter).contains(QStringLiteral("bleibt der Rest im Unternehmen")));
+    QTest::mouseClick(schalter->schalter(), Qt::LeftButton);
+    EXPECT_FALSE(dokument().contains("gzUeberschussEinlage"));
+}
+
+TEST_F(FinanzierungSeiteTest, NeueZahlungStartetImStartmonatUndDoppelterMonatWirdAbgelehnt)
+{
+    zeige();
+    // April 2027 already holds the own funds: the hint shows at once, nothing can be applied.
+    QDialog* d = tippe(QStringLiteral("zahlung_neu_eigenmittel"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(monate(d)->currentText(), QStringLiteral("April 2027"));
+    EXPECT_EQ(monate(d)->count(), 36); // from January of the first plan year
+    EXPECT_EQ(hinweis(d), QStringLiteral("In diesem Monat gibt es schon eine Zahlung dieser Art. Bitte den "
+                                         "Betrag dort ändern."));
+    EXPECT_FALSE(uebernehmen(d)->isEnabled());
+    EXPECT_EQ(entfernen(d), nullptr);
+    foto(*d, "finanzierung_zahlung");
+
+    // A month before the start is allowed and sorts first.
+    waehle(monate(d), 1);
+    EXPECT_TRUE(hinweis(d).isEmpty());
+    feld(d, "zahlung_betrag")->setText(QStringLiteral("-1.500,5"));
+    klicke(uebernehmen(d));
+    const Json erwartet = Json::parse(R"([{"datum":"2027-02-01","betrag":-1500.5},
+                                          {"datum":"2027-04-01","betrag":22000.0}])");
+    EXPECT_EQ(dokument()["eigenmittel"], erwartet);
+    u.speicher.rueckgaengig(id);
+    EXPECT_EQ(dokument()["eigenmittel"].size(), 1u);
+    EXPECT_FALSE(u.speicher.kannRueckgaengig(id));
+}
+
+TEST_F(FinanzierungSeiteTest, BestehendeZahlungBehaeltIhrenMonatNichtDenEinesAnderen)
+{
+    zeige();
+    QDialog* d = tippe(QStringLiteral("zahlung_gruenderzuschuss_1"));
+    EXPECT_EQ(monate(d)->currentText(), QStringLiteral("Mai 2027"));
+    EXPECT_EQ(feld(d, "zahlung_betrag")->text(), QStringLiteral("1950"));
+    EXPECT_TRUE(hinweis(d).isEmpty());
+    waehle(monate(d), 5); // June holds the next payment
+    EXPECT_FALSE(uebernehmen(d)->isEnabled());
+    waehle(monate(d), 4);
+    feld(d, "zahlung_betrag")->setText(QString());
+    klicke(uebernehmen(d));
+    EXPECT_EQ(dokument()["gruenderzuschuss"][1], Json::parse(R"({"datum":"2027-05-01","betrag":0.0})"));
+
+    zeige();
+    d = tippe(QStringLiteral("zahlung_gruenderzuschuss_0"));
+    klicke(entfernen(d));
+    EXPECT_EQ(dokument()["gruenderzuschuss"].size(), 14u);
+    EXPECT_EQ(dokument()["gruenderzuschuss"][0]["datum"], "2027-05-01");
+}
+
+TEST_F(FinanzierungSeiteTest, AbSechzehnZahlungenIstDieKachelGesperrt)
+{
+    aendere([](Json& d) {
+        d["sonstigeEinzahlungen"] = Json::array();
+        for (int i = 0; i < 16; ++i)
+            d["sonstigeEinzahlungen"].push_back(Json{{"datum", Datum{2027, 1, 1}.alsText()}, {"betrag", i}});
+    });
+    zeige();
+    auto* kachel = finde(QStringLiteral("zahlung_neu_sonstigeEinzahlungen"));
+    EXPECT_FALSE(kachel->isEnabled());
+    EXPECT_EQ(texte(kachel), QStringLiteral("Höchstens 16 Zahlungen"));
+    EXPECT_NE(tippe(QStringLiteral("zahlung_sonstigeEinzahlungen_15")), nullptr);
+    offenerDialog()->reject();
+}
+
+TEST(ZahlungsListen, SortiertNachDatumUndLegtFehlendeListeAn)
+{
+    Json d = Json::object();
+    wendeZahlungAn(d, "sonstigeAuszahlungen", std::nullopt, Json{{"datum", "2028-03-01"}, {"betrag", 1}});
+    wendeZahlungAn(d, "sonstigeAuszahlungen", std::nullopt, Json{{"datum", "2027-11-01"}, {"betrag", 2}});
+    EXPECT_EQ(d["sonstigeAuszahlungen"][0]["betrag"], 2);
+    wendeZahlungAn(d, "sonstigeAuszahlungen", 0, Json{{"datum", "2029-01-01"}, {"betrag", 3}});
+    EXPECT_EQ(d["sonstigeAuszahlungen"][1]["betrag"], 3);
+    wendeZahlungAn(d, "sonstigeAuszahlungen", 1, Json{{"entfernen", true}});
+    EXPECT_EQ(d["sonstigeAuszahlungen"], Json::parse(R"([{"datum":"2028-03-01","betrag":1}])"));
+}
+
+TEST_F(FinanzierungSeiteTest, KontozinsenInProzentUndReserve)
+{
+    aendere([](Json& d) { d["habenzins"] = 0.07; });
+    zeige();
+    auto* zeile = finde(QStringLiteral("kontozinsen_zeile"));
+    EXPECT_TRUE(
+        texte(zeile).contains(QStringLiteral("7 % Guthaben · 10 % Dispo\nLiquiditätsreserve: 5.000\u00A0€")))
+        << texte(zeile).toStdString();
+    QDialog* d = tippe(QStringLiteral("kontozinsen_zeile"));
+    EXPECT_EQ(feld(d, "guthabenzins")->text(), QStringLiteral("7"));
+    EXPECT_EQ(feld(d, "liquiditaetsreserve")->text(), QStringLiteral("5000"));
+    test::FinanzTest::foto(*d, "finanzierung_kontozinsen");
+    feld(d, "guthabenzins")->setText(QStringLiteral("2,5"));
+    feld(d, "dispozins")->setText(QString());
+    feld(d, "liquiditaetsreserve")->setText(QStringLiteral("0"));
+    klicke(uebernehmen(d));
+    EXPECT_EQ(dokument()["habenzins"], 0.025);
+    EXPECT_EQ(dokument()["sollzins"], 0.0);
+    EXPECT_FALSE(dokument().contains("liquiditaetsreserve"));
+    zeige();
+    EXPECT_EQ(texte(finde(QStringLiteral("kontozinsen_zeile"))),
+              QStringLiteral("Guthaben- und Dispozins\n2,5 % Guthaben · 0 % Dispo"));
+}
+
+} // namespace
+} // namespace kwx

@@ -1,0 +1,216 @@
+#include "results/szenario_seite.h"
+#include "results/was_waere_wenn_seite.h"
+
+#include "../input/eingabe_test_hilfen.h"
+#include "calc/kontostand.h"
+#include "calc/szenario_rechner.h"
+#include "core/plan_speicher.h"
+#include "core/sprache.h"
+#include "shell/szenario_hinweis_leiste.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kwx {
+namespace {
+
+QStringList texte(const QWidget& w)
+{
+    QStringList t;
+    for (auto* l : w.findChildren<QLabel*>())
+        t << l->text();
+    return t;
+}
+
+TEST(Szenariotexte, EingabeHinweisUndKategorie)
+{
+    setzeAktuelleSprache(Sprache::de);
+    EXPECT_EQ(prozentEingabeText(-0.1), "-10");
+    EXPECT_EQ(prozentEingabeText(0.2), "20");
+    EXPECT_EQ(prozentEingabeText(0), "0");
+    EXPECT_TRUE(pruefeAbweichungen("-100", "0"));
+    EXPECT_TRUE(pruefeAbweichungen("0", "-150"));
+    EXPECT_FALSE(pruefeAbweichungen("-99,5", "150"));
+    Json satz = Json::object();
+    setzeKategorieAbweichung(satz, "kosten.raumkosten", 0.3);
+    setzeKategorieAbweichung(satz, "erloese", -0.2);
+    EXPECT_EQ(satz, (Json{{"kosten", {{"raumkosten", 0.3}}}, {"erloese", -0.2}}));
+
+    EXPECT_EQ(reglerWertText(10, false), "+10 %");
+    EXPECT_EQ(reglerWertText(0, false), "0 %");
+    EXPECT_EQ(reglerWertText(-5, false), "\u22125 %");
+    EXPECT_EQ(reglerWertText(1, true), "1 Monate");
+    EXPECT_EQ(differenzText(1000.4, 1000), "unverändert");
+    EXPECT_EQ(differenzText(1500, 1000), "+500\u00a0€");
+    EXPECT_EQ(differenzText(500, 1000), "\u2212500\u00a0€");
+    EXPECT_DOUBLE_EQ(zusatzBedarf(1500, 1000), 500);
+    EXPECT_DOUBLE_EQ(zusatzBedarf(0, -200), 200);
+    EXPECT_DOUBLE_EQ(zusatzBedarf(0, 10), 0);
+}
+
+class SzenarioTest : public test::EingabeTest
+{
+  protected:
+    std::unique_ptr<SzenarioSeite> seite;
+    SeitenZustandPtr zustand = std::make_shared<SeitenZustand>();
+
+    void zeige()
+    {
+        seite = std::make_unique<SzenarioSeite>(u.kontext(), plan(), zustand);
+        seite->setParent(u.fenster.get());
+        seite->resize(1000, 800);
+        seite->show();
+        test::warteAufbau();
+    }
+    std::vector<std::string> abweichungen(const char* kategorie)
+    {
+        std::vector<std::string> t;
+        for (auto* l : finde(QString::fromLatin1(kategorie))->findChildren<QLabel*>())
+            t.push_back(l->text().toStdString());
+        return t;
+    }
+};
+
+TEST_F(SzenarioTest, VorgabenUndBearbeitenSchreibtAlles)
+{
+    setzeAktuelleSprache(Sprache::de);
+    zeige();
+    EXPECT_EQ(abweichungen("szenario_erloese"),
+              (std::vector<std::string>{"Umsatzerlöse", "\u221210 %", "+10 %"}));
+    EXPECT_EQ(abweichungen("szenario_kosten.raumkosten"),
+              (std::vector<std::string>{"Raumkosten", "+20 %", "\u221220 %"}));
+    EXPECT_EQ(finde(QStringLiteral("szenarien_zuruecksetzen")), nullptr);
+    EXPECT_EQ(seite->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^kennzahl_kachel$"))).size() >=
+                  3,
+              true);
+
+    QTest::mouseClick(finde(QStringLiteral("szenario_erloese")), Qt::LeftButton);
+    QDialog* d = offenerDialog();
+    ASSERT_NE(d, nullptr);
+    auto* worst = d->findChild<QWidget*>(QStringLiteral("abweichung_worst"))->findChild<QLineEdit*>();
+    auto* ok = d->findChild<QPushButton*>(QStringLiteral("blatt_uebernehmen"));
+    EXPECT_EQ(worst->text(), QStringLiteral("-10"));
+    worst->setText(QStringLiteral("-100"));
+    EXPECT_FALSE(ok->isEnabled());
+    worst->setText(QStringLiteral("-99,5"));
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    test::warteAufbau();
+
+    const Json& s = dokument()["szenarien"];
+    EXPECT_DOUBLE_EQ(s["worst"]["erloese"].get<double>(), -0.995);
+    EXPECT_DOUBLE_EQ(s["best"]["erloese"].get<double>(), 0.1);
+    EXPECT_EQ(s["worst"]["kosten"].size(), 7u) << "the whole set is written";
+    EXPECT_DOUBLE_EQ(s["worst"]["personal"].get<double>(), 0.1);
+
+    zeige();
+    ASSERT_NE(finde(QStringLiteral("szenarien_zuruecksetzen")), nullptr);
+    static_cast<QPushButton*>(finde(QStringLiteral("szenarien_zuruecksetzen")))->click();
+    test::warteAufbau();
+    EXPECT_FALSE(dokument().contains("szenarien"));
+    u.speicher.rueckgaengig(id);
+    EXPECT_TRUE(dokument().contains("szenarien"));
+}
+
+TEST_F(SzenarioTest, VergleichstabelleWieDieEngine)
+{
+    const auto zeilen = szenarioVergleichsTabelle(*plan(), 1);
+    const auto positionen = szenarioVergleichsPositionen();
+    const auto varianten = szenarioVarianten(*plan());
+    ASSERT_EQ(zeilen.size(), 12u);
+    ASSERT_EQ(varianten.size(), 3u);
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        for (std::size_t v = 0; v < varianten.size(); ++v)
+            EXPECT_DOUBLE_EQ((*zeilen[i].werte)[v], positionen[i].wert(*varianten[v].plan, 1));
+    EXPECT_EQ(zeilen.back().bezeichnung, "Kontostand Jahresende");
+}
+
+TEST_F(SzenarioTest, ReglerSchreibenNurBeimLoslassenUndNurBeiAenderung)
+{
+    setzeAktuelleSprache(Sprache::de);
+    zeige();
+    auto* schieber = static_cast<QSlider*>(finde(QStringLiteral("regler_umsatz")));
+    ASSERT_NE(schieber, nullptr);
+    const std::size_t vorher = u.speicher.kannRueckgaengig(id);
+
+    // Released where it stood: nothing stored, no undo step.
+    schieber->setSliderDown(true);
+    schieber->setSliderDown(false);
+    EXPECT_EQ(u.speicher.kannRueckgaengig(id), vorher);
+    EXPECT_FALSE(dokument().contains("szenarioRechner"));
+
+    // A drag to +20 writes once, on release.
+    schieber->setSliderDown(true);
+    for (int v = 1; v <= 20; ++v)
+        schieber->setValue(v);
+    EXPECT_FALSE(dokument().contains("szenarioRechner")) << "nothing while the slider moves";
+    ASSERT_NE(finde(QStringLiteral("regler_zuruecksetzen")), nullptr) << "reset shows during the drag";
+    schieber->setSliderDown(false);
+    test::warteAufbau();
+    ASSERT_TRUE(dokument().contains("szenarioRechner"));
+    EXPECT_EQ(dokument()["szenarioRechner"], (Json{{"aktiv", false},
+                                                   {"umsatz", 20.0},
+                                                   {"material", 0.0},
+                                                   {"personal", 0.0},
+                                                   {"kosten", 0.0},
+                                                   {"verzug", 0}}));
+    EXPECT_FALSE(plan()->planMitWasWaereWenn()->istWasWaereWenn) << "switch off: no variant for other pages";
+    u.speicher.rueckgaengig(id);
+    EXPECT_FALSE(dokument().contains("szenarioRechner")) << "one undo step";
+}
+
+TEST_F(SzenarioTest, SchalterUndBannerAusschalten)
+{
+    setzeAktuelleSprache(Sprache::de);
+    u.speicher.aktualisierePlan(id, [](Json& d) {
+        d["szenarioRechner"] = {{"aktiv", false}, {"umsatz", -20}, {"material", 0},
+                                {"personal", 0},  {"kosten", 0},   {"verzug", 0}};
+    });
+    zeige();
+    auto* schalter = finde(QStringLiteral("szenario_aktiv"));
+    ASSERT_NE(schalter, nullptr);
+    QTest::mouseClick(schalter, Qt::LeftButton);
+    test::warteAufbau();
+    EXPECT_TRUE(dokument()["szenarioRechner"]["aktiv"].get<bool>());
+    ASSERT_TRUE(plan()->planMitWasWaereWenn()->istWasWaereWenn);
+    zeige();
+    EXPECT_EQ(szenarioVarianten(*plan()).size(), 4u);
+    EXPECT_TRUE(texte(*seite).contains(QStringLiteral("Was wäre wenn?")));
+
+    SzenarioHinweisLeiste leiste(u.kontext(), plan());
+    leiste.findChild<QPushButton*>(QStringLiteral("szenario_ausschalten"))->click();
+    test::warteAufbau();
+    EXPECT_FALSE(dokument()["szenarioRechner"]["aktiv"].get<bool>());
+    EXPECT_EQ(dokument()["szenarioRechner"]["umsatz"].get<double>(), -20) << "the values are kept";
+}
+
+TEST_F(SzenarioTest, Bildschirmfoto)
+{
+    setzeAktuelleSprache(Sprache::de);
+    u.speicher.aktualisierePlan(id, [](Json& d) {
+        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", -15}, {"material", 5},
+                                {"personal", 0}, {"kosten", 10},  {"verzug", 2}};
+    });
+    zeige();
+    seite->resize(1000, 3400);
+    test::warteAufbau();
+    const QString ordner = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
+    QDir().mkpath(ordner);
+    EXPECT_TRUE(seite->grab().save(ordner + QStringLiteral("/szenarien_muster.png")));
+    SzenarioHinweisLeiste leiste(u.kontext(), plan());
+    leiste.resize(1000, 60);
+    leiste.show();
+    test::warteAufbau();
+    EXPECT_TRUE(leiste.grab().save(ordner + QStringLiteral("/szenario_banner.png")));
+}
+
+} // namespace
+} // namespace kwx

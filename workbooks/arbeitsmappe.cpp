@@ -1,0 +1,402 @@
+#include "workbooks/arbeitsmappe.h"
+
+#include "core/utf8.h"
+
+#include <zip.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace kwx {
+
+namespace {
+
+constexpr std::string_view hauptNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view beziehungsNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view paketBeziehungsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Lower case for the scripts sheet names appear in (Latin, Greek, Cyrillic); other code points stay.
+char32_t kleinbuchstabe(char32_t c)
+{
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c == 0x130) return U'i';
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x460 && c <= 0x481) ||
+        (c >= 0x48A && c <= 0x4BF))
+        return (c % 2 == 0) ? c + 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
+    return c;
+}
+
+std::string kleingeschrieben(const std::u32string& text)
+{
+    std::u32string klein = text;
+    for (auto& c : klein)
+        c = kleinbuchstabe(c);
+    return kodiereUtf8(klein);
+}
+
+int utf16Laenge(const std::u32string& text)
+{
+    int n = 0;
+    for (char32_t c : text)
+        n += c >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+// The longest start of the text within `einheiten` UTF-16 code units; never splits a surrogate pair.
+std::u32string gekuerzt(const std::u32string& text, int einheiten)
+{
+    std::u32string aus;
+    int n = 0;
+    for (char32_t c : text) {
+        const int l = c >= 0x10000 ? 2 : 1;
+        if (n + l > einheiten) break;
+        aus += c;
+        n += l;
+    }
+    return aus;
+}
+
+std::string breiteText(double breite)
+{
+    auto text = zahlAlsZellText(breite).value_or("0");
+    if (text.find('.') == std::string::npos && text.find('e') == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string zellText(const BlattZelle& zelle, const std::string& ref)
+{
+    const std::string kopf = "<c r=\"" + ref + "\" s=\"" + std::to_string(stilIndex(zelle.stil)) + "\"";
+    if (const auto* f = std::get_if<ZellFormel>(&zelle.wert)) {
+        std::string c = kopf + "><f>" + xmlMaskiert(f->formel) + "</f>";
+        if (f->ergebnis) c += "<v>" + *f->ergebnis + "</v>";
+        return c + "</c>";
+    }
+    if (const auto* x = std::get_if<double>(&zelle.wert)) {
+        const auto text = zahlAlsZellText(*x);
+        if (!text) return kopf + "/>";
+        return kopf + "><v>" + *text + "</v></c>";
+    }
+    if (const auto* t = std::get_if<std::string>(&zelle.wert))
+        return kopf + " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlMaskiert(*t) + "</t></is></c>";
+    return kopf + "/>";
+}
+
+std::string paneElement(int spalten, int zeilen, const std::string& zelle)
+{
+    return "<pane xSplit=\"" + std::to_string(spalten) + "\" ySplit=\"" + std::to_string(zeilen) +
+           "\" topLeftCell=\"" + zelle + "\" activePane=\"bottomRight\" state=\"frozen\"/>";
+}
+
+struct ZipArchiv
+{
+    zip_source_t* quelle = nullptr;
+    zip_t* archiv = nullptr;
+    ~ZipArchiv()
+    {
+        if (archiv != nullptr) zip_discard(archiv);
+        if (quelle != nullptr) zip_source_free(quelle);
+    }
+};
+
+[[noreturn]] void zipFehler(const char* schritt, zip_error_t* fehler)
+{
+    const std::string text = std::string("ZIP-Archiv: ") + schritt + ": " + zip_error_strerror(fehler);
+    throw std::runtime_error(text);
+}
+
+// Packs the parts in order, each deflated with mode 0644 and a fixed time, so equal input gives equal bytes.
+std::string packe(const std::vector<std::pair<std::string, std::string>>& teile)
+{
+    ZipArchiv zip;
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip.quelle = zip_source_buffer_create(nullptr, 0, 0, &fehler);
+    if (zip.quelle == nullptr) zipFehler("Puffer", &fehler);
+    zip.archiv = zip_open_from_source(zip.quelle, ZIP_TRUNCATE, &fehler);
+    if (zip.archiv == nullptr) zipFehler("Öffnen", &fehler);
+    // The archive takes over the source; keep it for reading the bytes after closing.
+    zip_source_keep(zip.quelle);
+
+    // 1 January 2000, noon: far from any DOS-time edge in every time zone.
+    constexpr time_t zeitStempel = 946728000;
+    for (const auto& [name, inhalt] : teile) {
+        zip_source_t* teil = zip_source_buffer(zip.archiv, inhalt.data(), inhalt.size(), 0);
+        if (teil == nullptr) zipFehler("Teil", zip_get_error(zip.archiv));
+        const zip_int64_t index = zip_file_add(zip.archiv, name.c_str(), teil, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(teil);
+            zipFehler("Hinzufügen", zip_get_error(zip.archiv));
+        }
+        const auto i = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(zip.archiv, i, ZIP_CM_DEFLATE, 0) != 0 ||
+            zip_file_set_mtime(zip.archiv, i, zeitStempel, 0) != 0 ||
+            zip_file_set_external_attributes(zip.archiv, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0)
+            zipFehler("Eintrag", zip_get_error(zip.archiv));
+    }
+    if (zip_close(zip.archiv) != 0) zipFehler("Schließen", zip_get_error(zip.archiv));
+    zip.archiv = nullptr;
+
+    if (zip_source_open(zip.quelle) != 0) zipFehler("Lesen", zip_source_error(zip.quelle));
+    std::string bytes;
+    char puffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(zip.quelle, puffer, sizeof puffer);
+        if (n < 0) {
+            zip_source_close(zip.quelle);
+            zipFehler("Lesen", zip_source_error(zip.quelle));
+        }
+        if (n == 0) break;
+        bytes.append(puffer, static_cast<std::size_t>(n));
+    }
+    zip_source_close(zip.quelle);
+    return bytes;
+}
+
+} // namespace
+
+std::string spaltenBuchstabe(int index)
+{
+    if (index < 0) return {};
+    std::string text;
+    for (long n = static_cast<long>(index) + 1; n >= 1; n = (n - 1) / 26)
+        text.insert(text.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return text;
+}
+
+std::string xmlMaskiert(std::string_view text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '&':
+            aus += "&amp;";
+            break;
+        case '<':
+            aus += "&lt;";
+            break;
+        case '>':
+            aus += "&gt;";
+            break;
+        case '"':
+            aus += "&quot;";
+            break;
+        default:
+            // Bytes below 0x20 never occur inside a UTF-8 sequence, so dropping them bytewise is safe.
+            if (b < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
+            aus += c;
+        }
+    }
+    return aus;
+}
+
+std::optional<std::string> zahlAlsZellText(double x)
+{
+    if (!std::isfinite(x)) return std::nullopt;
+    const double skaliert = x * 1e6;
+    // Beyond about 1e302 the scaling overflows; such a number has no decimals to round anyway.
+    const double g = std::isfinite(skaliert) ? std::round(skaliert) / 1e6 : x;
+    if (g == 0) return "0";
+    if (std::fabs(g) < 1e15 && g == std::trunc(g)) return std::to_string(static_cast<long long>(g));
+    char puffer[400];
+    const auto format = std::fabs(g) < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, g, format);
+    if (fehler != std::errc()) return std::nullopt;
+    std::string text(puffer, ende);
+    if (format == std::chars_format::fixed && text.find('.') == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string eindeutigerBlattname(const std::string& name, std::set<std::string>& vergebeneNamen)
+{
+    std::string bereinigt = name;
+    for (char& c : bereinigt)
+        if (c == ':' || c == '\\' || c == '/' || c == '?' || c == '*' || c == '[' || c == ']') c = ' ';
+    std::u32string basis = dekodiereUtf8(trimmeLeerraum(bereinigt));
+    if (utf16Laenge(basis) > 31) basis = gekuerzt(basis, 31);
+
+    std::u32string kandidat = basis;
+    for (int a = 2; vergebeneNamen.count(kleingeschrieben(kandidat)) > 0; ++a) {
+        const std::string s = " (" + std::to_string(a) + ")";
+        const std::u32string suffix(s.begin(), s.end());
+        std::u32string b = basis;
+        if (utf16Laenge(b) + utf16Laenge(suffix) > 31) b = gekuerzt(b, 31 - utf16Laenge(suffix));
+        kandidat = b + suffix;
+    }
+    vergebeneNamen.insert(kleingeschrieben(kandidat));
+    return kodiereUtf8(kandidat);
+}
+
+void fuegeZeileHinzu(Blatt& blatt, ZellWert wert, Stil stil)
+{
+    BlattZeile zeile;
+    zeile.zellen.push_back({std::move(wert), stil});
+    blatt.zeilen.push_back(std::move(zeile));
+}
+
+void leerzeile(Blatt& blatt)
+{
+    blatt.zeilen.emplace_back();
+}
+
+std::string blattXml(const Blatt& blatt)
+{
+    std::string x;
+    x.reserve(256 + blatt.zeilen.size() * 64);
+    x += xmlDeklaration;
+    x += "<worksheet xmlns=\"";
+    x += hauptNs;
+    x += "\" xmlns:r=\"";
+    x += beziehungsNs;
+    x += "\"><sheetPr><outlinePr summaryBelow=\"0\"/></sheetPr><sheetViews><sheetView workbookViewId=\"0\">";
+    if (blatt.fixierung) {
+        const auto [s, z] = *blatt.fixierung;
+        x += paneElement(s, z, spaltenBuchstabe(s) + std::to_string(z + 1));
+    } else {
+        for (std::size_t i = 0; i < blatt.zeilen.size(); ++i) {
+            const auto& zellen = blatt.zeilen[i].zellen;
+            if (zellen.size() >= 2 && zellen[0].stil == Stil::kopf) {
+                x += paneElement(1, static_cast<int>(i) + 1, "B" + std::to_string(i + 2));
+                break;
+            }
+        }
+    }
+    x += "</sheetView></sheetViews>";
+
+    int hoechsteEbene = 0;
+    for (const auto& z : blatt.zeilen)
+        hoechsteEbene = std::max(hoechsteEbene, z.gliederungsEbene);
+    x += "<sheetFormatPr defaultRowHeight=\"15\"";
+    if (hoechsteEbene >= 1) x += " outlineLevelRow=\"" + std::to_string(hoechsteEbene) + "\"";
+    x += "/><cols>";
+    for (std::size_t j = 0; j < blatt.spaltenBreiten.size(); ++j) {
+        const std::string n = std::to_string(j + 1);
+        x += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + breiteText(blatt.spaltenBreiten[j]) +
+             "\" customWidth=\"1\"";
+        if (blatt.verborgeneSpalten.count(static_cast<int>(j)) > 0) x += " hidden=\"1\"";
+        x += "/>";
+    }
+    x += "</cols><sheetData>";
+    for (std::size_t i = 0; i < blatt.zeilen.size(); ++i) {
+        const auto& zeile = blatt.zeilen[i];
+        const std::string r = std::to_string(i + 1);
+        x += "<row r=\"" + r + "\"";
+        if (zeile.gliederungsEbene >= 1)
+            x += " outlineLevel=\"" + std::to_string(zeile.gliederungsEbene) + "\"";
+        if (zeile.verborgen) x += " hidden=\"1\"";
+        x += ">";
+        for (std::size_t k = 0; k < zeile.zellen.size(); ++k)
+            x += zellText(zeile.zellen[k], spaltenBuchstabe(static_cast<int>(k)) + r);
+        x += "</row>";
+    }
+    x += "</sheetData>";
+    x += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\" formatColumns=\"0\" formatRows=\"0\"/>";
+    for (std::size_t k = 0; k < blatt.bedingteFormatierungen.size(); ++k) {
+        const auto& b = blatt.bedingteFormatierungen[k];
+        x += "<conditionalFormatting sqref=\"" + b.bereich + "\"><cfRule type=\"expression\" dxfId=\"" +
+             std::to_string(b.dxfIndex) + "\" priority=\"" + std::to_string(k + 1) + "\"><formula>" +
+             xmlMaskiert(b.formel) + "</formula></cfRule></conditionalFormatting>";
+    }
+    if (!blatt.gueltigkeitsRegeln.empty()) {
+        x += "<dataValidations count=\"" + std::to_string(blatt.gueltigkeitsRegeln.size()) + "\">";
+        constexpr std::string_view anfang = "<dataValidation ";
+        for (const auto& [bereich, regel] : blatt.gueltigkeitsRegeln) {
+            std::string r = regel;
+            if (const auto pos = r.find(anfang); pos != std::string::npos)
+                r.replace(pos, anfang.size(), "<dataValidation sqref=\"" + bereich + "\" ");
+            x += r;
+        }
+        x += "</dataValidations>";
+    }
+    x += "<pageSetup orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/></worksheet>";
+    return x;
+}
+
+std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
+                                 Waehrung waehrung, bool mitCent)
+{
+    std::set<std::string> vergeben;
+    std::vector<std::string> namen;
+    namen.reserve(blaetter.size());
+    for (const auto& b : blaetter)
+        namen.push_back(eindeutigerBlattname(b.name, vergeben));
+    const std::size_t n = blaetter.size();
+    const std::string dekl(xmlDeklaration);
+
+    std::string typen =
+        dekl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Default Extension=\"rels\" "
+               "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+               "<Override PartName=\"/xl/workbook.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+               "<Override PartName=\"/xl/styles.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    for (std::size_t i = 1; i <= n; ++i)
+        typen +=
+            "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+            ".xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    typen += "<Override PartName=\"/docProps/core.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>";
+
+    const std::string rels =
+        dekl + "<Relationships xmlns=\"" + std::string(paketBeziehungsNs) +
+        "\"><Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+        "Target=\"docProps/core.xml\"/></Relationships>";
+
+    const std::string kern =
+        dekl +
+        "<cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+        xmlMaskiert(titel) + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>";
+
+    std::string mappe = dekl + "<workbook xmlns=\"" + std::string(hauptNs) + "\" xmlns:r=\"" +
+                        std::string(beziehungsNs) + "\"><sheets>";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i + 1);
+        mappe += "<sheet name=\"" + xmlMaskiert(namen[i]) + "\" sheetId=\"" + id + "\"" +
+                 (blaetter[i].verborgen ? " state=\"hidden\"" : "") + " r:id=\"rId" + id + "\"/>";
+    }
+    mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+
+    std::string mappenRels = dekl + "<Relationships xmlns=\"" + std::string(paketBeziehungsNs) + "\">";
+    for (std::size_t i = 1; i <= n; ++i)
+        mappenRels +=
+            "<Relationship Id=\"rId" + std::to_string(i) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet" +
+            std::to_string(i) + ".xml\"/>";
+    mappenRels += "<Relationship Id=\"rId" + std::to_string(n + 1) +
+                  "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                  "Target=\"styles.xml\"/></Relationships>";
+
+    std::vector<std::pair<std::string, std::string>> teile;
+    teile.reserve(n + 6);
+    teile.emplace_back("[Content_Types].xml", std::move(typen));
+    teile.emplace_back("_rels/.rels", rels);
+    teile.emplace_back("docProps/core.xml", kern);
+    teile.emplace_back("xl/workbook.xml", std::move(mappe));
+    teile.emplace_back("xl/_rels/workbook.xml.rels", std::move(mappenRels));
+    teile.emplace_back("xl/styles.xml", stylesXml(waehrung, mitCent));
+    for (std::size_t i = 0; i < n; ++i)
+        teile.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", blattXml(blaetter[i]));
+    return packe(teile);
+}
+
+} // namespace kwx
