@@ -38,7 +38,7 @@ void steuerZahlungZeilen(PruefmappenBau& bau, PruefBlatt& b, const std::string& 
         if (t.size() != 3 || t[0] != art + "-nach") continue;
         const std::optional<Datum> d = leseDatum(t[2] + "-01");
         if (!d) continue;
-        const int k = (d->jahr - m.startDate.jahr) * 12 + d->monat - 1;
+        const int k = planMonat(*d, m.startDate.jahr);
         if (k >= 0 && k < bau.monate) nach[static_cast<std::size_t>(k)] += betrag;
     }
     for (int k = 0; k < bau.monate; ++k) {

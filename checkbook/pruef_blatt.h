@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/datum.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -75,7 +77,7 @@ std::string spaltenBuchstabe(int index);
 // Absolute month number (monat 1..12).
 inline int monatsIndex(int jahr, int monat)
 {
-    return jahr * 12 + monat - 1;
+    return Datum{jahr, monat, 1}.absoluterMonat();
 }
 
 } // namespace kwx::pruef

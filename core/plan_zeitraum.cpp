@@ -234,13 +234,16 @@ void verschiebeSteuerbescheide(Json& dokument, int monate, const Datum& ende)
     std::optional<Datum> start;
     if (const auto s = dokument.find("startDate"); s != dokument.end()) start = datumAus(*s);
 
+    // A move by whole years keeps every plan year's assessment with that plan year: the year of a
+    // yearly entry and the tax year of a back payment move along. Other moves keep them in place.
+    const int jahrVersatz = monate % 12 == 0 ? monate / 12 : 0;
     Json neu = Json::object();
     for (const auto& [schluessel, wert] : it->items()) {
         const std::vector<std::string> teile = zerlege(schluessel, ':');
         if (teile.size() == 2 && vierZiffern(teile[1])) {
-            const int jahr = std::stoi(teile[1]);
+            const int jahr = std::stoi(teile[1]) + jahrVersatz;
             if (jahr > ende.jahr || (start && jahr < start->jahr)) continue;
-            neu[schluessel] = wert;
+            neu[teile[0] + ":" + std::to_string(jahr)] = wert;
             continue;
         }
         if (teile.size() != 2 && teile.size() != 3) continue;
@@ -249,7 +252,9 @@ void verschiebeSteuerbescheide(Json& dokument, int monate, const Datum& ende)
         const Datum verschoben = Datum::ausAbsolutemMonat(monat->absoluterMonat() + monate);
         if (verschoben > ende) continue;
         std::string neuerSchluessel = teile[0] + ":";
-        if (teile.size() == 3) neuerSchluessel += teile[1] + ":";
+        if (teile.size() == 3)
+            neuerSchluessel +=
+                (vierZiffern(teile[1]) ? std::to_string(std::stoi(teile[1]) + jahrVersatz) : teile[1]) + ":";
         neu[neuerSchluessel + monatsText(verschoben)] = wert;
     }
     *it = std::move(neu);

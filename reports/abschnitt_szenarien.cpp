@@ -2,6 +2,7 @@
 #include "calc/szenario_rechner.h"
 #include "core/uebersetzung.h"
 #include "reports/bericht_abschnitte.h"
+#include "reports/bericht_diagramme.h"
 #include "reports/bericht_tabellen.h"
 
 namespace kwx {
@@ -55,7 +56,7 @@ std::vector<ElementPtr> abschnittPlanungsszenarien(const Plan& plan, bool folgtA
                             berichtStil(8.5, true, berichtFarbe::dunkelblau), kopf, o),
             breite));
     inhalt.push_back(abstand(14));
-    // The balance chart of the variants belongs here, before the page break.
+    inhalt.push_back(szenarioKontostandDiagramm(plan));
     inhalt.push_back(seitenumbruch());
     BetragsTabellenOptionen t;
     t.schriftGroesse = plan.modell().years < 10 ? 8.5 : 7.5;

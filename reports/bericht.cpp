@@ -10,6 +10,7 @@
 #include "reports/bericht_abschnitte.h"
 #include "reports/bericht_deckblatt.h"
 #include "reports/bericht_rahmen.h"
+#include "reports/diagramm_seite.h"
 #include "reports/pdf_dokument.h"
 #include "shell/app_thema.h"
 #include "shell/lizenzen.h"
@@ -126,6 +127,12 @@ QByteArray erstelleBericht(const PlanPtr& plan, const BerichtOptionen& optionen,
         seiten = true;
     }
 
+    std::optional<std::size_t> nachGrafiken;
+    if (optionen.grafiken) {
+        for (auto& e : seiteGrafiken(*plan))
+            k.abschnitte.push_back(std::move(e));
+        nachGrafiken = k.abschnitte.size();
+    }
     if (optionen.guv)
         fuegeJahresTabellenHinzu(
             k, uebersetze("Gewinn- und Verlustrechnung"),
@@ -140,6 +147,16 @@ QByteArray erstelleBericht(const PlanPtr& plan, const BerichtOptionen& optionen,
             [](const Plan& p, const std::vector<Zeitraum>& s) { return darlehensZeilen(p, s); });
     fuegeAbschnitteHinzu(k);
 
+    // The charts end their page, without a second break before a part that starts with its own.
+    auto istSeitenumbruch = [&pdfDokument](const pdf::Element& e) {
+        std::vector<pdf::FlussStueck> stuecke;
+        e.zerlege(pdfDokument.messung(), 100, stuecke);
+        return !stuecke.empty() && stuecke.front().seitenumbruch;
+    };
+    if (nachGrafiken && *nachGrafiken < k.abschnitte.size() &&
+        !istSeitenumbruch(*k.abschnitte[*nachGrafiken]))
+        k.abschnitte.insert(k.abschnitte.begin() + static_cast<std::ptrdiff_t>(*nachGrafiken),
+                            pdf::seitenumbruch());
     if (!k.abschnitte.empty()) {
         pdf::SeitenFormat quer{true, 36, 28, 36, 28, 14, 8};
         pdfDokument.fluss(quer, kopf, fuss, k.abschnitte);

@@ -6,6 +6,7 @@
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
 #include "core/qt/meldung.h"
+#include "core/qt/teilen_dialog.h"
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/adressen.h"
@@ -20,12 +21,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,7 +49,23 @@ QToolButton* titelKnopf(Symbol symbol, const std::string& hinweis, const char* s
 DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std::string adresse,
                                  std::filesystem::path cacheOrdner, QWidget* eltern)
     : QWidget(eltern), kontext_(kontext), titel_(std::move(titel)), adresse_(std::move(adresse)),
-      cacheOrdner_(std::move(cacheOrdner))
+      cacheOrdner_(std::move(cacheOrdner)), dateiName_(QUrl(q(adresse_)).fileName().toStdString())
+{
+    baue();
+    ladeNeu();
+}
+
+DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, DokumentErzeuger erzeuger,
+                                 std::string dateiName, QWidget* eltern)
+    : QWidget(eltern), kontext_(kontext), titel_(std::move(titel)), erzeuger_(std::move(erzeuger)),
+      dateiName_(std::move(dateiName))
+{
+    baue();
+    erneut_->setVisible(false);
+    ladeNeu();
+}
+
+void DokumentAnsicht::baue()
 {
     setObjectName(QStringLiteral("dokument_ansicht"));
     const TitelLeiste leiste = setzeTitelRahmen(
@@ -57,6 +78,10 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
     speichern_ = titelKnopf(Symbol::speichern, uebersetze("Speichern"), "doku_speichern");
     speichern_->setVisible(false);
     connect(speichern_, &QToolButton::clicked, this, [this] { speichereKopie(); });
+    drucken_ = titelKnopf(Symbol::drucken, uebersetze("Drucken"), "doku_drucken");
+    drucken_->setVisible(false);
+    connect(drucken_, &QToolButton::clicked, this, [this] { drucke(); });
+    kopf->addWidget(drucken_);
     kopf->addWidget(speichern_);
 
     stapel_ = new QStackedWidget;
@@ -82,13 +107,14 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
     auto* fehler = new QWidget;
     auto* fehlerLayout = new QVBoxLayout(fehler);
     fehlerLayout->setContentsMargins(24, 24, 24, 24);
-    auto* fehlerText = new QLabel(
+    auto* fehlerText = fehlerText_ = new QLabel(
         q(uebersetze("Das Dokument konnte nicht geladen werden. Bitte prüfe die Internetverbindung.")));
+    fehlerText->setTextFormat(Qt::PlainText);
     fehlerText->setObjectName(QStringLiteral("doku_fehler"));
     fehlerText->setWordWrap(true);
     fehlerText->setAlignment(Qt::AlignCenter);
     fehlerText->setFont(themaSchrift(15));
-    auto* erneut = umrandeterKnopf(q(uebersetze("Erneut versuchen")));
+    auto* erneut = erneut_ = umrandeterKnopf(q(uebersetze("Erneut versuchen")));
     erneut->setObjectName(QStringLiteral("doku_erneut"));
     erneut->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     erneut->setMinimumWidth(220);
@@ -110,8 +136,6 @@ DokumentAnsicht::DokumentAnsicht(const Kontext& kontext, std::string titel, std:
     ansicht_->setDocumentMargins(QMargins(24, 24, 24, 24));
     ansicht_->setPageSpacing(16);
     stapel_->addWidget(ansicht_);
-
-    ladeNeu();
 }
 
 DokumentAnsicht::~DokumentAnsicht()
@@ -126,25 +150,50 @@ void DokumentAnsicht::ladeNeu()
     delete ladeMarke_;
     ladeMarke_ = new QObject(this);
     zeigeZustand(Zustand::laedt);
+    if (erzeuger_) {
+        // After the first frame, so the page and its progress show while the PDF is composed.
+        QTimer::singleShot(0, ladeMarke_, [this] {
+            try {
+                zeigeBytes(erzeuger_());
+            } catch (const std::exception& fehler) {
+                zeigeFehler(uebersetze("Das PDF konnte nicht erstellt werden.") + "\n" + fehler.what());
+            }
+        });
+        return;
+    }
     ladeDokument(adresse_, cacheOrdner_, ladeMarke_, [this](DokumentErgebnis ergebnis) {
         if (!ergebnis.bytes) {
             zeigeZustand(Zustand::fehlgeschlagen);
             return;
         }
-        ansicht_->setDocument(nullptr);
-        dokument_->close();
-        puffer_.close();
-        bytes_ = *ergebnis.bytes;
-        puffer_.setData(bytes_);
-        puffer_.open(QIODevice::ReadOnly);
-        dokument_->load(&puffer_);
-        if (dokument_->status() == QPdfDocument::Status::Error) {
-            zeigeZustand(Zustand::fehlgeschlagen);
-            return;
-        }
-        ansicht_->setDocument(dokument_);
-        zeigeZustand(Zustand::fertig);
+        zeigeBytes(*ergebnis.bytes);
     });
+}
+
+void DokumentAnsicht::zeigeBytes(const QByteArray& bytes)
+{
+    ansicht_->setDocument(nullptr);
+    dokument_->close();
+    puffer_.close();
+    bytes_ = bytes;
+    puffer_.setData(bytes_);
+    puffer_.open(QIODevice::ReadOnly);
+    dokument_->load(&puffer_);
+    if (dokument_->status() == QPdfDocument::Status::Error) {
+        if (erzeuger_)
+            zeigeFehler(uebersetze("Das PDF konnte nicht erstellt werden."));
+        else
+            zeigeZustand(Zustand::fehlgeschlagen);
+        return;
+    }
+    ansicht_->setDocument(dokument_);
+    zeigeZustand(Zustand::fertig);
+}
+
+void DokumentAnsicht::zeigeFehler(const std::string& text)
+{
+    fehlerText_->setText(q(text));
+    zeigeZustand(Zustand::fehlgeschlagen);
 }
 
 void DokumentAnsicht::zeigeZustand(Zustand zustand)
@@ -152,12 +201,25 @@ void DokumentAnsicht::zeigeZustand(Zustand zustand)
     zustand_ = zustand;
     stapel_->setCurrentIndex(static_cast<int>(zustand));
     speichern_->setVisible(zustand == Zustand::fertig);
+    drucken_->setVisible(zustand == Zustand::fertig && erzeuger_);
 }
 
 void DokumentAnsicht::speichereKopie()
 {
+    if (erzeuger_) {
+        // Sharing where the platform can, else the save dialog; the very bytes on screen.
+        Kontext k = kontext_;
+        if (!k.fenster) k.fenster = window();
+        const TeilenUmgebung umgebung =
+            teilenUmgebung_
+                ? *teilenUmgebung_
+                : teilenUmgebungFuer(this, [k](const std::string& text) { zeigeMeldung(k, text); });
+        teileOderSpeichere(umgebung, bytes_.toStdString(), dateiName_, uebersetze("Dokument gespeichert."),
+                           uebersetze("Dokument speichern"));
+        return;
+    }
     // Sharing is not offered on the desktop, so the document is saved where the user chooses.
-    const QString name = QUrl(q(adresse_)).fileName();
+    const QString name = q(dateiName_);
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QPointer<DokumentAnsicht> lebt(this);
     const QString ziel =
@@ -170,6 +232,48 @@ void DokumentAnsicht::speichereKopie()
     if (!k.fenster) k.fenster = window();
     zeigeMeldung(k, ergebnis ? uebersetze("Dokument gespeichert.")
                              : uebersetze("Die Datei konnte nicht gespeichert werden."));
+}
+
+void DokumentAnsicht::drucke()
+{
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setDocName(q(dateiName_));
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&drucker, this);
+    // Every report is A4 and each page keeps its own orientation: no page set-up is offered.
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+    dialog.setWindowTitle(q(uebersetze("Drucken")));
+    QPointer<DokumentAnsicht> lebt(this);
+    if (dialog.exec() != QDialog::Accepted || !lebt) return;
+    druckeAuf(drucker);
+}
+
+void DokumentAnsicht::druckeAuf(QPrinter& drucker)
+{
+    const int seiten = dokument_->pageCount();
+    if (seiten <= 0) return;
+    auto ausrichtung = [this](int seite) {
+        const QSizeF groesse = dokument_->pagePointSize(seite);
+        return groesse.width() > groesse.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    };
+    drucker.setPageOrientation(ausrichtung(0));
+    QPainter maler;
+    if (!maler.begin(&drucker)) return;
+    for (int i = 0; i < seiten; ++i) {
+        if (i > 0) {
+            drucker.setPageOrientation(ausrichtung(i));
+            drucker.newPage();
+        }
+        // Rendered at most at 300 dpi: a printer's 1200 dpi would take half a gigabyte a page.
+        const QRect ziel = maler.viewport();
+        const QSizeF punkte = dokument_->pagePointSize(i);
+        QSize pixel = ziel.size();
+        const double hoechst = 300.0 / 72.0;
+        if (punkte.width() > 0 && pixel.width() > punkte.width() * hoechst)
+            pixel = (punkte * hoechst).toSize();
+        maler.drawImage(ziel, dokument_->render(i, pixel));
+    }
+    maler.end();
 }
 
 std::string dokumentTitel(const std::string& adresse)

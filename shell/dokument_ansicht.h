@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plan_export.h"
 #include "core/qt/kontext.h"
 
 #include <QBuffer>
@@ -14,19 +15,29 @@
 class QLabel;
 class QPdfDocument;
 class QPdfView;
+class QPrinter;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
 namespace kwx {
 
+// Makes the bytes of a PDF the program composes; throws with the user's message when it cannot.
+using DokumentErzeuger = std::function<QByteArray()>;
+
 // The viewer page of a downloaded document: a title bar and, by the state of the download, a
 // progress indicator, the error text with "Erneut versuchen" (key "doku_erneut"), or the PDF.
 // Each opening downloads anew (revalidating the cached copy); the back button closes the page.
+// Opened with a producer instead, it is the preview of a composed PDF: the producer runs once,
+// right after the page first shows; printing ("doku_drucken") and saving ("doku_speichern") use
+// exactly those bytes under the suggested file name.
 class DokumentAnsicht : public QWidget
 {
   public:
     DokumentAnsicht(const Kontext& kontext, std::string titel, std::string adresse,
                     std::filesystem::path cacheOrdner, QWidget* eltern = nullptr);
+    DokumentAnsicht(const Kontext& kontext, std::string titel, DokumentErzeuger erzeuger,
+                    std::string dateiName, QWidget* eltern = nullptr);
     ~DokumentAnsicht() override;
 
     enum class Zustand { laedt, fehlgeschlagen, fertig };
@@ -37,17 +48,35 @@ class DokumentAnsicht : public QWidget
     // Starts a new download in place of the last one ("Erneut versuchen").
     void ladeNeu();
 
+    // The bytes shown, once the document is there.
+    const QByteArray& bytes() const { return bytes_; }
+    const std::string& dateiName() const { return dateiName_; }
+    // Replaces the platform's sharing and save dialog (tests).
+    void setzeTeilenUmgebung(TeilenUmgebung umgebung) { teilenUmgebung_ = std::move(umgebung); }
+    // Prints every page of the shown document, each in its own orientation.
+    void druckeAuf(QPrinter& drucker);
+
   private:
+    void baue();
+    void zeigeBytes(const QByteArray& bytes);
+    void zeigeFehler(const std::string& text);
     void zeigeZustand(Zustand zustand);
     void speichereKopie();
+    void drucke();
 
     Kontext kontext_;
     std::string titel_;
     std::string adresse_;
     std::filesystem::path cacheOrdner_;
+    DokumentErzeuger erzeuger_;
+    std::string dateiName_;
+    std::optional<TeilenUmgebung> teilenUmgebung_;
     Zustand zustand_ = Zustand::laedt;
     QStackedWidget* stapel_ = nullptr;
     QToolButton* speichern_ = nullptr;
+    QToolButton* drucken_ = nullptr;
+    QLabel* fehlerText_ = nullptr;
+    QPushButton* erneut_ = nullptr;
     QPdfDocument* dokument_ = nullptr;
     QPdfView* ansicht_ = nullptr;
     QBuffer puffer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/import_grenze.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 
@@ -12,9 +13,6 @@
 namespace kwx {
 
 class PlanSpeicher;
-
-// Largest plan file that "Plan aus Datei laden" reads; a bigger one is refused before it is read.
-inline constexpr std::uintmax_t hoechsteImportGroesse = 20u * 1024u * 1024u;
 
 // The stored plan that an export file corresponds to: the plan with the file's `_id`, else the
 // first stored plan whose name equals the file's `name` ("Plan" for a stored plan without one).

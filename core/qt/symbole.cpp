@@ -145,6 +145,11 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
         zeile(m, 12, 3, 8.5, 6.5);
         zeile(m, 12, 3, 15.5, 6.5);
         break;
+    case Symbol::drucken:
+        linienzug(m, {{7, 9}, {7, 3.5}, {17, 3.5}, {17, 9}});
+        m.drawRoundedRect(QRectF(3.5, 9, 17, 8), 2, 2);
+        m.drawRect(QRectF(7, 14, 10, 6.5));
+        break;
     case Symbol::kopieren:
         m.drawRoundedRect(QRectF(8.5, 7.5, 11.5, 13.5), 2, 2);
         pfad.moveTo(5, 16.5);
@@ -333,6 +338,27 @@ void maleAufRaster(QPainter& m, Symbol symbol, const QColor& farbe)
             m.restore();
         }
         break;
+    case Symbol::plusKreis:
+        m.drawEllipse(QRectF(3, 3, 18, 18));
+        zeile(m, 12, 8, 12, 16);
+        zeile(m, 8, 12, 16, 12);
+        break;
+    case Symbol::minusKreis:
+        m.drawEllipse(QRectF(3, 3, 18, 18));
+        zeile(m, 8, 12, 16, 12);
+        break;
+    case Symbol::schutz: {
+        QPainterPath schild;
+        schild.moveTo(12, 3);
+        schild.lineTo(19.5, 6);
+        schild.cubicTo(19.5, 13, 17, 18, 12, 21);
+        schild.cubicTo(7, 18, 4.5, 13, 4.5, 6);
+        schild.closeSubpath();
+        m.drawPath(schild);
+        zeile(m, 12, 8.5, 12, 15.5);
+        zeile(m, 8.5, 12, 15.5, 12);
+        break;
+    }
     case Symbol::rechner:
         m.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
         m.drawRect(QRectF(8, 5.5, 8, 4));

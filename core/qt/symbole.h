@@ -31,6 +31,7 @@ enum class Symbol {
     plus,
     speichern, // arrow down into a tray
     teilen,    // box with an arrow out of it
+    drucken,   // printer with a sheet
     kopieren,
     loeschen,
     sprache,   // globe
@@ -65,6 +66,9 @@ enum class Symbol {
     fehler,     // circle outline with an exclamation mark
     hakenKreis, // circle outline with a check mark
     regler,     // three slider tracks with their knobs
+    plusKreis,  // circle outline with a plus: make longer, add
+    minusKreis, // circle outline with a minus: make shorter
+    schutz,     // shield with a cross: health and social security
     // business tools
     rechner, // pocket calculator
 };

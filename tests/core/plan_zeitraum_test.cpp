@@ -261,16 +261,36 @@ TEST(PlanZeitraum, StartVerschiebungUmEinJahrVerschiebtBescheideUndInflation)
 {
     Json plan = verschiebePlan("2025-03-01", 5);
     plan["privat"] = {{"inflationAbJahr", 2027}};
-    plan["steuerbescheide"] = {{"est:2025", 1},         {"est:2026", 2},    {"ust:2025-04", 3},
-                               {"gewst:vz:2029-11", 4}, {"ust:2029-12", 5}, {"a:b:c:2026-01", 6}};
+    plan["steuerbescheide"] = {
+        {"est:2025", 1},    {"est:2026", 2},      {"ust:2025-04", 3},           {"gewst:vz:2029-11", 4},
+        {"ust:2029-12", 5}, {"a:b:c:2026-01", 6}, {"est-nach:2026:2027-05", 7}, {"est:2029", 8}};
     plan["investitionen"] = Json::array({{{"datum", "2026-07-01"}}});
 
     const Json k = verschiebeStart(plan, Datum{2026, 3, 1});
     EXPECT_EQ(k["erloese"], plan["erloese"]);
     EXPECT_EQ(k["privat"]["inflationAbJahr"], 2028);
-    const Json erwartet = {{"est:2026", 2}, {"ust:2026-04", 3}, {"gewst:vz:2030-11", 4}, {"ust:2030-12", 5}};
+    // Each plan year keeps its own assessment: the year entries and tax years move with the start.
+    const Json erwartet = {{"est:2026", 1},         {"est:2027", 2},    {"ust:2026-04", 3},
+                           {"gewst:vz:2030-11", 4}, {"ust:2030-12", 5}, {"est-nach:2027:2028-05", 7},
+                           {"est:2030", 8}};
     EXPECT_EQ(k["steuerbescheide"], erwartet);
     EXPECT_EQ(k["investitionen"][0]["datum"], "2027-07-01");
+
+    // Back by two years: the same the other way.
+    const Json zurueck = verschiebeStart(k, Datum{2024, 3, 1});
+    const Json zurueckErwartet = {{"est:2024", 1},         {"est:2025", 2},    {"ust:2024-04", 3},
+                                  {"gewst:vz:2028-11", 4}, {"ust:2028-12", 5}, {"est-nach:2025:2026-05", 7},
+                                  {"est:2028", 8}};
+    EXPECT_EQ(zurueck["steuerbescheide"], zurueckErwartet);
+}
+
+TEST(PlanZeitraum, StartVerschiebungUmMonateLaesstJahresbescheideStehen)
+{
+    Json plan = verschiebePlan("2025-03-01", 5);
+    plan["steuerbescheide"] = {{"est:2025", 1}, {"est:2029", 2}, {"est-nach:2026:2027-05", 3}};
+    const Json k = verschiebeStart(plan, Datum{2026, 1, 1});
+    const Json erwartet = {{"est:2029", 2}, {"est-nach:2026:2028-03", 3}};
+    EXPECT_EQ(k["steuerbescheide"], erwartet);
 }
 
 TEST(PlanZeitraum, ZahlungVorDemStartWandertAufDenNeuenStart)

@@ -1,0 +1,79 @@
+#include "input/zeilen_bausteine.h"
+
+#include "input/form_elemente.h"
+#include "input/listen_zeile.h"
+#include "shell/app_thema.h"
+#include "shell/farben.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kwx {
+
+QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<Symbol> ende,
+                   std::function<void()> beiTippen, const QString& schluessel)
+{
+    ListenZeile::Teile teile;
+    teile.titel = ListenZeile::fetterTitel(QString::fromStdString(titel));
+    teile.untertitel = QString::fromStdString(untertitel);
+    if (ende) teile.ende = new SymbolAnzeige(*ende, farbe::grau, 20);
+    auto* zeile = new ListenZeile(teile, std::move(beiTippen));
+    if (!schluessel.isEmpty()) zeile->setObjectName(schluessel);
+    return zeile;
+}
+
+QLabel* textMarke(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe)
+{
+    auto* l = new QLabel(QString::fromStdString(text));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(themaSchrift(groesse, gewicht));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
+    return l;
+}
+
+QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
+{
+    return textMarke(text, groesse, QFont::Normal, farbe.isValid() ? farbe : farbe::grau);
+}
+
+QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(abstand);
+    for (QWidget* k : kinder)
+        if (k) l->addWidget(k);
+    return w;
+}
+
+QWidget* mitBezeichnung(const std::string& bezeichnung, QWidget* feld)
+{
+    auto* w = new QWidget;
+    beschrifteteSpalte(w, bezeichnung)->addWidget(feld);
+    return w;
+}
+
+QWidget* imRand(QWidget* inhalt, const QMargins& rand)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(rand);
+    l->addWidget(inhalt);
+    return w;
+}
+
+QWidget* nebeneinander(QWidget* links, QWidget* rechts)
+{
+    auto* w = new QWidget;
+    auto* reihe = new QHBoxLayout(w);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(12);
+    reihe->addWidget(links, 1);
+    reihe->addWidget(rechts ? rechts : new QWidget, 1);
+    return w;
+}
+
+} // namespace kwx
