@@ -1,5 +1,6 @@
 // One full calculation of a 14-year plan in which every list is filled.
 
+#include "bench_plaene.h"
 #include "calc/rechenkern.h"
 #include "core/plan.h"
 #include "core/plan_lesen.h"
@@ -157,6 +158,33 @@ void BM_PlanMitErgebnis(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanMitErgebnis)->Unit(benchmark::kMicrosecond);
+
+// The store benchmark's 14-year plan: as it is (3 interest passes), with every quantity times 5 and
+// 5 % credit interest (11 passes), and with 100 revenue lines. Goal: the many-pass plan within 1.3
+// times the plan as it is, and under 0.3 ms.
+void berechneVariante(benchmark::State& state, const kwx::bench::PlanVariante& variante)
+{
+    const kwx::PlanModell modell = kwx::lesePlan(kwx::bench::grosserPlan(variante));
+    for (auto _ : state) {
+        kwx::Rechenergebnis e = kwx::Rechenkern(modell).berechne();
+        benchmark::DoNotOptimize(e);
+    }
+}
+void BM_GrosserPlan(benchmark::State& state)
+{
+    berechneVariante(state, {});
+}
+void BM_GrosserPlanVieleDurchlaeufe(benchmark::State& state)
+{
+    berechneVariante(state, {.mengenFaktor = 5, .habenzins = 0.05});
+}
+void BM_GrosserPlan100Erloese(benchmark::State& state)
+{
+    berechneVariante(state, {.erloesZeilen = 100});
+}
+BENCHMARK(BM_GrosserPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlanVieleDurchlaeufe)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlan100Erloese)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

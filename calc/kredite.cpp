@@ -171,6 +171,33 @@ double restsaldoImMonat(const KreditReihen& reihen, const PlanModell& modell, in
     return std::fabs(saldo) < 1e-6 ? 0.0 : saldo;
 }
 
+std::vector<double> restsaldenImMonat(const KreditReihen& reihen, const PlanModell& modell, int anzahl)
+{
+    std::vector<double> werte(static_cast<std::size_t>(std::max(0, anzahl)), 0.0);
+    // The payouts' sum grows as restsaldoImMonat adds it; the repayments are subtracted from it one by
+    // one in key order, so after a new payout they are subtracted from the new sum again.
+    auto aus = reihen.auszahlungen.begin();
+    double auszahlungen = 0;
+    double saldo = 0;
+    auto til = reihen.tilgungen.begin();
+    for (int p = 0; p < anzahl; ++p) {
+        const int bis = modell.startDate.absoluterMonat() + p;
+        bool neu = false;
+        for (; aus != reihen.auszahlungen.end() && aus->first <= bis; ++aus) {
+            auszahlungen += aus->second;
+            neu = true;
+        }
+        if (neu) {
+            saldo = auszahlungen;
+            til = reihen.tilgungen.begin();
+        }
+        for (; til != reihen.tilgungen.end() && til->first <= bis; ++til)
+            saldo -= til->second;
+        werte[static_cast<std::size_t>(p)] = std::fabs(saldo) < 1e-6 ? 0.0 : saldo;
+    }
+    return werte;
+}
+
 std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell)
 {
     std::vector<DarlehensVerlauf> liste;

@@ -57,6 +57,8 @@ void addiereImMonat(std::map<int, double>& karte, int monat, double betrag);
 // Remaining loan debt after absolute month start month + p (p = 0 is the plan's start month):
 // payouts minus repayments up to and including it; |result| < 1e-6 gives 0.
 double restsaldoImMonat(const KreditReihen& reihen, const PlanModell& modell, int p);
+// restsaldoImMonat for p = 0 .. anzahl - 1 in one run over the maps, with the same sums.
+std::vector<double> restsaldenImMonat(const KreditReihen& reihen, const PlanModell& modell, int anzahl);
 
 // The DarlehensVerlauf list of a model (the maps are dropped).
 std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell);

@@ -167,6 +167,13 @@ void uebernimm(Monatswerte& ziel, std::vector<double>&& quelle, int m)
     ziel = std::move(quelle);
 }
 
+// The same without giving up `quelle`, which the next pass overwrites in place.
+void uebernimmKopie(Monatswerte& ziel, const std::vector<double>& quelle, int m)
+{
+    ziel.assign(quelle.begin(), quelle.begin() + static_cast<std::ptrdiff_t>(std::min(quelle.size(), ix(m))));
+    ziel.resize(ix(m), 0.0);
+}
+
 Reihe startRaster(const Monatswerte& raster, int s)
 {
     const std::size_t versatz = std::min(ix(s), raster.size());
@@ -287,11 +294,15 @@ Rechenergebnis Rechenkern::berechne() const
     rechneJahresergebnisse(st);
     summiereZahlungenVorZinsen(st);
 
-    iteriereZinsenUndSteuern(st, [M](Arbeitsstand& a) {
-        SteuerZahlungen z = steuerZahlungen(a.modell, steuerBasis(a));
-        uebernimm(a.ausGewst, std::move(z.gewerbesteuer), M);
-        uebernimm(a.ausKst, std::move(z.koerperschaftsteuer), M);
-        uebernimm(a.ausEst, std::move(z.einkommensteuer), M);
+    // The payment months and assessed payments are found once; every pass only spreads the annual
+    // taxes, into the same series.
+    const SteuerZahlungsVorlage steuerVorlage = steuerZahlungsVorlage(modell);
+    SteuerZahlungen zahlungen;
+    iteriereZinsenUndSteuern(st, [M, &steuerVorlage, &zahlungen](Arbeitsstand& a) {
+        steuerZahlungen(a.modell, steuerVorlage, steuerBasis(a), zahlungen);
+        uebernimmKopie(a.ausGewst, zahlungen.gewerbesteuer, M);
+        uebernimmKopie(a.ausKst, zahlungen.koerperschaftsteuer, M);
+        uebernimmKopie(a.ausEst, zahlungen.einkommensteuer, M);
     });
     schliesseGuv(st, [M](Arbeitsstand& a) {
         SteuerAufwand t = steuerAufwandReihen(a.modell, steuerBasis(a));
@@ -301,8 +312,7 @@ Rechenergebnis Rechenkern::berechne() const
         uebernimm(a.einkommensteuer, std::move(t.einkommensteuer), M);
     });
     schliesseLiquiditaet(st);
-    for (int l = 0; l < M; ++l)
-        st.kreditRestsaldo[ix(l)] = restsaldoImMonat(kredite, modell, l);
+    st.kreditRestsaldo = restsaldenImMonat(kredite, modell, M);
 
     Rechenergebnis ergebnis = baueErgebnis(st);
     pruefeEndlich(ergebnis);

@@ -3,6 +3,7 @@
 #include "core/datum.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,13 @@ std::string jahresSchluessel(std::string_view art, int jahr)
     char text[32];
     std::snprintf(text, sizeof text, ":%04d", jahr);
     return std::string(art) + text;
+}
+
+std::string vorauszahlungsSchluessel(std::string_view art, const Datum& tag)
+{
+    char monat[8];
+    std::snprintf(monat, sizeof monat, "-%02d", tag.monat);
+    return jahresSchluessel(art, tag.jahr) + monat;
 }
 
 int planMonate(const PlanModell& modell)
@@ -54,6 +62,30 @@ std::optional<int> nachzahlungsMonat(const PlanModell& modell, std::string_view 
     const auto datum = leseIsoDatum(monat + "-01");
     if (!datum) return std::nullopt;
     return planMonat(*datum, modell.startDate.jahr);
+}
+
+// Month index of a prepayment key "<art>:<year>-<MM>", or none. A key counts only when it is exactly
+// the text bescheidVorauszahlung looks up for that month.
+std::optional<int> vorauszahlungsMonat(const PlanModell& modell, std::string_view art,
+                                       const std::string& praefix, const std::string& schluessel)
+{
+    if (schluessel.size() < praefix.size() + 4 || schluessel.compare(0, praefix.size(), praefix) != 0)
+        return std::nullopt;
+    const std::string_view rest = std::string_view(schluessel).substr(praefix.size());
+    const auto strich = rest.rfind('-');
+    if (strich == std::string_view::npos || strich == 0 || rest.size() - strich != 3) return std::nullopt;
+    int jahr = 0, monat = 0;
+    const auto jahrText = rest.substr(0, strich), monatText = rest.substr(strich + 1);
+    if (std::from_chars(jahrText.data(), jahrText.data() + jahrText.size(), jahr).ptr !=
+            jahrText.data() + jahrText.size() ||
+        std::from_chars(monatText.data(), monatText.data() + 2, monat).ptr != monatText.data() + 2)
+        return std::nullopt;
+    if (monat < 1 || monat > 12 || jahr < modell.startDate.jahr || jahr - modell.startDate.jahr > 10000)
+        return std::nullopt;
+    const int m = (jahr - modell.startDate.jahr) * 12 + monat - 1;
+    if (vorauszahlungsSchluessel(art, planMonatsAnfang(modell.startDate.jahr, m)) != schluessel)
+        return std::nullopt;
+    return m;
 }
 
 } // namespace
@@ -112,21 +144,20 @@ Jahressteuern mitSteuerbescheid(const PlanModell& modell, int j, const Jahresste
 std::optional<double> bescheidVorauszahlung(const PlanModell& modell, std::string_view art, int m)
 {
     if (m < 0) return std::nullopt;
-    const Datum tag = planMonatsAnfang(modell.startDate.jahr, m);
-    char monat[8];
-    std::snprintf(monat, sizeof monat, "-%02d", tag.monat);
-    return bescheid(modell, jahresSchluessel(art, tag.jahr) + monat);
+    return bescheid(modell, vorauszahlungsSchluessel(art, planMonatsAnfang(modell.startDate.jahr, m)));
 }
 
-std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_view art, bool pflichtig,
-                                        const GeteilteListe<int>& zahlungsMonate,
-                                        const std::function<double(const Jahressteuern&)>& jahresbetrag,
-                                        const std::vector<Jahressteuern>& jahre)
+SteuerZahlungsArt steuerZahlungsArt(const PlanModell& modell, std::string_view art, bool pflichtig,
+                                    const GeteilteListe<int>& zahlungsMonate)
 {
     const int monate = planMonate(modell);
     const int s = startMonatsIndex(modell);
-    std::vector<double> werte(static_cast<std::size_t>(monate), 0.0);
-    if (!pflichtig) return werte;
+    SteuerZahlungsArt a;
+    a.pflichtig = pflichtig;
+    if (!pflichtig) return a;
+    const auto n = static_cast<std::size_t>(monate);
+    a.vorauszahlung.assign(n, std::nullopt);
+    a.termineImJahr.assign(n, 0);
 
     std::vector<int> termine;
     for (int t : zahlungsMonate)
@@ -136,43 +167,98 @@ std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_vi
     std::vector<int> termineErstesJahr;
     for (int t : termine)
         if (t - 1 >= s) termineErstesJahr.push_back(t);
+    for (int m = std::max(0, s); m < monate; ++m) {
+        const auto& imJahr = m / 12 == 0 ? termineErstesJahr : termine;
+        if (std::find(imJahr.begin(), imJahr.end(), m % 12 + 1) != imJahr.end())
+            a.termineImJahr[static_cast<std::size_t>(m)] = static_cast<int>(imJahr.size());
+    }
 
-    for (int m = s; m < monate; ++m) {
-        if (auto betrag = bescheidVorauszahlung(modell, art, m)) {
-            werte[static_cast<std::size_t>(m)] = *betrag;
+    const std::string praefix = std::string(art) + ":";
+    for (const auto& [schluessel, betrag] : modell.steuerbescheide) {
+        if (const auto m = vorauszahlungsMonat(modell, art, praefix, schluessel);
+            m && *m >= s && *m < monate && !a.vorauszahlung[static_cast<std::size_t>(*m)])
+            a.vorauszahlung[static_cast<std::size_t>(*m)] = betrag; // the first of equal keys counts
+        if (const auto m = nachzahlungsMonat(modell, art, schluessel); m && *m >= s && *m < monate)
+            a.nachzahlungen.emplace_back(*m, betrag);
+    }
+    return a;
+}
+
+namespace {
+
+template <class Jahresbetrag>
+void zahlungsReihe(const PlanModell& modell, const SteuerZahlungsArt& a, const Jahresbetrag& jahresbetrag,
+                   const std::vector<Jahressteuern>& jahre, std::vector<double>& werte)
+{
+    const int monate = planMonate(modell);
+    werte.assign(static_cast<std::size_t>(monate), 0.0);
+    if (!a.pflichtig) return;
+    for (int m = std::max(0, startMonatsIndex(modell)); m < monate; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        if (a.vorauszahlung[i]) {
+            werte[i] = *a.vorauszahlung[i];
             continue;
         }
-        const int y = m / 12;
-        const auto& imJahr = y == 0 ? termineErstesJahr : termine;
-        if (std::find(imJahr.begin(), imJahr.end(), m % 12 + 1) == imJahr.end()) continue;
-        const Jahressteuern jahr =
-            static_cast<std::size_t>(y) < jahre.size() ? jahre[static_cast<std::size_t>(y)] : Jahressteuern{};
-        werte[static_cast<std::size_t>(m)] = jahresbetrag(jahr) / static_cast<double>(imJahr.size());
+        if (a.termineImJahr[i] == 0) continue;
+        const auto y = static_cast<std::size_t>(m / 12);
+        const Jahressteuern jahr = y < jahre.size() ? jahre[y] : Jahressteuern{};
+        werte[i] = jahresbetrag(jahr) / static_cast<double>(a.termineImJahr[i]);
     }
+    for (const auto& [m, betrag] : a.nachzahlungen)
+        werte[static_cast<std::size_t>(m)] += betrag;
+}
 
-    for (const auto& [schluessel, betrag] : modell.steuerbescheide) {
-        const auto m = nachzahlungsMonat(modell, art, schluessel);
-        if (m && *m >= s && *m < monate) werte[static_cast<std::size_t>(*m)] += betrag;
-    }
+double gewerbesteuerBetrag(const Jahressteuern& t)
+{
+    return t.gewerbesteuer;
+}
+double koerperschaftsteuerBetrag(const Jahressteuern& t)
+{
+    return t.koerperschaftsteuer + t.solidaritaetszuschlag;
+}
+double einkommensteuerBetrag(const Jahressteuern& t)
+{
+    return t.einkommensteuer;
+}
+
+} // namespace
+
+std::vector<double> steuerZahlungsReihe(const PlanModell& modell, std::string_view art, bool pflichtig,
+                                        const GeteilteListe<int>& zahlungsMonate,
+                                        const std::function<double(const Jahressteuern&)>& jahresbetrag,
+                                        const std::vector<Jahressteuern>& jahre)
+{
+    std::vector<double> werte;
+    zahlungsReihe(modell, steuerZahlungsArt(modell, art, pflichtig, zahlungsMonate), jahresbetrag, jahre,
+                  werte);
     return werte;
+}
+
+SteuerZahlungsVorlage steuerZahlungsVorlage(const PlanModell& modell)
+{
+    static const GeteilteListe<int> estMonate{3, 6, 9, 12};
+    return {steuerZahlungsArt(modell, "gewst", modell.gewstPflicht, modell.gewstMonate),
+            steuerZahlungsArt(modell, "kst", modell.kapitalgesellschaft, modell.kstMonate),
+            steuerZahlungsArt(modell, "est", !modell.kapitalgesellschaft, estMonate)};
+}
+
+void steuerZahlungen(const PlanModell& modell, const SteuerZahlungsVorlage& vorlage, const SteuerBasis& basis,
+                     SteuerZahlungen& ziel)
+{
+    std::vector<Jahressteuern> jahre;
+    jahre.reserve(static_cast<std::size_t>(std::max(0, modell.years)));
+    for (int j = 0; j < modell.years; ++j)
+        jahre.push_back(jahressteuern(modell, j, basis));
+    zahlungsReihe(modell, vorlage.gewerbesteuer, gewerbesteuerBetrag, jahre, ziel.gewerbesteuer);
+    zahlungsReihe(modell, vorlage.koerperschaftsteuer, koerperschaftsteuerBetrag, jahre,
+                  ziel.koerperschaftsteuer);
+    zahlungsReihe(modell, vorlage.einkommensteuer, einkommensteuerBetrag, jahre, ziel.einkommensteuer);
 }
 
 SteuerZahlungen steuerZahlungen(const PlanModell& modell, const SteuerBasis& basis)
 {
-    std::vector<Jahressteuern> jahre;
-    for (int j = 0; j < modell.years; ++j)
-        jahre.push_back(jahressteuern(modell, j, basis));
-    static const GeteilteListe<int> estMonate{3, 6, 9, 12};
     SteuerZahlungen z;
-    z.gewerbesteuer = steuerZahlungsReihe(
-        modell, "gewst", modell.gewstPflicht, modell.gewstMonate,
-        [](const Jahressteuern& t) { return t.gewerbesteuer; }, jahre);
-    z.koerperschaftsteuer = steuerZahlungsReihe(
-        modell, "kst", modell.kapitalgesellschaft, modell.kstMonate,
-        [](const Jahressteuern& t) { return t.koerperschaftsteuer + t.solidaritaetszuschlag; }, jahre);
-    z.einkommensteuer = steuerZahlungsReihe(
-        modell, "est", !modell.kapitalgesellschaft, estMonate,
-        [](const Jahressteuern& t) { return t.einkommensteuer; }, jahre);
+    steuerZahlungen(modell, steuerZahlungsVorlage(modell), basis, z);
     return z;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kwx {
@@ -59,6 +60,29 @@ struct SteuerZahlungen
 };
 // Payments from the computed (not assessed) annual taxes of every plan year.
 SteuerZahlungen steuerZahlungen(const PlanModell& modell, const SteuerBasis& basis);
+
+// What the payment series of one tax kind take from the plan besides the annual amounts: found once
+// per calculation, so that a pass of the interest iteration only spreads the year's amounts.
+struct SteuerZahlungsArt
+{
+    bool pflichtig = false;
+    // By grid month (years * 12): the assessed prepayment, or none.
+    std::vector<std::optional<double>> vorauszahlung;
+    // By grid month: the number of the year's payment months when the month is one of them, else 0.
+    std::vector<int> termineImJahr;
+    // Back payments (grid month, amount) inside the plan, in the order of their keys.
+    std::vector<std::pair<int, double>> nachzahlungen;
+};
+SteuerZahlungsArt steuerZahlungsArt(const PlanModell& modell, std::string_view art, bool pflichtig,
+                                    const GeteilteListe<int>& zahlungsMonate);
+struct SteuerZahlungsVorlage
+{
+    SteuerZahlungsArt gewerbesteuer, koerperschaftsteuer, einkommensteuer;
+};
+SteuerZahlungsVorlage steuerZahlungsVorlage(const PlanModell& modell);
+// The same as steuerZahlungen, written into `ziel` (every series years * 12 long).
+void steuerZahlungen(const PlanModell& modell, const SteuerZahlungsVorlage& vorlage, const SteuerBasis& basis,
+                     SteuerZahlungen& ziel);
 
 // P&L tax series (years * 12): the assessed-or-computed annual taxes of each plan year spread evenly
 // over that year's months inside the plan (from the start month in the first year).

@@ -316,6 +316,13 @@ std::optional<std::filesystem::path> DateiAblage::dateiVon(std::string_view plan
     return std::nullopt;
 }
 
+JsonTextVorrat& DateiAblage::textVorratVon(const std::string& planId)
+{
+    for (auto& [id, vorrat] : textVorrat_)
+        if (id == planId) return vorrat;
+    return textVorrat_.emplace_back(planId, JsonTextVorrat{}).second;
+}
+
 void DateiAblage::merkeDatei(const std::string& planId, const std::filesystem::path& pfad)
 {
     for (auto& [id, datei] : dateiNachId_) {
@@ -351,8 +358,9 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
             text = datei.dump();
         } else {
             // The same bytes as dumping a copy with `_id` in front, without copying the document.
-            const std::string rumpf = dokument.dump();
-            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "") + rumpf.substr(1);
+            const std::string rumpf = textVorratVon(planId).text(dokument);
+            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "");
+            text.append(rumpf, 1);
         }
     } catch (const Json::exception& e) {
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
@@ -381,6 +389,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
 
 DateiErgebnis DateiAblage::loeschePlanDatei(const std::string& planId)
 {
+    std::erase_if(textVorrat_, [&](const auto& eintrag) { return eintrag.first == planId; });
     std::filesystem::path datei;
     auto it = std::find_if(dateiNachId_.begin(), dateiNachId_.end(),
                            [&](const auto& eintrag) { return eintrag.first == planId; });

@@ -97,9 +97,12 @@ class DateiAblage
     std::optional<std::filesystem::path> planOrdnerCache_;
     std::vector<std::pair<std::string, std::filesystem::path>> dateiNachId_;
     std::uint64_t letzteIdMikros_ = 0;
+    // The texts of each plan's last save, so an edit encodes only what it changed.
+    std::vector<std::pair<std::string, JsonTextVorrat>> textVorrat_;
 
     DateiErgebnis planOrdnerBereit(std::filesystem::path& ordner);
     void merkeDatei(const std::string& planId, const std::filesystem::path& pfad);
+    JsonTextVorrat& textVorratVon(const std::string& planId);
 };
 
 // Creation time encoded in a plan id (base 36, either letter case); none when the id is no such number

@@ -138,4 +138,167 @@ Json kopieJson(const Json& wert)
     return wert;
 }
 
+namespace {
+
+// Two lanes of 64 bits. Each step is a bijection of the lane for a fixed word and of the word for a
+// fixed lane, so values that differ in one word always differ; other differences collide only by
+// chance (about 2^-64 per lane). Values whose texts are equal give equal prints.
+struct Abdruck
+{
+    std::uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xc2b2ae3d27d4eb4full;
+
+    void nimm(std::uint64_t x)
+    {
+        a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull;
+        b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x632be59bd9b4e019ull;
+    }
+    void nimm(std::string_view text)
+    {
+        nimm(text.size());
+        std::uint64_t wort = 0;
+        std::size_t n = 0;
+        for (const char c : text) {
+            wort = (wort << 8) | static_cast<unsigned char>(c);
+            if (++n == 8) {
+                nimm(wort);
+                wort = 0;
+                n = 0;
+            }
+        }
+        nimm(wort);
+    }
+    void nimm(const Json& w)
+    {
+        const TextArt art = textArt(w);
+        nimm(static_cast<std::uint64_t>(art));
+        switch (art) {
+        case TextArt::wahrheit:
+            nimm(w.get<bool>() ? 1u : 0u);
+            break;
+        case TextArt::ganzzahl:
+            // Both integer kinds print alike: a value that fits a signed integer is taken as one.
+            if (w.is_number_unsigned() && w.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+                nimm(1u);
+                nimm(w.get<std::uint64_t>());
+            } else {
+                nimm(0u);
+                nimm(static_cast<std::uint64_t>(w.get<std::int64_t>()));
+            }
+            break;
+        case TextArt::kommazahl:
+            nimm(std::bit_cast<std::uint64_t>(*w.get_ptr<const double*>()));
+            break;
+        case TextArt::text:
+            nimm(std::string_view(w.get_ref<const std::string&>()));
+            break;
+        case TextArt::liste:
+            nimm(w.size());
+            for (const Json& e : w)
+                nimm(e);
+            break;
+        case TextArt::objekt:
+            nimm(w.size());
+            for (auto it = w.begin(); it != w.end(); ++it) {
+                nimm(std::string_view(it.key()));
+                nimm(it.value());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+std::array<std::uint64_t, 2> abdruckVon(const Json& w)
+{
+    Abdruck a;
+    a.nimm(w);
+    return {a.a, a.b};
+}
+
+std::array<std::uint64_t, 2> abdruckVon(const std::string& schluessel, const Json& w)
+{
+    Abdruck a;
+    a.nimm(std::string_view(schluessel));
+    a.nimm(w);
+    return {a.a, a.b};
+}
+
+std::string schluesselText(const std::string& schluessel)
+{
+    return Json(schluessel).dump();
+}
+
+} // namespace
+
+std::string JsonTextVorrat::text(const Json& dokument)
+{
+    if (!dokument.is_object()) {
+        glieder_.clear();
+        return dokument.dump();
+    }
+    std::vector<Glied> neu;
+    neu.reserve(dokument.size());
+    std::size_t i = 0;
+    for (auto it = dokument.begin(); it != dokument.end(); ++it, ++i) {
+        const Glied* alt = i < glieder_.size() && glieder_[i].schluessel == it.key() ? &glieder_[i] : nullptr;
+        Glied g;
+        g.schluessel = it.key();
+        const Json& wert = it.value();
+        g.klammer = wert.is_array() ? '[' : wert.is_object() ? '{' : 0;
+        if (alt && alt->klammer != g.klammer) alt = nullptr;
+        const auto wiederverwende = [&](std::size_t j, const Fingerabdruck& abdruck) -> const std::string* {
+            if (!alt || j >= alt->eintraege.size() || alt->eintraege[j].abdruck != abdruck) return nullptr;
+            return &alt->eintraege[j].text;
+        };
+        if (!g.klammer) {
+            const Fingerabdruck abdruck = abdruckVon(wert);
+            const std::string* t = wiederverwende(0, abdruck);
+            g.eintraege.push_back({abdruck, t ? *t : wert.dump()});
+        } else if (wert.is_array()) {
+            g.eintraege.reserve(wert.size());
+            for (std::size_t j = 0; j < wert.size(); ++j) {
+                const Fingerabdruck abdruck = abdruckVon(wert[j]);
+                const std::string* t = wiederverwende(j, abdruck);
+                g.eintraege.push_back({abdruck, t ? *t : wert[j].dump()});
+            }
+        } else {
+            g.eintraege.reserve(wert.size());
+            std::size_t j = 0;
+            for (auto e = wert.begin(); e != wert.end(); ++e, ++j) {
+                const Fingerabdruck abdruck = abdruckVon(e.key(), e.value());
+                const std::string* t = wiederverwende(j, abdruck);
+                g.eintraege.push_back({abdruck, t ? *t : schluesselText(e.key()) + ":" + e.value().dump()});
+            }
+        }
+        neu.push_back(std::move(g));
+    }
+
+    std::size_t laenge = 2;
+    for (const Glied& g : neu) {
+        laenge += g.schluessel.size() + 4;
+        for (const Eintrag& e : g.eintraege)
+            laenge += e.text.size() + 1;
+    }
+    std::string text;
+    text.reserve(laenge);
+    text += '{';
+    bool erstes = true;
+    for (const Glied& g : neu) {
+        if (!erstes) text += ',';
+        erstes = false;
+        text += schluesselText(g.schluessel);
+        text += ':';
+        if (g.klammer) text += g.klammer;
+        for (std::size_t j = 0; j < g.eintraege.size(); ++j) {
+            if (j) text += ',';
+            text += g.eintraege[j].text;
+        }
+        if (g.klammer) text += g.klammer == '[' ? ']' : '}';
+    }
+    text += '}';
+    glieder_ = std::move(neu);
+    return text;
+}
+
 } // namespace kwx

@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kwx {
 
@@ -16,6 +20,32 @@ Json kopieJson(const Json& wert);
 // Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
 // encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
 bool gleicherJsonText(const Json& a, const Json& b);
+
+// The compact text of one document after another (the saves of one plan): the entries of the
+// top-level members that encode as in the document before keep their text, only the others are
+// encoded again. Which entries are alike is told by a 128-bit fingerprint of what the encoder
+// writes, so the store keeps no document of its own and documents changed in place do no harm.
+class JsonTextVorrat
+{
+  public:
+    // Exactly `dokument.dump()`; throws like dump.
+    std::string text(const Json& dokument);
+
+  private:
+    using Fingerabdruck = std::array<std::uint64_t, 2>;
+    struct Eintrag
+    {
+        Fingerabdruck abdruck;
+        std::string text;
+    };
+    struct Glied
+    {
+        std::string schluessel;
+        char klammer = 0; // '[' or '{': one entry per element of the list or object, else the whole value
+        std::vector<Eintrag> eintraege;
+    };
+    std::vector<Glied> glieder_;
+};
 
 // Deepest nesting of lists and objects that a file we read may hold. Plan documents nest a few
 // levels; encoding, comparing and copying values recurse, so a deeper file is refused before it is

@@ -5,6 +5,7 @@
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -179,16 +180,18 @@ void migriereProvision(Json& dokument)
     }
     const std::size_t monate = static_cast<std::size_t>(planJahre(dokument)) * 12;
 
-    Json saetze = Json::array();
     const Json* provision = wertUnter(dokument, "provision");
     if (provision && !provision->is_object()) throw PlanLeseFehler("provision", "kein Objekt");
     const Json* satz = provision ? wertUnter(*provision, "satz") : nullptr;
-    for (std::size_t j = 0; j < monate; ++j) {
-        if (satz && satz->is_array() && satz->size() > j)
-            saetze.push_back(zahl((*satz)[j], "provision.satz[" + std::to_string(j) + "]"));
-        else
-            saetze.push_back(0.0);
-    }
+    // Checked on every open, built only for a row that still needs it (an old document).
+    for (std::size_t j = 0; satz && satz->is_array() && j < std::min(monate, satz->size()); ++j)
+        if (!(*satz)[j].is_number()) zahl((*satz)[j], "provision.satz[" + std::to_string(j) + "]");
+    const auto saetze = [&] {
+        Json liste = Json::array();
+        for (std::size_t j = 0; j < monate; ++j)
+            liste.push_back(satz && satz->is_array() && satz->size() > j ? (*satz)[j].get<double>() : 0.0);
+        return liste;
+    };
 
     const auto erloese = dokument.find("erloese");
     if (erloese == dokument.end() || !erloese->is_array()) return;
@@ -215,7 +218,7 @@ void migriereProvision(Json& dokument)
                 throw PlanLeseFehler(pfad + ".provisionspflichtig", "kein Wahrheitswert");
             zeile.erase("provisionspflichtig");
         }
-        zeile["provision"] = provisionspflichtig ? saetze : Json(std::vector<double>(monate, 0.0));
+        zeile["provision"] = provisionspflichtig ? saetze() : Json(std::vector<double>(monate, 0.0));
     }
 }
 
@@ -255,34 +258,57 @@ void fuelleSaison(Json& zeile, const std::string& pfad, const std::vector<std::s
         const auto it = zeile.find(schluessel);
         if (it == zeile.end() || !it->is_array() || it->size() < monate) continue;
         Json& reihe = *it;
-        const std::string reihenPfad = pfad + "." + schluessel;
         for (std::size_t j = 0; j < monate; ++j)
-            zahl(reihe[j], reihenPfad + "[" + std::to_string(j) + "]");
+            if (!reihe[j].is_number())
+                zahl(reihe[j], pfad + "." + schluessel + "[" + std::to_string(j) + "]");
         const Json* rateWert = steigerung ? wertUnter(*steigerung, schluessel.c_str()) : nullptr;
         const double rate = rateWert ? zahl(*rateWert, pfad + ".steigerung." + schluessel) : 0.0;
 
-        Json neu = reihe;
+        // In place: the sources lie in the season year, the targets only after it.
         const std::size_t basis = static_cast<std::size_t>(saison - 1) * 12;
-        for (int k = saison; k < jahre; ++k)
+        for (int k = saison; k < jahre; ++k) {
+            const double faktor = rate == 0 ? 1.0 : std::pow(1 + rate, k - saison + 1);
             for (std::size_t l = 0; l < 12; ++l) {
                 const Json& quelle = reihe[basis + l];
-                Json& ziel = neu[static_cast<std::size_t>(k) * 12 + l];
+                Json& ziel = reihe[static_cast<std::size_t>(k) * 12 + l];
                 if (rate == 0)
                     ziel = quelle;
                 else
-                    ziel = rundeKaufmaennisch(quelle.get<double>() * std::pow(1 + rate, k - saison + 1), 2);
+                    ziel = rundeKaufmaennisch(quelle.get<double>() * faktor, 2);
             }
-        reihe = std::move(neu);
+        }
+    }
+}
+
+bool hatSaison(const Json& zeile)
+{
+    if (zeile.contains("saison")) return true;
+    const auto unter = zeile.find("unterpositionen");
+    if (unter == zeile.end() || !unter->is_array()) return false;
+    for (const Json& u : *unter)
+        if (u.is_object() && u.contains("saison")) return true;
+    return false;
+}
+
+// The line (with its sub-lines) encodes exactly as the filled one of the document before.
+bool schonGefuellt(const Json& zeile, const Json* vorherAbschnitt, std::size_t i)
+{
+    if (!vorherAbschnitt || !vorherAbschnitt->is_array() || i >= vorherAbschnitt->size()) return false;
+    try {
+        return gleicherJsonText(zeile, (*vorherAbschnitt)[i]);
+    } catch (const std::invalid_argument&) {
+        return false; // text the encoder refuses: filled as before, the save reports it
     }
 }
 
 void fuelleAbschnitt(Json* abschnitt, const std::string& pfad, const std::vector<std::string>& reihen,
-                     int jahre)
+                     int jahre, const Json* vorherAbschnitt)
 {
     if (!abschnitt || !abschnitt->is_array()) return;
     for (std::size_t i = 0; i < abschnitt->size(); ++i) {
         Json& zeile = (*abschnitt)[i];
-        if (!zeile.is_object()) continue;
+        if (!zeile.is_object() || !hatSaison(zeile)) continue;
+        if (schonGefuellt(zeile, vorherAbschnitt, i)) continue;
         const std::string zeilenPfad = pfad + "[" + std::to_string(i) + "]";
         fuelleSaison(zeile, zeilenPfad, reihen, jahre);
         const auto unter = zeile.find("unterpositionen");
@@ -302,20 +328,29 @@ Json* feld(Json& objekt, const char* schluessel)
 
 } // namespace
 
-void fortschreibenSaison(Json& dokument)
+void fortschreibenSaison(Json& dokument, const Json* vorher)
 {
     const int jahre = planJahre(dokument);
+    // The plan's length decides what a line is filled to.
+    if (vorher && (!vorher->is_object() || planJahre(*vorher) != jahre)) vorher = nullptr;
+    const auto vorherig = [&](const char* schluessel) -> const Json* {
+        return vorher ? wertUnter(*vorher, schluessel) : nullptr;
+    };
     const std::vector<std::string> mengePreis{"menge", "preis"};
     for (const char* abschnitt : {"erloese", "sonstigeErtraege", "wareneinkauf", "fremdleistungen"})
-        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre);
-    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre);
-    if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object())
+        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre, vorherig(abschnitt));
+    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre,
+                    vorherig("personal"));
+    if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object()) {
+        const Json* vorherKosten = vorherig("kosten");
         for (auto& [kategorie, positionen] : kosten->items())
-            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre);
+            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre,
+                            vorherKosten ? wertUnter(*vorherKosten, kategorie.c_str()) : nullptr);
+    }
 }
 
 PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                          const std::vector<Json>& vorlagen)
+                          const std::vector<Json>& vorlagen, const Json* vorher)
 {
     if (!dokument || !dokument->is_object()) throw PlanLeseFehler("", "kein Planobjekt");
     for (const Json& vorlage : vorlagen)
@@ -323,7 +358,7 @@ PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokum
     ergaenzePrivatUebernehmen(*dokument);
     migriereProvision(*dokument);
     migriereFoerdermittel(*dokument);
-    fortschreibenSaison(*dokument);
+    fortschreibenSaison(*dokument, vorher);
     return std::make_shared<const Plan>(planId, std::move(dokument));
 }
 

@@ -17,8 +17,10 @@ namespace kwx {
 // and the commission, funding and season migrations run. Every step is idempotent. The caller
 // records the UI language for the plan and puts the plan into its store. Throws for a value of the
 // wrong JSON type where a step must read it; the document may then be partly migrated.
+// `vorher`, when given, is a document that went through these steps and from which `dokument` was
+// edited: lines that encode as there are already filled and are not filled again.
 PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                          const std::vector<Json>& vorlagen);
+                          const std::vector<Json>& vorlagen, const Json* vorher = nullptr);
 
 // Names still as in the template (in any language) become the current language's form. Walks the
 // document and the template in parallel; only `name` entries change.
@@ -33,7 +35,6 @@ std::set<std::string> sprachVarianten(const std::string& text, const std::string
 // The current language's form of a template name, numbered names included.
 std::string uebersetzeName(const std::string& text);
 
-
 // Adds `privatUebernehmen` when missing: true when a personal item has a monthly amount.
 void ergaenzePrivatUebernehmen(Json& dokument);
 // Older documents flag commission lines by `provisionspflichtig` or a marker in the name; this
@@ -43,6 +44,8 @@ void migriereProvision(Json& dokument);
 void migriereFoerdermittel(Json& dokument);
 // Lines with `saison` s repeat the monthly values of plan year s in every later year, grown once
 // more per year by the line's rate for that series and rounded to cents.
-void fortschreibenSaison(Json& dokument);
+// Lines equal to their line in `vorher` (a filled document of the same length) are left as they are:
+// filling a filled line changes nothing.
+void fortschreibenSaison(Json& dokument, const Json* vorher = nullptr);
 
 } // namespace kwx

@@ -80,13 +80,21 @@ PlanPtr PlanSpeicher::unlesbarerPlan(const std::string& planId, std::shared_ptr<
 {
     // Its language is recorded too, so the list does not retry the migration at every rebuild.
     planSprachen_[planId] = aktuelleSprache();
+    unlesbar_.insert(planId);
     return std::make_shared<const Plan>(planId, std::move(dokument));
 }
 
 PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument)
 {
-    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_);
+    return oeffnePlanEintrag(planId, std::move(dokument), nullptr);
+}
+
+PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
+                                        const Json* vorher)
+{
+    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_, vorher);
     planSprachen_[planId] = aktuelleSprache();
+    unlesbar_.erase(planId);
     return plan;
 }
 
@@ -113,13 +121,21 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
     const bool geaendert = !gleicherJsonText(*kopie, aktuell->dokument());
 
     // Built before the history moves, so a migration that throws leaves the history as it was.
-    PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie));
+    // The current document went through the migrations, so lines the edit left alone need no new fill.
+    PlanPtr neu =
+        oeffnePlanEintrag(planId, std::move(kopie), unlesbar_.count(planId) ? nullptr : &aktuell->dokument());
     if (geaendert) {
         Stapel& rueckgaengig = rueckgaengigStapel_[planId];
         rueckgaengig.push_back(aktuell->geteiltesDokument());
-        while (rueckgaengig.size() > maxRueckgaengig)
+        while (rueckgaengig.size() > maxRueckgaengig) {
+            entsorgung_.gibFrei(std::move(rueckgaengig.front()));
             rueckgaengig.pop_front();
-        wiederherstellenStapel_.erase(planId);
+        }
+        if (const auto redo = wiederherstellenStapel_.find(planId); redo != wiederherstellenStapel_.end()) {
+            for (auto& dokument : redo->second)
+                entsorgung_.gibFrei(std::move(dokument));
+            wiederherstellenStapel_.erase(redo);
+        }
     }
     return uebernehme(planId, std::move(neu));
 }
@@ -198,6 +214,7 @@ void PlanSpeicher::loeschePlan(const std::string& planId)
     vergissVerlauf(planId);
     std::erase_if(plaeneNachId_, [&](const auto& eintrag) { return eintrag.first == planId; });
     planSprachen_.erase(planId);
+    unlesbar_.erase(planId);
     std::erase_if(speicherFehler_, [&](const auto& f) { return f.first == planId; });
     benachrichtige();
 }
@@ -292,6 +309,7 @@ PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
 {
     plaeneNachId_.clear();
     planSprachen_.clear();
+    unlesbar_.clear();
     std::vector<std::pair<std::string, std::string>> unlesbar;
     for (auto& [planId, dokument] : dokumente) {
         auto geteilt = std::make_shared<Json>(std::move(dokument));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dokument_entsorgung.h"
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/sprache.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,6 +109,8 @@ class PlanSpeicher
     // Brings the document up to date in place and builds its `Plan`, recording the current UI
     // language for the plan. Does not store or save the plan.
     PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument);
+    // The same for a document edited from `vorher`, a plan of this store that opened without fault.
+    PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument, const Json* vorher);
 
     // Start-up load: replaces every stored plan by the given documents, in their order. A document
     // whose migration fails is kept as it is, as a plan that cannot be read (its card says so and
@@ -135,11 +139,15 @@ class PlanSpeicher
     bool geladen_ = false;
     std::vector<Json> vorlagen_;
     std::map<std::string, Sprache> planSprachen_;
+    // Plans kept as they are because their migration failed.
+    std::set<std::string> unlesbar_;
     // Plan id and failure of each plan whose latest save failed, oldest failure first.
     std::vector<std::pair<std::string, std::string>> speicherFehler_;
     std::map<std::string, Stapel> rueckgaengigStapel_;
     std::map<std::string, Stapel> wiederherstellenStapel_;
     ZuhoererListe zuhoerer_;
+    // Last member: frees dropped histories off the edit path and is destroyed first.
+    DokumentEntsorgung entsorgung_;
 
     PlanPtr aktuellerPlan(const std::string& planId) const;
     // A plan whose migration failed, kept with its document as it is so that it shows as unreadable.

@@ -292,6 +292,24 @@ TEST(Kredite, RestsaldoImMonat)
     EXPECT_EQ(restsaldoImMonat(rest, modell(), 0), 0);
 }
 
+// The one-run series must give bit for bit the month-by-month sums, also when a second payout comes
+// after repayments have begun and amounts have cents.
+TEST(Kredite, RestsaldenGleichRestsaldoImMonat)
+{
+    PlanModell m = modell(3);
+    m.startDate = Datum{2026, 3, 1};
+    Tilgungsdarlehen a = ratenkredit(12345.67, 0.06, 7);
+    a.auszahlung = Datum{2026, 4, 1};
+    Tilgungsdarlehen b = ratenkredit(9876.54, 0.04, 11);
+    b.auszahlung = Datum{2026, 9, 1};
+    m.ratendarlehen = {a, b};
+    const KreditReihen r = berechneKredite(m);
+    const std::vector<double> reihe = restsaldenImMonat(r, m, 36);
+    ASSERT_EQ(reihe.size(), 36u);
+    for (int p = 0; p < 36; ++p)
+        EXPECT_EQ(reihe[static_cast<std::size_t>(p)], restsaldoImMonat(r, m, p)) << "Monat " << p;
+}
+
 TEST(Kredite, AddiereImMonatUebergehtWinzigesUndUngueltiges)
 {
     std::map<int, double> karte;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kwx;
 
 namespace {
@@ -136,6 +138,55 @@ TEST(FortschreibenSaison, falscheTypenScheitern)
     d = saisonDokument(3, saisonZeile(2, 3));
     d["years"] = "drei";
     EXPECT_THROW(fortschreibenSaison(d), PlanLeseFehler);
+}
+
+// An edit of a filled document: filling with the document before must give exactly the fill from
+// scratch, whatever the edit touched.
+TEST(FortschreibenSaison, mitVorherigemDokumentWieOhne)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void(Json&)> bearbeite;
+    };
+    const Fall faelle[] = {
+        {"nichts", [](Json&) {}},
+        {"Wert im Saisonjahr", [](Json& d) { d["erloese"][0]["preis"][14] = 9.99; }},
+        {"Wert in einem Folgejahr", [](Json& d) { d["erloese"][0]["menge"][40] = 1; }},
+        {"Steigerung",
+         [](Json& d) {
+             d["erloese"][0]["steigerung"] = {{"preis", 0.07}};
+         }},
+        {"Saisonjahr", [](Json& d) { d["erloese"][0]["saison"] = 3; }},
+        {"Unterposition", [](Json& d) { d["erloese"][0]["unterpositionen"][0]["preis"][13] = 2.5; }},
+        {"andere Zeile", [](Json& d) { d["erloese"][1]["name"] = "Kaffee"; }},
+        {"Zeile vorn eingefügt", [](Json& d) { d["erloese"].insert(d["erloese"].begin(), d["erloese"][1]); }},
+        {"Laufzeit",
+         [](Json& d) {
+             d["years"] = 4;
+             for (Json& z : d["erloese"])
+                 for (const char* r : {"menge", "preis"})
+                     z[r].erase(z[r].begin() + 48, z[r].end());
+             d["erloese"][0].erase("unterpositionen");
+         }},
+    };
+    Json zeile = saisonZeile(2, 5);
+    zeile["steigerung"] = {{"preis", 0.1}};
+    Json unter = saisonZeile(2, 5);
+    zeile["unterpositionen"] = Json::array({unter});
+    Json vorher = saisonDokument(5, zeile);
+    Json ohneSaison = saisonZeile(2, 5);
+    ohneSaison.erase("saison");
+    vorher["erloese"].push_back(ohneSaison);
+    fortschreibenSaison(vorher);
+    for (const Fall& f : faelle) {
+        Json bearbeitet = vorher;
+        f.bearbeite(bearbeitet);
+        Json erwartet = bearbeitet;
+        fortschreibenSaison(erwartet);
+        fortschreibenSaison(bearbeitet, &vorher);
+        EXPECT_EQ(bearbeitet.dump(), erwartet.dump()) << f.name;
+    }
 }
 
 TEST(MigriereProvision, markerUndAltesKennzeichen)
@@ -371,8 +422,12 @@ TEST(TrimmeLeerraum, auchUnicodeLeerzeichen)
         const char* text;
         const char* erwartet;
     };
-    const Fall faelle[] = {{"  Miete\t", "Miete"}, {"\u00a0Miete\u2003", "Miete"}, {"Miete  Büro", "Miete  Büro"},
-                           {" \u3000 ", ""},       {"Café", "Café"},               {"", ""}};
+    const Fall faelle[] = {{"  Miete\t", "Miete"},
+                           {"\u00a0Miete\u2003", "Miete"},
+                           {"Miete  Büro", "Miete  Büro"},
+                           {" \u3000 ", ""},
+                           {"Café", "Café"},
+                           {"", ""}};
     for (const Fall& f : faelle)
         EXPECT_EQ(trimmeLeerraum(f.text), f.erwartet) << f.text;
 }
