@@ -12,6 +12,7 @@
 #include "shell/bausteine/jahres_auswahl.h"
 #include "shell/bausteine/karte.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 #include "shell/plan/plan_seite.h"
 #include "shell/plan/ueberblick_seite.h"
@@ -31,12 +32,7 @@ namespace {
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
+    return seitenText(inhalt, groesse, gewicht, farbe);
 }
 
 QWidget* verweisKarte(PlanSeite seite, const OeffneSeite& oeffneSeite)

@@ -12,6 +12,7 @@
 #include "shell/bausteine/flaeche.h"
 #include "shell/bausteine/hinweis_box.h"
 #include "shell/bausteine/symbole.h"
+#include "shell/bausteine/text_bausteine.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -28,11 +29,8 @@ const QColor rot{0xC6, 0x42, 0x3A};
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
              bool umbrechen = true)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = seitenText(inhalt, groesse, gewicht, farbe);
     l->setWordWrap(umbrechen);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
     return l;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/bausteine/jahres_auswahl.h"
 #include "shell/bausteine/segment_auswahl.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QHBoxLayout>
@@ -28,12 +29,7 @@ namespace {
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
+    return seitenText(inhalt, groesse, gewicht, farbe);
 }
 
 QWidget* reihe(QWidget* links, QWidget* rechts)

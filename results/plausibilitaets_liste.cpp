@@ -6,6 +6,7 @@
 #include "shell/bausteine/flaeche.h"
 #include "shell/bausteine/hinweis_box.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 #include "shell/plan/plausibilitaet_markierung.h"
 
@@ -27,12 +28,7 @@ const QColor neutralHintergrund{0xF4, 0xF8, 0xFB};
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
+    return seitenText(inhalt, groesse, gewicht, farbe);
 }
 
 QPushButton* textKnopf(const std::string& beschriftung, const QString& schluessel)

@@ -14,6 +14,7 @@
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/schalter_zeile.h"
 #include "shell/bausteine/symbole.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 #include "shell/plan/ueberblick_seite.h"
 
@@ -37,11 +38,8 @@ namespace {
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
              bool umbrechen = true)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = seitenText(inhalt, groesse, gewicht, farbe);
     l->setWordWrap(umbrechen);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
     return l;
 }
 
