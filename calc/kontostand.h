@@ -6,6 +6,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kwx {
 
@@ -18,6 +19,8 @@ double summeImPlanjahr(const Plan& plan, std::string_view schluessel, int k);
 // outside 0..M-1.
 double kontostandMonatsende(const Rechenergebnis& ergebnis, int m);
 double kontostandMonatsende(const Plan& plan, int m);
+// The month-end balance of every plan month, January of the first plan year first.
+std::vector<double> kontostaendeMonatsende(const Plan& plan);
 
 // First month from `startMonat` on with the lowest end-of-month balance, and that balance.
 std::pair<int, double> tiefsterKontostand(const Rechenergebnis& ergebnis, int startMonat);

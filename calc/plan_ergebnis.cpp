@@ -6,6 +6,8 @@
 #include "core/runden.h"
 #include "core/utf8.h"
 
+#include <algorithm>
+
 // Everything here needs the Plan object; kept apart so the engine links without it.
 
 namespace kwx {
@@ -62,6 +64,17 @@ double summeImPlanjahr(const Plan& plan, std::string_view schluessel, int k)
 double kontostandMonatsende(const Plan& plan, int m)
 {
     return kontostandMonatsende(plan.ergebnis(), m);
+}
+
+std::vector<double> kontostaendeMonatsende(const Plan& plan)
+{
+    const Rechenergebnis& ergebnis = plan.ergebnis();
+    const int monate = std::max(0, plan.modell().years * 12);
+    std::vector<double> werte;
+    werte.reserve(static_cast<std::size_t>(monate));
+    for (int m = 0; m < monate; ++m)
+        werte.push_back(kontostandMonatsende(ergebnis, m));
+    return werte;
 }
 
 std::pair<int, double> tiefsterKontostand(const Plan& plan)

@@ -342,29 +342,15 @@ ElementPtr liniendiagramm(const Plan& plan, std::vector<DiagrammReihe> reihen, L
     return spalte(std::move(teile));
 }
 
-std::vector<double> kontostaende(const Plan& plan)
-{
-    const Rechenergebnis& ergebnis = plan.ergebnis();
-    std::vector<double> werte;
-    for (int k = 0; k < plan.modell().years * 12; ++k)
-        werte.push_back(kontostandMonatsende(ergebnis, k));
-    return werte;
-}
-
 std::vector<DiagrammReihe> szenarioKontostandReihen(const Plan& plan)
 {
     static const QColor farben[] = {diagrammFarbe::rot, diagrammFarbe::blau, diagrammFarbe::tuerkis,
                                     diagrammFarbe::orange};
     std::vector<DiagrammReihe> reihen;
-    const int jahre = plan.modell().years;
     std::size_t i = 0;
-    for (const SzenarioVariante& v : szenarioVarianten(plan)) {
-        std::vector<double> werte;
-        const Rechenergebnis& ergebnis = v.plan->ergebnis();
-        for (int k = 0; k < jahre * 12; ++k)
-            werte.push_back(kontostandMonatsende(ergebnis, k));
-        reihen.push_back({std::move(werte), farben[std::min<std::size_t>(i++, 3)], v.bezeichnung});
-    }
+    for (const SzenarioVariante& v : szenarioVarianten(plan))
+        reihen.push_back(
+            {kontostaendeMonatsende(*v.plan), farben[std::min<std::size_t>(i++, 3)], v.bezeichnung});
     return reihen;
 }
 

@@ -126,8 +126,6 @@ void zeichneLiniendiagramm(DiagrammMaler& maler, double breite, double hoehe,
                            const std::vector<DiagrammReihe>& reihen, int planJahre,
                            const Wertebereich& bereich);
 
-// The end-of-month balances of a plan over all its months.
-std::vector<double> kontostaende(const Plan& plan);
 // The balance lines of the scenario variants (red, blue, teal, orange for what-if).
 std::vector<DiagrammReihe> szenarioKontostandReihen(const Plan& plan);
 pdf::ElementPtr szenarioKontostandDiagramm(const Plan& plan);

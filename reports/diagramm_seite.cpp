@@ -185,7 +185,8 @@ ElementPtr diagrammKontostand(const Plan& plan)
     o.hinweis = uebersetze("Tiefster Kontostand: {0} ({1})",
                            {formatiereBetrag(stand), monatKurzMitJahr(plan.planStartJahr(), monat)});
     return liniendiagramm(
-        plan, {{kontostaende(plan), diagrammFarbe::blau, uebersetze("Kontostand am Monatsende")}}, o);
+        plan, {{kontostaendeMonatsende(plan), diagrammFarbe::blau, uebersetze("Kontostand am Monatsende")}},
+        o);
 }
 
 void zeichneJahresvergleich(DiagrammMaler& m, double breite, double hoehe,

@@ -53,16 +53,6 @@ QWidget* verweisKarte(PlanSeite seite, const OeffneSeite& oeffneSeite)
 
 } // namespace
 
-std::vector<double> monatsSalden(const Plan& plan)
-{
-    std::vector<double> salden;
-    const int monate = plan.planJahre() * 12;
-    salden.reserve(static_cast<std::size_t>(std::max(0, monate)));
-    for (int m = 0; m < monate; ++m)
-        salden.push_back(kontostandMonatsende(plan, m));
-    return salden;
-}
-
 std::string tiefsterKontostandText(const Plan& plan)
 {
     const auto [monat, stand] = tiefsterKontostand(plan);
@@ -140,7 +130,7 @@ void AuswertungsSeite::baueAuswertung()
                              true, QStringLiteral("kontostand_urteil")));
     abschnitte.push_back(new HinweisListe(kontext_, plan_, zustand_->hinweise, QString()));
     abschnitte.push_back(abschnittsKarte(kontext_, uebersetze("Kontostand am Monatsende"),
-                                         new KontostandDiagramm(monatsSalden(plan), startJahr)));
+                                         new KontostandDiagramm(kontostaendeMonatsende(plan), startJahr)));
     abschnitte.push_back(abschnittsKarte(kontext_, uebersetze("Break-even: Umsatz und Kosten je Monat"),
                                          new UmsatzKostenDiagramm(berechneBreakEven(plan), startJahr)));
     if (plan.planJahre() > 1) {

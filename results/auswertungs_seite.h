@@ -52,7 +52,4 @@ QWidget* jahresKacheln(const Plan& plan, int jahrIndex);
 // "−1.234 € (Mär 2026)": the lowest month-end balance of the plan with its month.
 std::string tiefsterKontostandText(const Plan& plan);
 
-// Month-end balances of every plan month, January of the first plan year first.
-std::vector<double> monatsSalden(const Plan& plan);
-
 } // namespace kwx

@@ -38,25 +38,6 @@ QLabel* textLabel(const std::string& text, int pixel, const QColor& farbe, QWidg
     return l;
 }
 
-class FarbQuadrat : public QWidget
-{
-  public:
-    FarbQuadrat(QColor farbe, QWidget* eltern) : QWidget(eltern), farbe_(farbe) { setFixedSize(12, 12); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe_);
-        p.drawRoundedRect(QRectF(0, 0, 12, 12), 3, 3);
-    }
-
-  private:
-    QColor farbe_;
-};
-
 QVBoxLayout* spalte(QWidget* w)
 {
     auto* l = new QVBoxLayout(w);
@@ -71,6 +52,20 @@ std::string betrag(double v)
 }
 
 } // namespace
+
+FarbQuadrat::FarbQuadrat(QColor farbe, QWidget* eltern) : QWidget(eltern), farbe_(farbe)
+{
+    setFixedSize(12, 12);
+}
+
+void FarbQuadrat::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe_);
+    p.drawRoundedRect(QRectF(0, 0, 12, 12), 3, 3);
+}
 
 DiagrammLegende::DiagrammLegende(std::vector<LegendenEintrag> eintraege, QWidget* eltern)
     : QWidget(eltern), eintraege_(std::move(eintraege))

@@ -41,6 +41,19 @@ template <typename Maler> class MalFlaeche : public QWidget
     Zeichnen zeichnen_;
 };
 
+// The 12 px colour square with rounded corners of legends and share tables.
+class FarbQuadrat : public QWidget
+{
+  public:
+    explicit FarbQuadrat(QColor farbe, QWidget* eltern = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QColor farbe_;
+};
+
 struct LegendenEintrag
 {
     QColor farbe;

@@ -276,29 +276,6 @@ std::string kostenStrukturBeschreibung(const std::vector<Kostenanteil>& anteile)
     return text;
 }
 
-namespace {
-
-class FarbFeld : public QWidget
-{
-  public:
-    explicit FarbFeld(QColor farbe) : farbe_(farbe) { setFixedSize(12, 12); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe_);
-        p.drawRoundedRect(QRectF(0, 0, 12, 12), 3, 3);
-    }
-
-  private:
-    QColor farbe_;
-};
-
-} // namespace
-
 KostenStrukturAnzeige::KostenStrukturAnzeige(std::vector<Kostenanteil> anteile, QWidget* eltern)
     : QWidget(eltern)
 {
@@ -343,7 +320,7 @@ KostenStrukturAnzeige::KostenStrukturAnzeige(std::vector<Kostenanteil> anteile, 
         auto* r = new QHBoxLayout(reihe);
         r->setContentsMargins(0, 0, 0, 0);
         r->setSpacing(8);
-        r->addWidget(new FarbFeld(diagrammfarbe::donut[j % 7]), 0, Qt::AlignVCenter);
+        r->addWidget(new FarbQuadrat(diagrammfarbe::donut[j % 7]), 0, Qt::AlignVCenter);
         r->addWidget(text(anteile[j].bezeichnung, 13, QFont::Normal, farbe::dunkelblau), 1);
         r->addWidget(text(formatiereDezimal(1, anteile[j].betrag / summe * 100) + " %", 13, QFont::DemiBold,
                           farbe::dunkelblau, false));

@@ -49,14 +49,6 @@ QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, cons
     return l;
 }
 
-std::vector<double> salden(const Plan& plan)
-{
-    std::vector<double> s;
-    for (int m = 0; m < plan.planJahre() * 12; ++m)
-        s.push_back(kontostandMonatsende(plan, m));
-    return s;
-}
-
 // A row of the assumptions table: label, then 84 px cells; tapping it edits the category.
 class AnnahmenZeile : public QWidget
 {
@@ -208,14 +200,14 @@ void SzenarioSeite::baueSzenarioSeite()
     std::vector<LegendenEintrag> legende;
     for (std::size_t i = 0; i < varianten.size(); ++i) {
         legende.push_back({variantenFarbe(i), varianten[i].bezeichnung});
-        if (i != 1) zusatz.push_back({variantenFarbe(i), salden(*varianten[i].plan)});
+        if (i != 1) zusatz.push_back({variantenFarbe(i), kontostaendeMonatsende(*varianten[i].plan)});
     }
     auto* diagrammInhalt = new QWidget;
     auto* dl = new QVBoxLayout(diagrammInhalt);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->setSpacing(10);
     dl->addWidget(text(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau));
-    dl->addWidget(new KontostandDiagramm(salden(plan), startJahr, std::move(zusatz),
+    dl->addWidget(new KontostandDiagramm(kontostaendeMonatsende(plan), startJahr, std::move(zusatz),
                                          QStringLiteral("szenario_diagramm")));
     dl->addWidget(new DiagrammLegende(std::move(legende)));
     teile.push_back(new Karte(diagrammInhalt));

@@ -77,14 +77,6 @@ bool gleich(const ReglerStand& a, const ReglerStand& b)
            a.kosten == b.kosten && a.verzug == b.verzug;
 }
 
-std::vector<double> salden(const Plan& plan)
-{
-    std::vector<double> s;
-    for (int m = 0; m < plan.planJahre() * 12; ++m)
-        s.push_back(kontostandMonatsende(plan, m));
-    return s;
-}
-
 QWidget* ergebnisZelle(const Kontext& kontext, const std::string& bezeichnung, double wert, double planWert,
                        const std::string& zusatz, const char* hilfe)
 {
@@ -387,10 +379,11 @@ QWidget* WasWaereWennSeite::ergebnisse()
     std::vector<Zusatzreihe> zusatz;
     std::vector<LegendenEintrag> legende{{diagrammfarbe::umsatz, uebersetze("Plan")}};
     if (!stand.alleNull()) {
-        zusatz.push_back({diagrammfarbe::kosten, salden(v)});
+        zusatz.push_back({diagrammfarbe::kosten, kontostaendeMonatsende(v)});
         legende.push_back({diagrammfarbe::kosten, uebersetze("Was wäre wenn")});
     }
-    auto* diagramm = new KontostandDiagramm(salden(plan), plan.planStartJahr(), std::move(zusatz));
+    auto* diagramm =
+        new KontostandDiagramm(kontostaendeMonatsende(plan), plan.planStartJahr(), std::move(zusatz));
     auto* diagrammKarte =
         new Karte(spalte({text(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau),
                           diagramm, new DiagrammLegende(std::move(legende))},
