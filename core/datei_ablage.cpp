@@ -358,9 +358,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
             text = datei.dump();
         } else {
             // The same bytes as dumping a copy with `_id` in front, without copying the document.
-            const std::string rumpf = textVorratVon(planId).text(dokument);
-            text = "{\"_id\":" + Json(planId).dump() + (rumpf.size() > 2 ? "," : "");
-            text.append(rumpf, 1);
+            text = textVorratVon(planId).text(dokument, "\"_id\":" + Json(planId).dump());
         }
     } catch (const Json::exception& e) {
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +

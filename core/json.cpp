@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -62,8 +63,8 @@ void pruefeAlleTexte(const Json& a)
     if (a.is_string()) {
         pruefeText(a.get_ref<const std::string&>());
     } else if (a.is_array()) {
-        for (const Json& e : a)
-            pruefeAlleTexte(e);
+        for (const Json& e : a.get_ref<const Json::array_t&>())
+            if (!e.is_number()) pruefeAlleTexte(e); // the commonest entry holds no text
     } else if (a.is_object()) {
         for (const auto& [schluessel, wert] : a.items()) {
             pruefeText(schluessel);
@@ -94,12 +95,25 @@ bool vergleiche(const Json& a, const Json& b)
         pruefeText(a.get_ref<const std::string&>());
         return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
     case TextArt::liste: {
-        bool gleich = a.size() == b.size();
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (gleich)
-                gleich = vergleiche(a[i], b[i]);
-            else
-                pruefeAlleTexte(a[i]);
+        const Json::array_t& la = a.get_ref<const Json::array_t&>();
+        const Json::array_t& lb = b.get_ref<const Json::array_t&>();
+        bool gleich = la.size() == lb.size();
+        for (std::size_t i = 0; i < la.size(); ++i) {
+            if (!gleich) {
+                pruefeAlleTexte(la[i]);
+                continue;
+            }
+            // Most entries are amounts: two floats are alike by their bits unless one prints as null.
+            const double* za = la[i].get_ptr<const double*>();
+            const double* zb = lb[i].get_ptr<const double*>();
+            if (za && zb) {
+                if (std::bit_cast<std::uint64_t>(*za) == std::bit_cast<std::uint64_t>(*zb)) continue;
+                if (std::isfinite(*za) && std::isfinite(*zb)) {
+                    gleich = false;
+                    continue;
+                }
+            }
+            gleich = vergleiche(la[i], lb[i]);
         }
         return gleich;
     }
@@ -132,10 +146,79 @@ bool gleicherJsonText(const Json& a, const Json& b)
     return vergleiche(a, b);
 }
 
+bool gleichAufsBit(const Json& a, const Json& b)
+{
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Json::value_t::number_float:
+        return std::bit_cast<std::uint64_t>(*a.get_ptr<const double*>()) ==
+               std::bit_cast<std::uint64_t>(*b.get_ptr<const double*>());
+    case Json::value_t::array: {
+        const Json::array_t& la = a.get_ref<const Json::array_t&>();
+        const Json::array_t& lb = b.get_ref<const Json::array_t&>();
+        if (la.size() != lb.size()) return false;
+        for (std::size_t i = 0; i < la.size(); ++i) {
+            const double* za = la[i].get_ptr<const double*>();
+            const double* zb = lb[i].get_ptr<const double*>();
+            if (za && zb ? std::bit_cast<std::uint64_t>(*za) != std::bit_cast<std::uint64_t>(*zb)
+                         : !gleichAufsBit(la[i], lb[i]))
+                return false;
+        }
+        return true;
+    }
+    case Json::value_t::object: {
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !gleichAufsBit(ia.value(), ib.value())) return false;
+        return true;
+    }
+    default:
+        return a == b; // null, booleans, integers of one kind, texts, binary
+    }
+}
+
 Json kopieJson(const Json& wert)
 {
     // Json values own their children, so the copy constructor copies deeply and keeps key order.
     return wert;
+}
+
+namespace {
+
+bool gleicheSchluessel(const Json& a, const Json& b)
+{
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia.key() != ib.key()) return false;
+    return true;
+}
+
+} // namespace
+
+void kopiereInPlatz(Json& ziel, const Json& quelle)
+{
+    if (ziel.is_array() && quelle.is_array()) {
+        Json::array_t& lz = ziel.get_ref<Json::array_t&>();
+        const Json::array_t& lq = quelle.get_ref<const Json::array_t&>();
+        if (lz.size() > lq.size()) lz.resize(lq.size());
+        for (std::size_t i = 0; i < lz.size(); ++i) {
+            const double* z = lq[i].get_ptr<const double*>();
+            if (double* d = lz[i].get_ptr<double*>(); z && d)
+                *d = *z;
+            else
+                kopiereInPlatz(lz[i], lq[i]);
+        }
+        for (std::size_t i = lz.size(); i < lq.size(); ++i)
+            lz.push_back(lq[i]);
+    } else if (ziel.is_object() && quelle.is_object() && gleicheSchluessel(ziel, quelle)) {
+        auto iq = quelle.begin();
+        for (auto iz = ziel.begin(); iz != ziel.end(); ++iz, ++iq)
+            kopiereInPlatz(iz.value(), iq.value());
+    } else if (ziel.is_string() && quelle.is_string()) {
+        ziel.get_ref<std::string&>() = quelle.get_ref<const std::string&>();
+    } else {
+        ziel = quelle;
+    }
 }
 
 namespace {
@@ -152,20 +235,25 @@ struct Abdruck
         a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull;
         b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x632be59bd9b4e019ull;
     }
+    // A finite float inside a list, the commonest value: one step with its own constants instead of
+    // one for its kind and one for its bits.
+    void nimmKommazahl(std::uint64_t x)
+    {
+        a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull + 0x2545f4914f6cdd1dull;
+        b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x9fb21c651e98df25ull;
+    }
     void nimm(std::string_view text)
     {
         nimm(text.size());
-        std::uint64_t wort = 0;
-        std::size_t n = 0;
-        for (const char c : text) {
-            wort = (wort << 8) | static_cast<unsigned char>(c);
-            if (++n == 8) {
-                nimm(wort);
-                wort = 0;
-                n = 0;
-            }
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t wort;
+            std::memcpy(&wort, text.data() + i, 8);
+            nimm(wort);
         }
-        nimm(wort);
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, text.data() + i, text.size() - i);
+        nimm(rest);
     }
     void nimm(const Json& w)
     {
@@ -191,11 +279,23 @@ struct Abdruck
         case TextArt::text:
             nimm(std::string_view(w.get_ref<const std::string&>()));
             break;
-        case TextArt::liste:
+        case TextArt::liste: {
             nimm(w.size());
-            for (const Json& e : w)
-                nimm(e);
+            // Floats at odd places go through a second pair of lanes, so two chains of multiplications
+            // run side by side; that pair is folded in at the end.
+            Abdruck ungerade;
+            const Json::array_t& liste = w.get_ref<const Json::array_t&>();
+            for (std::size_t i = 0; i < liste.size(); ++i) {
+                const Json& e = liste[i];
+                if (const double* z = e.get_ptr<const double*>(); z && std::isfinite(*z))
+                    (i % 2 ? ungerade : *this).nimmKommazahl(std::bit_cast<std::uint64_t>(*z));
+                else
+                    nimm(e);
+            }
+            nimm(ungerade.a);
+            nimm(ungerade.b);
             break;
+        }
         case TextArt::objekt:
             nimm(w.size());
             for (auto it = w.begin(); it != w.end(); ++it) {
@@ -231,59 +331,63 @@ std::string schluesselText(const std::string& schluessel)
 
 } // namespace
 
-std::string JsonTextVorrat::text(const Json& dokument)
+std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann)
 {
     if (!dokument.is_object()) {
         glieder_.clear();
+        if (!vorspann.empty()) throw std::invalid_argument("Vorspann nur vor einem JSON-Objekt");
         return dokument.dump();
     }
     std::vector<Glied> neu;
     neu.reserve(dokument.size());
-    std::size_t i = 0;
-    for (auto it = dokument.begin(); it != dokument.end(); ++it, ++i) {
-        const Glied* alt = i < glieder_.size() && glieder_[i].schluessel == it.key() ? &glieder_[i] : nullptr;
-        Glied g;
-        g.schluessel = it.key();
-        const Json& wert = it.value();
-        g.klammer = wert.is_array() ? '[' : wert.is_object() ? '{' : 0;
-        if (alt && alt->klammer != g.klammer) alt = nullptr;
-        const auto wiederverwende = [&](std::size_t j, const Fingerabdruck& abdruck) -> const std::string* {
-            if (!alt || j >= alt->eintraege.size() || alt->eintraege[j].abdruck != abdruck) return nullptr;
-            return &alt->eintraege[j].text;
-        };
-        if (!g.klammer) {
-            const Fingerabdruck abdruck = abdruckVon(wert);
-            const std::string* t = wiederverwende(0, abdruck);
-            g.eintraege.push_back({abdruck, t ? *t : wert.dump()});
-        } else if (wert.is_array()) {
-            g.eintraege.reserve(wert.size());
-            for (std::size_t j = 0; j < wert.size(); ++j) {
-                const Fingerabdruck abdruck = abdruckVon(wert[j]);
-                const std::string* t = wiederverwende(j, abdruck);
-                g.eintraege.push_back({abdruck, t ? *t : wert[j].dump()});
+    try {
+        std::size_t i = 0;
+        for (auto it = dokument.begin(); it != dokument.end(); ++it, ++i) {
+            Glied* alt = i < glieder_.size() && glieder_[i].schluessel == it.key() ? &glieder_[i] : nullptr;
+            Glied g;
+            g.schluessel = it.key();
+            const Json& wert = it.value();
+            g.klammer = wert.is_array() ? '[' : wert.is_object() ? '{' : 0;
+            if (alt && alt->klammer != g.klammer) alt = nullptr;
+            // The old entry's text moves over: each is taken at most once, and glieder_ is replaced.
+            const auto eintrag = [&](std::size_t j, const Fingerabdruck& abdruck, const auto& kodiere) {
+                if (alt && j < alt->eintraege.size() && alt->eintraege[j].abdruck == abdruck)
+                    g.eintraege.push_back({abdruck, std::move(alt->eintraege[j].text)});
+                else
+                    g.eintraege.push_back({abdruck, kodiere()});
+            };
+            if (!g.klammer) {
+                eintrag(0, abdruckVon(wert), [&] { return wert.dump(); });
+            } else if (wert.is_array()) {
+                const Json::array_t& liste = wert.get_ref<const Json::array_t&>();
+                g.eintraege.reserve(liste.size());
+                for (std::size_t j = 0; j < liste.size(); ++j)
+                    eintrag(j, abdruckVon(liste[j]), [&] { return liste[j].dump(); });
+            } else {
+                g.eintraege.reserve(wert.size());
+                std::size_t j = 0;
+                for (auto e = wert.begin(); e != wert.end(); ++e, ++j)
+                    eintrag(j, abdruckVon(e.key(), e.value()),
+                            [&] { return schluesselText(e.key()) + ":" + e.value().dump(); });
             }
-        } else {
-            g.eintraege.reserve(wert.size());
-            std::size_t j = 0;
-            for (auto e = wert.begin(); e != wert.end(); ++e, ++j) {
-                const Fingerabdruck abdruck = abdruckVon(e.key(), e.value());
-                const std::string* t = wiederverwende(j, abdruck);
-                g.eintraege.push_back({abdruck, t ? *t : schluesselText(e.key()) + ":" + e.value().dump()});
-            }
+            neu.push_back(std::move(g));
         }
-        neu.push_back(std::move(g));
+    } catch (...) {
+        glieder_.clear(); // some texts may have moved out already
+        throw;
     }
 
-    std::size_t laenge = 2;
+    std::size_t laenge = 2 + vorspann.size() + 1;
     for (const Glied& g : neu) {
-        laenge += g.schluessel.size() + 4;
+        laenge += g.schluessel.size() * 2 + 8;
         for (const Eintrag& e : g.eintraege)
             laenge += e.text.size() + 1;
     }
     std::string text;
     text.reserve(laenge);
     text += '{';
-    bool erstes = true;
+    text += vorspann;
+    bool erstes = vorspann.empty();
     for (const Glied& g : neu) {
         if (!erstes) text += ',';
         erstes = false;

@@ -14,8 +14,15 @@ namespace kwx {
 // Plan documents keep their key order and tell 1 from 1.0, so every document uses ordered_json.
 using Json = nlohmann::ordered_json;
 
+// Alike in every detail a reader can see: kinds (an integer is no float), keys in the same order,
+// floats of the same bits, equal texts. Never throws.
+bool gleichAufsBit(const Json& a, const Json& b);
+
 // A deep copy of a decoded JSON value, key order kept.
 Json kopieJson(const Json& wert);
+// Makes `ziel` such a copy of `quelle`, keeping the lists, objects and texts of `ziel` where they fit:
+// into a document of the same shape this allocates next to nothing. `quelle` must not lie in `ziel`.
+void kopiereInPlatz(Json& ziel, const Json& quelle);
 
 // Exactly `a.dump() == b.dump()` (key order counts, 1 differs from 1.0, NaN reads as null), without
 // encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
@@ -28,8 +35,9 @@ bool gleicherJsonText(const Json& a, const Json& b);
 class JsonTextVorrat
 {
   public:
-    // Exactly `dokument.dump()`; throws like dump.
-    std::string text(const Json& dokument);
+    // Exactly `dokument.dump()`; throws like dump. `vorspann`, encoded members without a comma at
+    // either end (`"_id":"x"`), goes in front of the document's own members; it needs an object.
+    std::string text(const Json& dokument, std::string_view vorspann = {});
 
   private:
     using Fingerabdruck = std::array<std::uint64_t, 2>;

@@ -24,11 +24,22 @@ const PlanModell& Plan::modellDesPlans() const
 {
     if (!modell_) {
         // Assigned only after a complete build, so a failed read leaves nothing behind.
-        PlanModell modell = lesePlan(*dokument_);
+        PlanModell modell = vorgaengerModell_ ? lesePlan(*dokument_, *vorgaengerDokument_, *vorgaengerModell_)
+                                              : lesePlan(*dokument_);
         if (abweichungen_) modell = mitSzenario(modell, *abweichungen_, zahlungsverzugMonate_);
         modell_ = std::make_shared<const PlanModell>(std::move(modell));
+        vorgaengerModell_.reset();
+        vorgaengerDokument_.reset();
     }
     return *modell_;
+}
+
+void Plan::merkeVorgaenger(const Plan& vorher) const
+{
+    // Only the plain reading of a document can be taken over, and only from a model already built.
+    if (modell_ || abweichungen_ || vorher.abweichungen_ || !vorher.modell_ || &vorher == this) return;
+    vorgaengerDokument_ = vorher.dokument_;
+    vorgaengerModell_ = vorher.modell_;
 }
 
 int Plan::planStartJahr() const

@@ -49,6 +49,9 @@ class Plan : public std::enable_shared_from_this<Plan>
 
     // The typed model: lesePlan of the document, for a variant passed through mitSzenario.
     const PlanModell& modellDesPlans() const;
+    // The stored plan this one was edited from: when its model is built, this plan's model takes
+    // over its typed lines for the lines that did not change. Held only until the model is built.
+    void merkeVorgaenger(const Plan& vorher) const;
     const PlanModell& modell() const { return modellDesPlans(); }
 
     // Derived by calc (see above); the template parameter only defers the lookup to the caller.
@@ -89,6 +92,8 @@ class Plan : public std::enable_shared_from_this<Plan>
     int zahlungsverzugMonate_ = 0;
 
     mutable std::shared_ptr<const PlanModell> modell_;
+    mutable std::shared_ptr<const Json> vorgaengerDokument_;
+    mutable std::shared_ptr<const PlanModell> vorgaengerModell_;
     // Owned and typed by calc; empty until the first derived value is asked for.
     mutable std::shared_ptr<PlanAbleitungen> ableitungen_;
 };

@@ -95,8 +95,51 @@ const Json& alsObjekt(const Json& w, const std::string& pfad)
     return w;
 }
 
+// The document a plan was edited from and the model read from it: a line that is alike to the bit in
+// both documents reads alike, so its typed line is taken over.
+struct Vorgaenger
+{
+    const Json& dokument;
+    const PlanModell& modell;
+};
+
+// The lines of the earlier document's list `vorherWert` as the model holds them (`vorherListe`), by
+// line: the model entries each line gave (one, or its sub-items). Empty when they do not match up.
+template <typename T>
+std::vector<std::pair<std::size_t, std::size_t>>
+vorherZeilen(const Json* vorherWert, const GeteilteListe<T>& vorherListe, bool mitUnterpositionen)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> zeilen;
+    if (!vorherWert || !vorherWert->is_array()) return zeilen;
+    std::size_t beginn = 0;
+    for (const Json& zeile : *vorherWert) {
+        std::size_t anzahl = 1;
+        if (mitUnterpositionen && zeile.is_object())
+            if (const Json* u = unter(zeile, "unterpositionen"); u && u->is_array() && !u->empty())
+                anzahl = u->size();
+        zeilen.emplace_back(beginn, anzahl);
+        beginn += anzahl;
+    }
+    if (beginn != vorherListe.size()) zeilen.clear();
+    return zeilen;
+}
+
+// Appends the typed entries of line i when the earlier document had the same line there.
+template <typename T>
+bool uebernimmZeile(std::vector<T>& liste, const Json& zeile, std::size_t i, const Json* vorherWert,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& vorherZeilen,
+                    const GeteilteListe<T>* vorherListe)
+{
+    if (i >= vorherZeilen.size() || !gleichAufsBit(zeile, (*vorherWert)[i])) return false;
+    const auto [beginn, anzahl] = vorherZeilen[i];
+    for (std::size_t k = 0; k < anzahl; ++k)
+        liste.push_back((*vorherListe)[beginn + k]);
+    return true;
+}
+
 template <typename T, typename Leser>
-GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const std::string& pfad, Leser leser)
+GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const std::string& pfad, Leser leser,
+                           const Json* vorherWert = nullptr, const GeteilteListe<T>* vorherListe = nullptr)
 {
     const Json* w = unter(dokument, schluessel);
     const std::string p = pfadVon(pfad, schluessel);
@@ -104,10 +147,13 @@ GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const s
         return {};
     if (!w->is_array())
         falscherTyp(p, "Liste");
+    const auto vorher = vorherListe ? vorherZeilen(vorherWert, *vorherListe, false)
+                                    : std::vector<std::pair<std::size_t, std::size_t>>{};
     std::vector<T> liste;
     liste.reserve(w->size());
     for (std::size_t i = 0; i < w->size(); ++i)
-        liste.push_back(leser(alsObjekt((*w)[i], pfadVon(p, i)), pfadVon(p, i)));
+        if (!vorherListe || !uebernimmZeile(liste, (*w)[i], i, vorherWert, vorher, vorherListe))
+            liste.push_back(leser(alsObjekt((*w)[i], pfadVon(p, i)), pfadVon(p, i)));
     return liste;
 }
 
@@ -142,13 +188,16 @@ Reihe leseZahlenreihe(const Json* wert, const std::string& pfad)
         return {};
     if (!wert->is_array())
         falscherTyp(pfad, "Liste von Zahlen");
-    std::vector<double> werte;
-    werte.reserve(wert->size());
-    for (std::size_t i = 0; i < wert->size(); ++i) {
-        const Json& e = (*wert)[i];
-        if (!e.is_number())
+    const Json::array_t& liste = wert->get_ref<const Json::array_t&>();
+    std::vector<double> werte(liste.size());
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const Json& e = liste[i];
+        if (const double* z = e.get_ptr<const double*>())
+            werte[i] = *z;
+        else if (e.is_number())
+            werte[i] = e.get<double>();
+        else
             falscherTyp(pfadVon(pfad, i), "Zahl");
-        werte.push_back(e.get<double>());
     }
     return werte;
 }
@@ -292,16 +341,21 @@ PrivatPosition lesePrivatPosition(const Json& o, const std::string& pfad)
     return p;
 }
 
+namespace {
+
 template <typename T>
-GeteilteListe<T> lesePositionenMitUnterpositionen(const Json* wert, const std::string& pfad,
-                                                   const PositionsLeser<T>& leser)
+GeteilteListe<T> lesePositionen(const Json* wert, const std::string& pfad, const PositionsLeser<T>& leser,
+                                const Json* vorherWert, const GeteilteListe<T>* vorherListe)
 {
     if (!wert || wert->is_null())
         return {};
     if (!wert->is_array())
         falscherTyp(pfad, "Liste");
+    const auto vorher = vorherListe ? vorherZeilen(vorherWert, *vorherListe, true)
+                                    : std::vector<std::pair<std::size_t, std::size_t>>{};
     std::vector<T> liste;
     for (std::size_t i = 0; i < wert->size(); ++i) {
+        if (vorherListe && uebernimmZeile(liste, (*wert)[i], i, vorherWert, vorher, vorherListe)) continue;
         const std::string p = pfadVon(pfad, i);
         const Json& element = alsObjekt((*wert)[i], p);
         const Json* unterpos = unter(element, "unterpositionen");
@@ -320,6 +374,15 @@ GeteilteListe<T> lesePositionenMitUnterpositionen(const Json* wert, const std::s
     return liste;
 }
 
+} // namespace
+
+template <typename T>
+GeteilteListe<T> lesePositionenMitUnterpositionen(const Json* wert, const std::string& pfad,
+                                                  const PositionsLeser<T>& leser)
+{
+    return lesePositionen<T>(wert, pfad, leser, nullptr, nullptr);
+}
+
 template GeteilteListe<ErloesPosition>
 lesePositionenMitUnterpositionen<ErloesPosition>(const Json*, const std::string&,
                                                  const PositionsLeser<ErloesPosition>&);
@@ -327,7 +390,9 @@ template GeteilteListe<KostenPosition>
 lesePositionenMitUnterpositionen<KostenPosition>(const Json*, const std::string&,
                                                  const PositionsLeser<KostenPosition>&);
 
-PlanModell lesePlan(const Json& d)
+namespace {
+
+PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
 {
     if (!d.is_object())
         throw PlanLeseFehler("", "Plan ist kein Objekt");
@@ -365,28 +430,52 @@ PlanModell lesePlan(const Json& d)
     const Json& provision = alsObjekt(pflicht(d, "provision", ""), "provision");
     const Reihe standardProvision = leseZahlenreihe(unter(provision, "satz"), "provision.satz");
     const std::string kennung = m.provisionsKennung;
-    m.erloese = leseListe<ErloesPosition>(d, "erloese", "", [&](const Json& o, const std::string& p) {
-        return leseErloesPosition(o, p, {}, kennung, standardProvision);
-    });
-    m.sonstigeErtraege = leseListe<ErloesPosition>(d, "sonstigeErtraege", "", [](const Json& o, const std::string& p) {
-        return leseErloesPosition(o, p);
-    });
+    // A revenue line also reads the commission marker and the plan's commission rates.
+    const Json* vorherProvision = v ? unter(v->dokument, "provision") : nullptr;
+    const bool erloeseWieVorher = v && kennung == v->modell.provisionsKennung && vorherProvision &&
+                                  gleichAufsBit(provision, *vorherProvision);
+    const auto vorherWert = [&](const char* schluessel) {
+        return v ? unter(v->dokument, schluessel) : nullptr;
+    };
+    m.erloese = leseListe<ErloesPosition>(
+        d, "erloese", "",
+        [&](const Json& o, const std::string& p) {
+            return leseErloesPosition(o, p, {}, kennung, standardProvision);
+        },
+        erloeseWieVorher ? vorherWert("erloese") : nullptr, erloeseWieVorher ? &v->modell.erloese : nullptr);
+    m.sonstigeErtraege = leseListe<ErloesPosition>(
+        d, "sonstigeErtraege", "",
+        [](const Json& o, const std::string& p) { return leseErloesPosition(o, p); },
+        vorherWert("sonstigeErtraege"), v ? &v->modell.sonstigeErtraege : nullptr);
     const PositionsLeser<ErloesPosition> erloesLeser = [](const Json& o, const std::string& p,
                                                           const std::string& g) { return leseErloesPosition(o, p, g); };
-    m.wareneinkauf = lesePositionenMitUnterpositionen(unter(d, "wareneinkauf"), "wareneinkauf", erloesLeser);
-    m.fremdleistungen = lesePositionenMitUnterpositionen(unter(d, "fremdleistungen"), "fremdleistungen", erloesLeser);
+    m.wareneinkauf = lesePositionen(unter(d, "wareneinkauf"), "wareneinkauf", erloesLeser,
+                                    vorherWert("wareneinkauf"), v ? &v->modell.wareneinkauf : nullptr);
+    m.fremdleistungen =
+        lesePositionen(unter(d, "fremdleistungen"), "fremdleistungen", erloesLeser,
+                       vorherWert("fremdleistungen"), v ? &v->modell.fremdleistungen : nullptr);
     m.provision = leseProvision(provision, "provision");
 
     const Json& kosten = alsObjekt(pflicht(d, "kosten", ""), "kosten");
     const PositionsLeser<KostenPosition> kostenLeser = [](const Json& o, const std::string& p,
                                                           const std::string& g) { return leseKostenPosition(o, p, g); };
+    const Json* vorherKosten = vorherWert("kosten");
     std::vector<std::pair<std::string, GeteilteListe<KostenPosition>>> kategorien;
-    for (const auto& [schluessel, wert] : kosten.items())
-        kategorien.emplace_back(schluessel, lesePositionenMitUnterpositionen(wert.is_null() ? nullptr : &wert,
-                                                                              "kosten." + schluessel, kostenLeser));
+    for (const auto& [schluessel, wert] : kosten.items()) {
+        const Json* vorherKategorie =
+            vorherKosten && vorherKosten->is_object() ? unter(*vorherKosten, schluessel.c_str()) : nullptr;
+        const GeteilteListe<KostenPosition>* vorherListe = nullptr;
+        if (vorherKategorie)
+            for (const auto& [k, liste] : v->modell.kosten)
+                if (k == schluessel) vorherListe = &liste;
+        kategorien.emplace_back(schluessel,
+                                lesePositionen(wert.is_null() ? nullptr : &wert, "kosten." + schluessel,
+                                               kostenLeser, vorherKategorie, vorherListe));
+    }
     m.kosten = std::move(kategorien);
 
-    m.personal = leseListe<PersonalPosition>(d, "personal", "", lesePersonalPosition);
+    m.personal = leseListe<PersonalPosition>(d, "personal", "", lesePersonalPosition, vorherWert("personal"),
+                                             v ? &v->modell.personal : nullptr);
     m.investitionen = leseListe<Investition>(d, "investitionen", "", leseInvestition);
     m.inflationAbJahr = leseGanzzahl(unter(privat, "inflationAbJahr"), "privat.inflationAbJahr");
     m.privatPositionen = leseListe<PrivatPosition>(privat, "positionen", "privat", lesePrivatPosition);
@@ -409,6 +498,19 @@ PlanModell lesePlan(const Json& d)
         m.privatUebernehmen = hatMonatlichAusserNull(unter(privat, "positionen"), "privat.positionen");
     m.gzUeberschussEinlage = leseBool(unter(d, "gzUeberschussEinlage"), "gzUeberschussEinlage");
     return m;
+}
+
+} // namespace
+
+PlanModell lesePlan(const Json& dokument)
+{
+    return lesePlanMit(dokument, nullptr);
+}
+
+PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher)
+{
+    const Vorgaenger v{vorherDokument, vorher};
+    return lesePlanMit(dokument, vorherDokument.is_object() ? &v : nullptr);
 }
 
 std::optional<Datum> leseDatum(const std::string& text) { return leseIsoDatum(text); }

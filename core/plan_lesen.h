@@ -27,6 +27,9 @@ private:
 
 // Reads a plan document into a new model; throws PlanLeseFehler for a malformed document.
 PlanModell lesePlan(const Json& dokument);
+// The same for a document edited from `vorherDokument`, whose model `vorher` is: the typed lines of
+// lines alike to the bit in both documents are taken from there.
+PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher);
 
 // Readers of single values. `wert` may be null (missing and null are alike); `pfad` names the key
 // for the error message.

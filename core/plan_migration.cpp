@@ -125,19 +125,22 @@ std::string uebersetzeName(const std::string& text)
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
 {
     if (knoten.is_object() && vorlage.is_object()) {
-        std::vector<std::string> schluessel;
-        for (const auto& [s, w] : knoten.items())
-            schluessel.push_back(s);
-        for (const std::string& s : schluessel) {
+        // Only values change below, so the members can be walked in place.
+        for (auto it = knoten.begin(); it != knoten.end(); ++it) {
+            const std::string& s = it.key();
             const auto inVorlage = vorlage.find(s);
             if (inVorlage == vorlage.end()) continue;
-            Json& wert = knoten[s];
+            Json& wert = it.value();
             if (s == "name" && wert.is_string() && inVorlage->is_string()) {
-                const std::string t = trimmeLeerraum(inVorlage->get<std::string>());
+                const std::string t = trimmeLeerraum(inVorlage->get_ref<const std::string&>());
                 if (t.empty()) continue;
+                std::string ziel = uebersetzeName(t);
+                // Already in the current form, the common case: nothing to look up.
+                if (wert.get_ref<const std::string&>() == ziel) continue;
                 const auto [schl, nummer] = zerlegeNummeriertenName(t);
-                if (sprachVarianten(t, schl, nummer).count(trimmeLeerraum(wert.get<std::string>())))
-                    wert = uebersetzeName(t);
+                if (sprachVarianten(t, schl, nummer)
+                        .count(trimmeLeerraum(wert.get_ref<const std::string&>())))
+                    wert = std::move(ziel);
             } else if (!inVorlage->is_null()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
             }

@@ -114,7 +114,13 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
 {
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (!aktuell) throw std::out_of_range("Unbekannter Plan: " + planId);
-    auto kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
+    std::shared_ptr<Json> kopie;
+    if (reserve_ && reserve_.use_count() == 1) {
+        kopie = std::move(reserve_);
+        kopiereInPlatz(*kopie, aktuell->dokument());
+    } else {
+        kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
+    }
     bearbeite(*kopie);
     // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
     // Compared without encoding both documents, which would cost most of the change's time.
@@ -122,14 +128,19 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
 
     // Built before the history moves, so a migration that throws leaves the history as it was.
     // The current document went through the migrations, so lines the edit left alone need no new fill.
-    PlanPtr neu =
-        oeffnePlanEintrag(planId, std::move(kopie), unlesbar_.count(planId) ? nullptr : &aktuell->dokument());
+    const bool lesbar = !unlesbar_.count(planId);
+    PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie), lesbar ? &aktuell->dokument() : nullptr);
+    if (lesbar) neu->merkeVorgaenger(*aktuell);
     if (geaendert) {
         Stapel& rueckgaengig = rueckgaengigStapel_[planId];
         rueckgaengig.push_back(aktuell->geteiltesDokument());
         while (rueckgaengig.size() > maxRueckgaengig) {
-            entsorgung_.gibFrei(std::move(rueckgaengig.front()));
+            std::shared_ptr<Json> alt = std::move(rueckgaengig.front());
             rueckgaengig.pop_front();
+            if (!reserve_ && alt.use_count() == 1)
+                reserve_ = std::move(alt);
+            else
+                entsorgung_.gibFrei(std::move(alt));
         }
         if (const auto redo = wiederherstellenStapel_.find(planId); redo != wiederherstellenStapel_.end()) {
             for (auto& dokument : redo->second)

@@ -146,6 +146,9 @@ class PlanSpeicher
     std::map<std::string, Stapel> rueckgaengigStapel_;
     std::map<std::string, Stapel> wiederherstellenStapel_;
     ZuhoererListe zuhoerer_;
+    // A document that left an undo history, kept to copy the next edit into: the copy then reuses
+    // its storage, and neither the copy nor the dropped document costs the edit allocating or freeing.
+    std::shared_ptr<Json> reserve_;
     // Last member: frees dropped histories off the edit path and is destroyed first.
     DokumentEntsorgung entsorgung_;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace kwx {
 namespace {
@@ -62,6 +63,78 @@ TEST(JsonTextVorrat, JederTextWieDump)
     }
     EXPECT_EQ(vorrat.text(Json::array({1, 2})), "[1,2]");
     EXPECT_THROW(vorrat.text({{"name", std::string("\xff")}}), Json::exception);
+}
+
+// A failed encoding may already have taken texts over from the document before; the next text must
+// still be whole. The members given in front come first, also before no member at all.
+TEST(JsonTextVorrat, NachFehlerUndMitVorspann)
+{
+    Json dokument = {{"erloese", {{{"preis", {1.5, 2}}}, {{"preis", {3.25}}}}}, {"name", "Plan"}};
+    JsonTextVorrat vorrat;
+    ASSERT_EQ(vorrat.text(dokument), dokument.dump());
+    Json kaputt = dokument;
+    kaputt["name"] = std::string("\xff");
+    EXPECT_THROW(vorrat.text(kaputt), Json::exception);
+    EXPECT_EQ(vorrat.text(dokument), dokument.dump());
+
+    EXPECT_EQ(vorrat.text(dokument, "\"_id\":\"p1\""), "{\"_id\":\"p1\"," + dokument.dump().substr(1));
+    EXPECT_EQ(vorrat.text(Json::object(), "\"_id\":\"p1\""), "{\"_id\":\"p1\"}");
+    EXPECT_THROW(vorrat.text(Json::array(), "\"_id\":\"p1\""), std::invalid_argument);
+}
+
+TEST(Json, GleichAufsBit)
+{
+    struct Fall
+    {
+        Json a, b;
+        bool gleich;
+    };
+    const Fall faelle[] = {
+        {{{"a", {1.5, -2.0, 3}}, {"b", "x"}}, {{"a", {1.5, -2.0, 3}}, {"b", "x"}}, true},
+        {Json::array({1}), Json::array({1.0}), false},
+        {Json::array({0.0}), Json::array({-0.0}), false},
+        {Json::array({1, 2}), Json::array({1, 2, 3}), false},
+        {{{"a", 1}, {"b", 2}}, {{"b", 2}, {"a", 1}}, false},
+        {{{"a", "x"}}, {{"a", "y"}}, false},
+        {nullptr, nullptr, true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(gleichAufsBit(f.a, f.b), f.gleich) << f.a.dump() << " / " << f.b.dump();
+}
+
+// Copying into a document of another shape gives the same document as a fresh copy; into one of the
+// same shape the lists already there are kept.
+TEST(Json, KopiereInPlatz)
+{
+    const Json quelle = {{"name", "Plan"},
+                         {"erloese", {{{"name", "A"}, {"preis", {1.5, 2, -0.0}}}, {{"name", "B"}}}},
+                         {"kosten", {{"raum", Json::array()}}},
+                         {"zahl", 7}};
+    const Json ziele[] = {
+        quelle,
+        Json(),
+        Json::array({1, 2}),
+        {{"name", 3},
+         {"erloese", {{{"name", "A"}, {"preis", {9.5, "x", 1, 4}}}}},
+         {"kosten", 1},
+         {"zahl", 7}},
+        {{"zahl", 7}, {"name", "Plan"}, {"erloese", Json::array()}, {"kosten", Json::object()}},
+        {{"name", "Plan"},
+         {"erloese", {{{"preis", {1.0}}}, 5, 6}},
+         {"kosten", {{"raum", {1}}}},
+         {"zahl", 7.5}},
+    };
+    for (const Json& z : ziele) {
+        Json ziel = z;
+        kopiereInPlatz(ziel, quelle);
+        EXPECT_EQ(ziel.dump(), quelle.dump()) << z.dump();
+    }
+    Json ziel = quelle;
+    ziel["erloese"][0]["preis"][0] = 8.0;
+    const Json* preise = ziel["erloese"][0]["preis"].get_ref<const Json::array_t&>().data();
+    kopiereInPlatz(ziel, quelle);
+    EXPECT_EQ(ziel.dump(), quelle.dump());
+    EXPECT_EQ(ziel["erloese"][0]["preis"].get_ref<const Json::array_t&>().data(), preise);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/plan_lesen.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kwx;
@@ -211,4 +212,88 @@ TEST(LeseUri, adressen)
     EXPECT_TRUE(leseUri("mailto:info@example.org"));
     for (const char* schlecht : {"www.example.org", "https://", "http://ex ample.org", "://x", "1http://a.b", ""})
         EXPECT_FALSE(leseUri(schlecht).has_value()) << schlecht;
+}
+
+namespace {
+
+Json reihenAlsJson(const Reihe& r)
+{
+    return Json(r.alle());
+}
+
+// The line lists of a model as JSON, to compare two models whole.
+Json zeilenAlsJson(const PlanModell& m)
+{
+    const auto erloese = [](const GeteilteListe<ErloesPosition>& liste) {
+        Json j = Json::array();
+        for (const ErloesPosition& e : liste)
+            j.push_back({e.name, e.ustSatz, reihenAlsJson(e.menge), reihenAlsJson(e.preis), e.zahlungsziel,
+                         e.hatZahlungsziel, e.gruppe, reihenAlsJson(e.provision)});
+        return j;
+    };
+    Json kosten = Json::array();
+    for (const auto& [kategorie, liste] : m.kosten)
+        for (const KostenPosition& k : liste)
+            kosten.push_back(
+                {kategorie, k.name, k.ustSatz, reihenAlsJson(k.betrag), k.zahlungsziel, k.gruppe});
+    Json personal = Json::array();
+    for (const PersonalPosition& p : m.personal)
+        personal.push_back({p.name, p.sozialSatz, reihenAlsJson(p.anzahl), reihenAlsJson(p.gehalt)});
+    return {{"erloese", erloese(m.erloese)},
+            {"sonstigeErtraege", erloese(m.sonstigeErtraege)},
+            {"wareneinkauf", erloese(m.wareneinkauf)},
+            {"fremdleistungen", erloese(m.fremdleistungen)},
+            {"kosten", kosten},
+            {"personal", personal}};
+}
+
+} // namespace
+
+// Reading an edited document with the model of the document before gives the model a fresh read
+// gives, also where a line's reading depends on more than the line.
+TEST(LesePlan, mitVorgaengerWieFrischGelesen)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void(Json&)> aendere;
+    };
+    const Fall faelle[] = {
+        {"unverändert", [](Json&) {}},
+        {"ein Preis", [](Json& d) { d["erloese"][1]["preis"][0] = 2.5; }},
+        {"Provisionssätze", [](Json& d) { d["provision"]["satz"][0] = 0.2; }},
+        {"Provisionskennung", [](Json& d) { d["provisionsKennung"] = "#"; }},
+        {"1.0 statt 1", [](Json& d) { d["erloese"][0]["menge"][0] = 1.0; }},
+        {"Unterposition dazu",
+         [](Json& d) {
+             d["wareneinkauf"][1]["unterpositionen"] = {{{"name", "Karton"}}};
+         }},
+        {"Gruppenname", [](Json& d) { d["wareneinkauf"][0]["name"] = "Getränke"; }},
+        {"erste Zeile weg", [](Json& d) { d["wareneinkauf"].erase(0); }},
+        {"Betrag einer Unterposition",
+         [](Json& d) { d["kosten"]["kommunikation"][0]["unterpositionen"][0]["betrag"][0] = 60; }},
+        {"Kategorie weg", [](Json& d) { d["kosten"].erase("raumkosten"); }},
+        {"Gehalt", [](Json& d) { d["personal"][0]["gehalt"][1] = 600; }},
+        {"sonstiger Ertrag", [](Json& d) { d["sonstigeErtraege"][0]["name"] = "Zinsen"; }},
+        {"Zeile angehängt",
+         [](Json& d) {
+             d["erloese"].push_back({{"name", "Torte"}, {"menge", {2}}});
+         }},
+    };
+    const Json vorher = ladeVoll();
+    const PlanModell vorherModell = lesePlan(vorher);
+    for (const Fall& f : faelle) {
+        Json neu = vorher;
+        f.aendere(neu);
+        EXPECT_EQ(zeilenAlsJson(lesePlan(neu, vorher, vorherModell)).dump(),
+                  zeilenAlsJson(lesePlan(neu)).dump())
+            << f.name;
+    }
+
+    Json neu = vorher;
+    neu["erloese"][1]["preis"][0] = 2.5;
+    const PlanModell m = lesePlan(neu, vorher, vorherModell);
+    EXPECT_TRUE(m.erloese[0].menge.teiltMit(vorherModell.erloese[0].menge)); // taken over
+    EXPECT_FALSE(m.erloese[1].preis.teiltMit(vorherModell.erloese[1].preis));
+    EXPECT_TRUE(m.wareneinkauf[1].preis.teiltMit(vorherModell.wareneinkauf[1].preis));
 }

@@ -97,6 +97,37 @@ TEST_F(PlanSpeicherTest, EinunddreissigAenderungenLassenDreissigSchritteZurueck)
     EXPECT_EQ(datei()["zaehler"], 1);
 }
 
+// Edits copy into documents the undo history dropped, and a new plan's model takes over the lines
+// the edit left alone: neither may show in the history, the file or the model.
+TEST_F(PlanSpeicherTest, VieleAenderungenHaltenVerlaufDateiUndModellRichtig)
+{
+    std::ifstream ein(std::string(KWX_TEST_DATEN) + "/core/daten/plan_voll.json");
+    const std::string voll = speicher.fuegePlanHinzu(Json::parse(ein))->planId();
+    const auto preis = [&] { return speicher.planMitId(voll)->dokument()["erloese"][1]["preis"][0]; };
+    for (int i = 1; i <= 40; ++i) {
+        const PlanPtr vorher = speicher.planMitId(voll);
+        vorher->modell();
+        speicher.aktualisierePlan(voll, [i](Json& d) {
+            d["erloese"][1]["preis"][0] = i + 0.5;
+            // The shape changes between edits, so the reused documents never fit exactly.
+            d["liste"] = i % 3 ? Json(std::vector<int>(static_cast<std::size_t>(i), i)) : Json::object();
+        });
+        const PlanPtr neu = speicher.planMitId(voll);
+        EXPECT_EQ(Json::parse(dateien.inhalt.at(voll)), neu->dokument());
+        const PlanModell& modell = neu->modell();
+        EXPECT_EQ(modell.erloese[1].preis[0], i + 0.5);
+        EXPECT_TRUE(modell.erloese[0].preis.teiltMit(vorher->modell().erloese[0].preis));
+    }
+    for (int i = 40; i > 10; --i) {
+        ASSERT_EQ(preis(), i + 0.5);
+        EXPECT_EQ(speicher.planMitId(voll)->dokument()["liste"].size(),
+                  i % 3 ? static_cast<std::size_t>(i) : 0u);
+        speicher.rueckgaengig(voll);
+    }
+    EXPECT_FALSE(speicher.kannRueckgaengig(voll));
+    EXPECT_EQ(preis(), 10.5);
+}
+
 TEST_F(PlanSpeicherTest, BearbeitungOhneAenderungBautNeuMeldetUndSpeichertOhneVerlauf)
 {
     setze("zaehler", 1);
