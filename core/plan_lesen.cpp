@@ -419,13 +419,31 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
     m.sollzins = leseJsonZahl(unter(d, "sollzins"), "sollzins");
     m.forderungsverteilung = leseZahlenreihe(unter(d, "forderungsverteilung"), "forderungsverteilung");
     m.provisionsKennung = leseText(unter(d, "provisionsKennung"), "provisionsKennung", "/P");
-    m.eigenmittel = leseListe<Zahlung>(d, "eigenmittel", "", leseZahlung);
-    m.gruenderzuschuss = leseListe<Zahlung>(d, "gruenderzuschuss", "", leseZahlung);
-    m.foerdermittel = leseListe<Foerderung>(d, "foerdermittel", "", leseFoerderung);
-    m.sonstigeEinzahlungen = leseListe<Zahlung>(d, "sonstigeEinzahlungen", "", leseZahlung);
-    m.sonstigeAuszahlungen = leseListe<Zahlung>(d, "sonstigeAuszahlungen", "", leseZahlung);
-    m.ratendarlehen = leseListe<Tilgungsdarlehen>(d, "ratendarlehen", "", leseTilgungsdarlehen);
-    m.annuitaetendarlehen = leseListe<Annuitaetenkredit>(d, "annuitaetendarlehen", "", leseAnnuitaetenkredit);
+    // Lists the edit left alone keep their typed entries; every reader below depends on its line alone.
+    const auto vorherWert = [&](const char* schluessel) {
+        return v ? unter(v->dokument, schluessel) : nullptr;
+    };
+    const auto vorherModell = [&](auto glied) { return v ? &(v->modell.*glied) : nullptr; };
+    m.eigenmittel = leseListe<Zahlung>(d, "eigenmittel", "", leseZahlung, vorherWert("eigenmittel"),
+                                       vorherModell(&PlanModell::eigenmittel));
+    m.gruenderzuschuss =
+        leseListe<Zahlung>(d, "gruenderzuschuss", "", leseZahlung, vorherWert("gruenderzuschuss"),
+                           vorherModell(&PlanModell::gruenderzuschuss));
+    m.foerdermittel =
+        leseListe<Foerderung>(d, "foerdermittel", "", leseFoerderung, vorherWert("foerdermittel"),
+                              vorherModell(&PlanModell::foerdermittel));
+    m.sonstigeEinzahlungen =
+        leseListe<Zahlung>(d, "sonstigeEinzahlungen", "", leseZahlung, vorherWert("sonstigeEinzahlungen"),
+                           vorherModell(&PlanModell::sonstigeEinzahlungen));
+    m.sonstigeAuszahlungen =
+        leseListe<Zahlung>(d, "sonstigeAuszahlungen", "", leseZahlung, vorherWert("sonstigeAuszahlungen"),
+                           vorherModell(&PlanModell::sonstigeAuszahlungen));
+    m.ratendarlehen =
+        leseListe<Tilgungsdarlehen>(d, "ratendarlehen", "", leseTilgungsdarlehen, vorherWert("ratendarlehen"),
+                                    vorherModell(&PlanModell::ratendarlehen));
+    m.annuitaetendarlehen = leseListe<Annuitaetenkredit>(d, "annuitaetendarlehen", "", leseAnnuitaetenkredit,
+                                                         vorherWert("annuitaetendarlehen"),
+                                                         vorherModell(&PlanModell::annuitaetendarlehen));
 
     const Json& provision = alsObjekt(pflicht(d, "provision", ""), "provision");
     const Reihe standardProvision = leseZahlenreihe(unter(provision, "satz"), "provision.satz");
@@ -434,9 +452,6 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
     const Json* vorherProvision = v ? unter(v->dokument, "provision") : nullptr;
     const bool erloeseWieVorher = v && kennung == v->modell.provisionsKennung && vorherProvision &&
                                   gleichAufsBit(provision, *vorherProvision);
-    const auto vorherWert = [&](const char* schluessel) {
-        return v ? unter(v->dokument, schluessel) : nullptr;
-    };
     m.erloese = leseListe<ErloesPosition>(
         d, "erloese", "",
         [&](const Json& o, const std::string& p) {
@@ -476,9 +491,16 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
 
     m.personal = leseListe<PersonalPosition>(d, "personal", "", lesePersonalPosition, vorherWert("personal"),
                                              v ? &v->modell.personal : nullptr);
-    m.investitionen = leseListe<Investition>(d, "investitionen", "", leseInvestition);
+    m.investitionen =
+        leseListe<Investition>(d, "investitionen", "", leseInvestition, vorherWert("investitionen"),
+                               vorherModell(&PlanModell::investitionen));
     m.inflationAbJahr = leseGanzzahl(unter(privat, "inflationAbJahr"), "privat.inflationAbJahr");
-    m.privatPositionen = leseListe<PrivatPosition>(privat, "positionen", "privat", lesePrivatPosition);
+    const Json* vorherPrivat = vorherWert("privat");
+    if (vorherPrivat && !vorherPrivat->is_object()) vorherPrivat = nullptr;
+    m.privatPositionen =
+        leseListe<PrivatPosition>(privat, "positionen", "privat", lesePrivatPosition,
+                                  vorherPrivat ? unter(*vorherPrivat, "positionen") : nullptr,
+                                  vorherModell(&PlanModell::privatPositionen));
     m.sonstigeEntnahmen = leseJsonZahl(unter(privat, "sonstigeEntnahmen"), "privat.sonstigeEntnahmen");
     m.soliSatz = d.contains("soliSatz") ? leseJsonZahl(&d["soliSatz"], "soliSatz") : 0.055;
     m.ustQuartal = leseBool(unter(d, "ustQuartal"), "ustQuartal");

@@ -125,11 +125,15 @@ std::string uebersetzeName(const std::string& text)
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
 {
     if (knoten.is_object() && vorlage.is_object()) {
-        // Only values change below, so the members can be walked in place.
+        // Only values change below, so the members can be walked in place. Keys mostly come in the
+        // template's order: the member after the last one found is tried before searching.
+        auto naechster = vorlage.begin();
         for (auto it = knoten.begin(); it != knoten.end(); ++it) {
             const std::string& s = it.key();
-            const auto inVorlage = vorlage.find(s);
+            const auto inVorlage =
+                naechster != vorlage.end() && naechster.key() == s ? naechster : vorlage.find(s);
             if (inVorlage == vorlage.end()) continue;
+            naechster = std::next(inVorlage);
             Json& wert = it.value();
             if (s == "name" && wert.is_string() && inVorlage->is_string()) {
                 const std::string t = trimmeLeerraum(inVorlage->get_ref<const std::string&>());
@@ -141,14 +145,15 @@ void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
                 if (sprachVarianten(t, schl, nummer)
                         .count(trimmeLeerraum(wert.get_ref<const std::string&>())))
                     wert = std::move(ziel);
-            } else if (!inVorlage->is_null()) {
+            } else if (wert.is_structured() && inVorlage->is_structured()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
             }
         }
     } else if (knoten.is_array() && vorlage.is_array()) {
         const std::size_t n = std::min(knoten.size(), vorlage.size());
         for (std::size_t i = 0; i < n; ++i)
-            lokalisiereUebernommeneNamen(knoten[i], vorlage[i]);
+            if (knoten[i].is_structured() && vorlage[i].is_structured()) // series hold no names
+                lokalisiereUebernommeneNamen(knoten[i], vorlage[i]);
     }
 }
 
