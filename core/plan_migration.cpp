@@ -122,22 +122,38 @@ std::string uebersetzeName(const std::string& text)
     return text;
 }
 
+namespace {
+
+// Whether the trimmed `name` is one of `sprachVarianten(text, ...)`, without building the set: this
+// runs for every template name on every open and every edit of a plan.
+bool istSprachVariante(const std::string& name, const std::string& text)
+{
+    if (name == text) return true;
+    const auto [schluessel, nummer] = zerlegeNummeriertenName(text);
+    const auto passt = [&](const std::string& t) {
+        return trimmeLeerraum(nummer ? ersetzeAlle(t, "{0}", *nummer) : t) == name;
+    };
+    if (passt(schluessel)) return true;
+    if (const std::vector<std::string>* liste = uebersetzungenVon(schluessel))
+        for (const std::string& eintrag : *liste)
+            if (!eintrag.empty() && passt(eintrag)) return true;
+    return false;
+}
+
+} // namespace
+
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
 {
     if (knoten.is_object() && vorlage.is_object()) {
-        std::vector<std::string> schluessel;
-        for (const auto& [s, w] : knoten.items())
-            schluessel.push_back(s);
-        for (const std::string& s : schluessel) {
-            const auto inVorlage = vorlage.find(s);
+        // Values change in place, keys never: walking the object directly spares a lookup per key.
+        for (auto it = knoten.begin(); it != knoten.end(); ++it) {
+            const auto inVorlage = vorlage.find(it.key());
             if (inVorlage == vorlage.end()) continue;
-            Json& wert = knoten[s];
-            if (s == "name" && wert.is_string() && inVorlage->is_string()) {
+            Json& wert = it.value();
+            if (it.key() == "name" && wert.is_string() && inVorlage->is_string()) {
                 const std::string t = trimmeLeerraum(inVorlage->get<std::string>());
                 if (t.empty()) continue;
-                const auto [schl, nummer] = zerlegeNummeriertenName(t);
-                if (sprachVarianten(t, schl, nummer).count(trimmeLeerraum(wert.get<std::string>())))
-                    wert = uebersetzeName(t);
+                if (istSprachVariante(trimmeLeerraum(wert.get<std::string>()), t)) wert = uebersetzeName(t);
             } else if (!inVorlage->is_null()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
             }
