@@ -28,6 +28,9 @@ PlanKartenListe::PlanKartenListe(std::vector<PlanPtr> plaene, KartenBauer bauer,
     eintraege_.reserve(plaene.size());
     for (PlanPtr& plan : plaene)
         eintraege_.push_back({std::move(plan), nullptr});
+    // Marks the list's place in the Tab order for the cards built later.
+    anker_ = new QWidget(this);
+    anker_->setFixedSize(0, 0);
     QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Fixed);
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
@@ -109,6 +112,17 @@ const std::vector<int>& PlanKartenListe::ordneAn()
 QWidget* PlanKartenListe::baue(Eintrag& eintrag)
 {
     eintrag.karte = bauer_(eintrag.plan, this);
+    // A widget built late would come last in the window's Tab order; it goes after the card before
+    // it, so Tab walks the plans in list order and then on to what follows the list.
+    QWidget* vorgaenger = anker_;
+    for (auto it = std::make_reverse_iterator(eintraege_.begin() + (&eintrag - eintraege_.data()));
+         it != eintraege_.rend(); ++it) {
+        if (it->karte) {
+            vorgaenger = it->karte;
+            break;
+        }
+    }
+    QWidget::setTabOrder(vorgaenger, eintrag.karte);
     eintrag.karte->show();
     ++gebaut_;
     hoeheBreite_ = -1;

@@ -59,6 +59,7 @@ class PlanKartenListe : public QWidget
     KartenBauer bauer_;
     int abstand_;
     std::size_t gebaut_ = 0;
+    QWidget* anker_ = nullptr;
     QScrollBar* verfolgt_ = nullptr;
     bool bauGeplant_ = false;
     bool baut_ = false;

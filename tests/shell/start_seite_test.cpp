@@ -386,7 +386,23 @@ TEST_F(StartSeiteTest, BautKartenErstWennSieInSichtKommen)
     EXPECT_TRUE(std::is_sorted(danach.begin(), danach.end()));
     EXPECT_EQ(std::set<std::string>(danach.begin(), danach.end()).size(), danach.size());
 
+    // Back to the middle: cards between the first ones and the last ones are built now.
+    const std::size_t amEnde = liste->gebauteKarten();
+    bereich->verticalScrollBar()->setValue(bereich->verticalScrollBar()->maximum() / 2);
+    test::verarbeite();
+    EXPECT_GT(liste->gebauteKarten(), amEnde);
+
+    // Tab walks the cards built so far in list order, however late each was built, and only then
+    // reaches the actions below the list.
+    std::vector<PlanKarte*> kette{karten().front()};
+    for (QWidget* w = kette.front()->nextInFocusChain();
+         w != kette.front() && w->objectName() != QStringLiteral("neuer_plan"); w = w->nextInFocusChain())
+        if (auto* karte = dynamic_cast<PlanKarte*>(w)) kette.push_back(karte);
+    EXPECT_EQ(kette, karten());
+
     // The last card lies inside the visible part of the scroll area.
+    bereich->verticalScrollBar()->setValue(bereich->verticalScrollBar()->maximum());
+    test::verarbeite();
     PlanKarte* letzte = karten().back();
     const QRect sicht(bereich->viewport()->mapTo(seite.get(), QPoint()), bereich->viewport()->size());
     EXPECT_TRUE(sicht.contains(QRect(letzte->mapTo(seite.get(), QPoint()), letzte->size()).center()));
