@@ -129,7 +129,9 @@ namespace {
 bool istSprachVariante(const std::string& name, const std::string& text)
 {
     if (name == text) return true;
-    const auto [schluessel, nummer] = zerlegeNummeriertenName(text);
+    const std::pair<std::string, std::optional<std::string>> zerlegt = zerlegeNummeriertenName(text);
+    const std::string& schluessel = zerlegt.first;
+    const std::optional<std::string>& nummer = zerlegt.second;
     const auto passt = [&](const std::string& t) {
         return trimmeLeerraum(nummer ? ersetzeAlle(t, "{0}", *nummer) : t) == name;
     };
