@@ -36,23 +36,6 @@ PlanKartenListe::PlanKartenListe(std::vector<PlanPtr> plaene, KartenBauer bauer,
     setSizePolicy(politik);
 }
 
-QWidget* PlanKartenListe::karte(std::size_t i)
-{
-    if (i >= eintraege_.size()) return nullptr;
-    if (!eintraege_[i].karte) {
-        baue(eintraege_[i]);
-        ordneAn();
-        updateGeometry();
-    }
-    return eintraege_[i].karte;
-}
-
-int PlanKartenListe::oberkante(std::size_t i)
-{
-    const std::vector<int>& oben = ordneAn();
-    return i < oben.size() ? oben[i] : 0;
-}
-
 int PlanKartenListe::hoeheVon(const Eintrag& eintrag, int breite) const
 {
     if (!eintrag.karte) return geschaetzteHoehe(breite);

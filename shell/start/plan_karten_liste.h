@@ -13,8 +13,8 @@ namespace kwx {
 
 // The plan cards of the home page, one below the other in the given order. A card is built only when
 // it comes into view or within a screen's height of it: a thousand stored plans cost a thousand small
-// entries, not a thousand widget trees and calculations. An entry not built yet takes the height of
-// the cards built so far at the same width.
+// entries, not a thousand widget trees and calculations. An entry not built yet takes the height that
+// the first card built has at the same width.
 class PlanKartenListe : public QWidget
 {
   public:
@@ -24,10 +24,6 @@ class PlanKartenListe : public QWidget
 
     std::size_t anzahl() const { return eintraege_.size(); }
     std::size_t gebauteKarten() const { return gebaut_; }
-    // The card of entry `i`, built now when it is not yet.
-    QWidget* karte(std::size_t i);
-    // The top of entry `i` in this widget at its current width.
-    int oberkante(std::size_t i);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override;
