@@ -3,6 +3,7 @@
 #include "core/utf8.h"
 
 #include "core/diagnose.h"
+#include "core/parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 namespace kwx {
 
@@ -409,6 +411,39 @@ DateiErgebnis DateiAblage::loeschePlanDatei(const std::string& planId)
     return DateiErgebnis::erfolg();
 }
 
+namespace {
+
+struct GelesenesDokument
+{
+    Json dokument;
+    // Why the file is skipped; empty when `dokument` holds its object.
+    std::string fehler;
+};
+
+GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
+{
+    GelesenesDokument ergebnis;
+    std::string fehler;
+    auto text = leseDateiText(datei, hoechstePlanDateiGroesse, &fehler);
+    if (!text) {
+        ergebnis.fehler = fehler.empty() ? "nicht lesbar" : fehler;
+        return ergebnis;
+    }
+    if (jsonZuTief(*text)) {
+        ergebnis.fehler = "zu tief verschachtelt";
+        return ergebnis;
+    }
+    ergebnis.dokument = Json::parse(*text, nullptr, false);
+    if (ergebnis.dokument.is_discarded())
+        ergebnis.fehler = "kein gültiges JSON";
+    else if (!ergebnis.dokument.is_object())
+        ergebnis.fehler = "kein JSON-Objekt";
+    if (!ergebnis.fehler.empty()) ergebnis.dokument = Json();
+    return ergebnis;
+}
+
+} // namespace
+
 PlanDokumente DateiAblage::ladePlanDateien()
 {
     PlanDokumente plaene;
@@ -442,29 +477,24 @@ PlanDokumente DateiAblage::ladePlanDateien()
     };
     std::vector<Gelesen> herkunft; // parallel to `plaene`
     std::vector<std::string> ersatzIds;
-    for (const auto& datei : dateien) {
-        Json dokument;
-        {
-            std::string fehler;
-            auto text = leseDateiText(datei, hoechstePlanDateiGroesse, &fehler);
-            if (!text) {
-                ueberspringe(datei, fehler);
-                continue;
-            }
-            if (jsonZuTief(*text)) {
-                ueberspringe(datei, "zu tief verschachtelt");
-                continue;
-            }
-            dokument = Json::parse(*text, nullptr, false);
+    // Reading and parsing is most of a start with many plans and each file stands alone, so the files
+    // are read on several threads; everything that decides between files stays in file order.
+    std::vector<GelesenesDokument> gelesen(dateien.size());
+    fuerJedenParallel(dateien.size(), [&](std::size_t i) {
+        try {
+            gelesen[i] = lesePlanDatei(dateien[i]);
+        } catch (const std::exception& e) {
+            gelesen[i] = {Json(), e.what()};
         }
-        if (dokument.is_discarded()) {
-            ueberspringe(datei, "kein gültiges JSON");
+    });
+    std::unordered_map<std::string, std::size_t> indexNachId;
+    for (std::size_t d = 0; d < dateien.size(); ++d) {
+        const std::filesystem::path& datei = dateien[d];
+        if (!gelesen[d].fehler.empty()) {
+            ueberspringe(datei, gelesen[d].fehler);
             continue;
         }
-        if (!dokument.is_object()) {
-            ueberspringe(datei, "kein JSON-Objekt");
-            continue;
-        }
+        Json dokument = std::move(gelesen[d].dokument);
         std::string planId;
         bool neuZuSchreiben = false;
         auto idIt = dokument.find("_id");
@@ -489,13 +519,13 @@ PlanDokumente DateiAblage::ladePlanDateien()
         auto zeit = std::filesystem::last_write_time(datei, zeitFehler);
         if (zeitFehler) zeit = std::filesystem::file_time_type::min();
 
-        auto vorhanden =
-            std::find_if(plaene.begin(), plaene.end(), [&](const auto& p) { return p.first == planId; });
-        if (vorhanden == plaene.end()) {
+        const auto [eintrag, neu] = indexNachId.try_emplace(planId, plaene.size());
+        if (neu) {
             plaene.emplace_back(planId, std::move(dokument));
             herkunft.push_back({datei, zeit, neuZuSchreiben});
             continue;
         }
+        const auto vorhanden = plaene.begin() + static_cast<std::ptrdiff_t>(eintrag->second);
         // Two files of one plan are what a crash between writing a renamed plan's new file and deleting
         // its old one leaves behind. The newer file holds the last save (a rename makes its new file
         // newer); the older one goes, so the next rename cannot trip over it.
@@ -513,8 +543,10 @@ PlanDokumente DateiAblage::ladePlanDateien()
             loeschFehler ? "Ältere Plandatei konnte nicht gelöscht werden" : "Ältere Plandatei gelöscht",
             utf8AusPfad(verlierer.filename()) + ": gleicher Plan wie " + utf8AusPfad(gewinner.filename()));
     }
+    // The map was cleared above and the ids are unique by now.
+    dateiNachId_.reserve(plaene.size());
     for (std::size_t i = 0; i < plaene.size(); ++i)
-        merkeDatei(plaene[i].first, herkunft[i].datei);
+        dateiNachId_.emplace_back(plaene[i].first, herkunft[i].datei);
 
     for (std::size_t i = 0; i < plaene.size(); ++i) {
         if (!herkunft[i].neuZuSchreiben) continue;

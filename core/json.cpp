@@ -405,4 +405,38 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
     return text;
 }
 
+namespace {
+
+// Counts UTF-16 units of what the encoder writes: every byte that is no continuation byte, a
+// four-byte sequence twice.
+class ZeichenZaehler : public nlohmann::detail::output_adapter_protocol<char>
+{
+  public:
+    std::size_t anzahl = 0;
+
+    void write_character(char c) override { zaehle(c); }
+    void write_characters(const char* s, std::size_t laenge) override
+    {
+        for (std::size_t i = 0; i < laenge; ++i)
+            zaehle(s[i]);
+    }
+
+  private:
+    void zaehle(char c)
+    {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0u) != 0x80u) anzahl += b >= 0xF0u ? 2 : 1;
+    }
+};
+
+} // namespace
+
+std::size_t jsonTextZeichen(const Json& wert)
+{
+    auto zaehler = std::make_shared<ZeichenZaehler>();
+    nlohmann::detail::serializer<Json> encoder(zaehler, ' ');
+    encoder.dump(wert, false, false, 0);
+    return zaehler->anzahl;
+}
+
 } // namespace kwx

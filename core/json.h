@@ -84,4 +84,8 @@ inline bool jsonZuTief(std::string_view text, int hoechsteTiefe = hoechsteJsonTi
     return false;
 }
 
+// `zeichenAnzahl(wert.dump())`, the size figure of a document, counted as the encoder writes
+// instead of from a text built for it. Throws like dump on text that is no valid UTF-8.
+std::size_t jsonTextZeichen(const Json& wert);
+
 } // namespace kwx

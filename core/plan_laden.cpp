@@ -2,10 +2,13 @@
 
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
+#include "core/json.h"
+#include "core/parallel.h"
 #include "core/plan_speicher.h"
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace kwx {
 
@@ -28,11 +31,15 @@ PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, cons
         protokolliere("Plan nicht lesbar", planId + ": " + fehler);
 
     PlanLadeBericht bericht;
+    const std::vector<PlanPtr> plaene = speicher.sichtbarePlaene();
+    bericht.plaene = plaene.size();
+    // Encoding every document to count it costs as much as reading the files, so it is shared out too.
+    std::vector<std::size_t> zeichenJePlan(plaene.size());
+    fuerJedenParallel(plaene.size(),
+                      [&](std::size_t i) { zeichenJePlan[i] = jsonTextZeichen(plaene[i]->dokument()); });
     std::size_t zeichen = 0;
-    for (const PlanPtr& plan : speicher.sichtbarePlaene()) {
-        ++bericht.plaene;
-        zeichen += zeichenAnzahl(plan->dokument().dump());
-    }
+    for (const std::size_t z : zeichenJePlan)
+        zeichen += z;
     // Rounded to the nearest kilobyte, halves up (sizes are never negative).
     bericht.kilobyte = static_cast<long long>((zeichen + 512) / 1024);
     bericht.millisekunden =

@@ -122,10 +122,32 @@ std::string uebersetzeName(const std::string& text)
     return text;
 }
 
+namespace {
+
+// Whether the trimmed `name` is one of `sprachVarianten(text, ...)`, without building the set: this
+// runs for every template name on every open and every edit of a plan.
+bool istSprachVariante(const std::string& name, const std::string& text)
+{
+    if (name == text) return true;
+    const std::pair<std::string, std::optional<std::string>> zerlegt = zerlegeNummeriertenName(text);
+    const std::string& schluessel = zerlegt.first;
+    const std::optional<std::string>& nummer = zerlegt.second;
+    const auto passt = [&](const std::string& t) {
+        return trimmeLeerraum(nummer ? ersetzeAlle(t, "{0}", *nummer) : t) == name;
+    };
+    if (passt(schluessel)) return true;
+    if (const std::vector<std::string>* liste = uebersetzungenVon(schluessel))
+        for (const std::string& eintrag : *liste)
+            if (!eintrag.empty() && passt(eintrag)) return true;
+    return false;
+}
+
+} // namespace
+
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
 {
     if (knoten.is_object() && vorlage.is_object()) {
-        // Only values change below, so the members can be walked in place. Keys mostly come in the
+        // Values change in place, keys never: the object is walked directly. Keys mostly come in the
         // template's order: the member after the last one found is tried before searching.
         auto naechster = vorlage.begin();
         for (auto it = knoten.begin(); it != knoten.end(); ++it) {
@@ -138,13 +160,8 @@ void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
             if (s == "name" && wert.is_string() && inVorlage->is_string()) {
                 const std::string t = trimmeLeerraum(inVorlage->get_ref<const std::string&>());
                 if (t.empty()) continue;
-                std::string ziel = uebersetzeName(t);
-                // Already in the current form, the common case: nothing to look up.
-                if (wert.get_ref<const std::string&>() == ziel) continue;
-                const auto [schl, nummer] = zerlegeNummeriertenName(t);
-                if (sprachVarianten(t, schl, nummer)
-                        .count(trimmeLeerraum(wert.get_ref<const std::string&>())))
-                    wert = std::move(ziel);
+                if (istSprachVariante(trimmeLeerraum(wert.get_ref<const std::string&>()), t))
+                    wert = uebersetzeName(t);
             } else if (wert.is_structured() && inVorlage->is_structured()) {
                 lokalisiereUebernommeneNamen(wert, *inVorlage);
             }

@@ -2,6 +2,7 @@
 
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
+#include "core/parallel.h"
 #include "core/plan_migration.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
@@ -321,14 +322,34 @@ PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
     plaeneNachId_.clear();
     planSprachen_.clear();
     unlesbar_.clear();
-    std::vector<std::pair<std::string, std::string>> unlesbar;
-    for (auto& [planId, dokument] : dokumente) {
+    // The migrations of one plan touch only its own document and read the templates and translations,
+    // so the plans of a start are opened on several threads and put in place in their order.
+    struct Geoeffnet
+    {
+        PlanPtr plan;
+        std::shared_ptr<Json> dokument;
+        std::string fehler;
+    };
+    std::vector<Geoeffnet> geoeffnet(dokumente.size());
+    fuerJedenParallel(dokumente.size(), [&](std::size_t i) {
+        auto& [planId, dokument] = dokumente[i];
         auto geteilt = std::make_shared<Json>(std::move(dokument));
         try {
-            legeAb(planId, oeffnePlanEintrag(planId, geteilt));
+            geoeffnet[i].plan = kwx::oeffnePlanEintrag(planId, geteilt, vorlagen_, nullptr);
         } catch (const std::exception& fehler) {
-            legeAb(planId, unlesbarerPlan(planId, geteilt));
-            unlesbar.emplace_back(planId, fehler.what());
+            geoeffnet[i] = {nullptr, geteilt, fehler.what()};
+        }
+    });
+    std::vector<std::pair<std::string, std::string>> unlesbar;
+    for (std::size_t i = 0; i < dokumente.size(); ++i) {
+        const std::string& planId = dokumente[i].first;
+        if (geoeffnet[i].plan) {
+            planSprachen_[planId] = aktuelleSprache();
+            unlesbar_.erase(planId);
+            legeAb(planId, std::move(geoeffnet[i].plan));
+        } else {
+            legeAb(planId, unlesbarerPlan(planId, std::move(geoeffnet[i].dokument)));
+            unlesbar.emplace_back(planId, geoeffnet[i].fehler);
         }
     }
     return unlesbar;

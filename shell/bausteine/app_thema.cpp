@@ -93,6 +93,7 @@ QString baueStilBlatt()
                "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
                "QWidget[kwxRolle=\"titelleiste\"] { background: %2; }"
                "QWidget[kwxRolle=\"titelleiste\"] QLabel { color: white; background: transparent; }"
+               "QToolButton[kwxRolle=\"kartenmenue\"]::menu-indicator { image: none; width: 0px; }"
                "QToolTip { background: %2; color: white; border: none; padding: 6px 8px; }"
                "QScrollArea { background: transparent; border: none; }"
                "QScrollArea > QWidget > QWidget { background: transparent; }")

@@ -70,7 +70,8 @@ QWidget* baueInhalt(const PlanKartenInhalt& inhalt, QToolButton*& menueKnopf,
     menueKnopf->setAutoRaise(true);
     menueKnopf->setPopupMode(QToolButton::InstantPopup);
     menueKnopf->setCursor(Qt::PointingHandCursor);
-    menueKnopf->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    // The theme's one rule hides the menu arrow; a style sheet per card made each card slow to build.
+    menueKnopf->setProperty("kwxRolle", QStringLiteral("kartenmenue"));
     auto* menue = new QMenu(menueKnopf);
     menue->setObjectName(QStringLiteral("plan_menue_liste"));
     for (const PlanMenueEintrag& eintrag : planMenue()) {

@@ -30,6 +30,7 @@
 #include "shell/start/neuer_plan_dialog.h"
 #include "shell/start/plan_datei_laden.h"
 #include "shell/start/plan_karte.h"
+#include "shell/start/plan_karten_liste.h"
 #include "shell/start/plan_oeffnen.h"
 
 #include <QDialog>
@@ -325,21 +326,26 @@ QWidget* StartSeite::baueKoerper()
         // A plan whose name cannot be read breaks the store's sorting; the page must stay usable.
         listeGelesen = false;
     }
-    const QPointer<StartSeite> selbst(this);
-    for (const PlanPtr& plan : plaene) {
-        auto* karte = new PlanKarte(
-            plan,
-            [selbst, plan] {
-                if (selbst)
-                    ohneAbbruch("Plan konnte nicht geöffnet werden",
-                                [&] { oeffnePlan(selbst->kontext(), plan); });
+    if (!plaene.empty()) {
+        const QPointer<StartSeite> selbst(this);
+        kinder.push_back(new PlanKartenListe(
+            plaene,
+            [selbst](const PlanPtr& plan, QWidget* eltern) -> QWidget* {
+                return new PlanKarte(
+                    plan,
+                    [selbst, plan] {
+                        if (selbst)
+                            ohneAbbruch("Plan konnte nicht geöffnet werden",
+                                        [&] { oeffnePlan(selbst->kontext(), plan); });
+                    },
+                    [selbst, plan](const std::string& wert) {
+                        if (selbst)
+                            ohneAbbruch("Planaktion fehlgeschlagen",
+                                        [&] { selbst->fuehrePlanAktionAus(plan, wert); });
+                    },
+                    eltern);
             },
-            [selbst, plan](const std::string& wert) {
-                if (selbst)
-                    ohneAbbruch("Planaktion fehlgeschlagen",
-                                [&] { selbst->fuehrePlanAktionAus(plan, wert); });
-            });
-        kinder.push_back(karte);
+            SeitenInhalt::abstand));
     }
     if (!listeGelesen) {
         kinder.push_back(new HinweisBox(uebersetze("Die Pläne konnten nicht gelesen werden."), true,

@@ -21,8 +21,8 @@ std::optional<Sprache> sprachDialog(const Kontext& kontext);
 std::optional<bool> bestaetigeLoeschen(const Kontext& kontext, const std::string& planName);
 
 // The home page: title bar, the save-failure band, the fill-in workbook card, one card per plan
-// sorted by name, and the actions that belong to no open plan. It follows the plan store and shows
-// a progress indicator until the store has loaded.
+// sorted by name (each built as it comes into view), and the actions that belong to no open plan. It follows
+// the plan store and shows a progress indicator until the store has loaded.
 class StartSeite : public BildschirmElement
 {
   public:

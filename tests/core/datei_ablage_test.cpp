@@ -412,6 +412,52 @@ TEST_F(AblageTest, LadenNimmtVonZweiDateienEinesPlansDieNeuereUndLoeschtDieAnder
     EXPECT_GT(std::filesystem::last_write_time(*ablage.dateiVon("p1")), zukunft);
 }
 
+// A folder with many plans is read on several threads; what it finds, skips and logs stays in file
+// order, and of two files of one id the later name still wins on equal times.
+TEST_F(AblageTest, LadenVielerDateienBleibtInDateiReihenfolge)
+{
+    std::filesystem::create_directories(plaene());
+    const auto nummer = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%03d", i);
+        return std::string(text);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = nummer(i);
+        if (i == 30 || i == 150)
+            schreibe(plaene() / ("f" + n + ".json"), "{kaputt");
+        else if (i == 120)
+            schreibe(plaene() / ("f" + n + ".json"), R"({"_id":"p010","name":"Doppelt"})");
+        else
+            schreibe(plaene() / ("f" + n + ".json"), R"({"_id":"p)" + n + R"(","name":"Plan )" + n + "\"}");
+    }
+    const auto zeit = std::filesystem::last_write_time(plaene() / "f010.json");
+    std::filesystem::last_write_time(plaene() / "f120.json", zeit);
+    setzePruefmodusAn(true);
+
+    const PlanDokumente geladen = ablage.ladePlanDateien();
+
+    ASSERT_EQ(geladen.size(), 197u);
+    std::vector<std::string> erwartet;
+    for (int i = 0; i < 200; ++i)
+        if (i != 30 && i != 150 && i != 120) erwartet.push_back("p" + nummer(i));
+    std::vector<std::string> ids;
+    for (const auto& [id, dokument] : geladen)
+        ids.push_back(id);
+    EXPECT_EQ(ids, erwartet);
+    EXPECT_EQ(geladen[10].second["name"], "Doppelt");
+    EXPECT_EQ(ablage.dateiVon("p010"), plaene() / "f120.json");
+    EXPECT_FALSE(std::filesystem::exists(plaene() / "f010.json"));
+    EXPECT_EQ(ablage.dateiVon("p199"), plaene() / "f199.json");
+
+    std::vector<std::string> uebersprungen;
+    for (const auto& zeile : diagnoseZeilen())
+        if (zeile.find("Plandatei übersprungen") != std::string::npos)
+            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    EXPECT_EQ(uebersprungen,
+              (std::vector<std::string>{"f030.json: kein gültiges JSON", "f150.json: kein gültiges JSON"}));
+}
+
 TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
 {
     std::filesystem::create_directories(plaene());

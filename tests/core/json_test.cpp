@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utf8.h"
+
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace kwx {
@@ -135,6 +138,21 @@ TEST(Json, KopiereInPlatz)
     kopiereInPlatz(ziel, quelle);
     EXPECT_EQ(ziel.dump(), quelle.dump());
     EXPECT_EQ(ziel["erloese"][0]["preis"].get_ref<const Json::array_t&>().data(), preise);
+}
+
+// The size figure counts what the encoder writes: escapes in full, a character beyond the basic
+// plane as two units, 1.0 with its decimal.
+TEST(JsonTextZeichen, ZaehltWieDerText)
+{
+    const Json werte[] = {
+        Json(),
+        Json::parse(R"({"name":"Bäckerei \"Süd\" 🥐","n":[1.0,1,-0.0,1e300,0.1],"leer":{}})"),
+        Json("Zeile\nzwei\u0001"),
+        Json(std::numeric_limits<double>::quiet_NaN()),
+    };
+    for (const Json& wert : werte)
+        EXPECT_EQ(jsonTextZeichen(wert), zeichenAnzahl(wert.dump())) << wert.dump();
+    EXPECT_THROW(jsonTextZeichen(Json(std::string("\xFF"))), Json::type_error);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/plan/plan_ansicht.h"
 #include "shell/start/ausfuellhilfe_aktionen.h"
 #include "shell/start/plan_karte.h"
+#include "shell/start/plan_karten_liste.h"
 #include "shell/start/plan_oeffnen.h"
 #include "start_test_hilfen.h"
 
@@ -11,10 +12,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
 
 namespace kwx {
 namespace {
@@ -337,6 +344,68 @@ TEST_F(StartSeiteTest, PlanOhneEndlichesErgebnisOderMitGescheiterterMigrationZei
         EXPECT_EQ(karte->findChild<QLabel*>(QStringLiteral("plan_unlesbar")) == nullptr, gut)
             << angezeigterPlanName(*karte->plan());
     }
+}
+
+// Many plans: only the cards near the view are built; scrolling builds the ones that come into
+// view, in the store's order and each once.
+TEST_F(StartSeiteTest, BautKartenErstWennSieInSichtKommen)
+{
+    const auto planName = [](std::size_t i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Plan %03zu", i);
+        return std::string(name);
+    };
+    std::vector<std::pair<std::string, Json>> dokumente;
+    for (std::size_t i = 0; i < 120; ++i)
+        dokumente.emplace_back("p" + std::to_string(i), test::planDokument(planName(i)));
+    umgebung.speicher.ersetzePlaene(std::move(dokumente));
+    umgebung.speicher.meldeGeladen();
+    zeige();
+
+    auto* liste = seite->findChild<PlanKartenListe*>(QStringLiteral("plan_karten"));
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->anzahl(), 120u);
+    const std::size_t amAnfang = liste->gebauteKarten();
+    EXPECT_GT(amAnfang, 0u);
+    EXPECT_LT(amAnfang, 40u);
+    const std::vector<std::string> namen = kartenNamen();
+    ASSERT_EQ(namen.size(), amAnfang);
+    EXPECT_EQ(namen.front(), "Plan 000");
+    EXPECT_EQ(namen.back(), planName(amAnfang - 1));
+
+    auto* bereich = seite->findChild<QScrollArea*>(QStringLiteral("start_inhalt"));
+    ASSERT_TRUE(bereich);
+    // The estimate may grow the list as cards appear: scroll until the end stays put.
+    for (int i = 0; i < 5; ++i) {
+        bereich->verticalScrollBar()->setValue(bereich->verticalScrollBar()->maximum());
+        test::verarbeite();
+    }
+    EXPECT_LT(liste->gebauteKarten(), 120u);
+    const std::vector<std::string> danach = kartenNamen();
+    EXPECT_EQ(danach.back(), "Plan 119");
+    EXPECT_TRUE(std::is_sorted(danach.begin(), danach.end()));
+    EXPECT_EQ(std::set<std::string>(danach.begin(), danach.end()).size(), danach.size());
+
+    // Back to the middle: cards between the first ones and the last ones are built now.
+    const std::size_t amEnde = liste->gebauteKarten();
+    bereich->verticalScrollBar()->setValue(bereich->verticalScrollBar()->maximum() / 2);
+    test::verarbeite();
+    EXPECT_GT(liste->gebauteKarten(), amEnde);
+
+    // Tab walks the cards built so far in list order, however late each was built, and only then
+    // reaches the actions below the list.
+    std::vector<PlanKarte*> kette{karten().front()};
+    for (QWidget* w = kette.front()->nextInFocusChain();
+         w != kette.front() && w->objectName() != QStringLiteral("neuer_plan"); w = w->nextInFocusChain())
+        if (auto* karte = dynamic_cast<PlanKarte*>(w)) kette.push_back(karte);
+    EXPECT_EQ(kette, karten());
+
+    // The last card lies inside the visible part of the scroll area.
+    bereich->verticalScrollBar()->setValue(bereich->verticalScrollBar()->maximum());
+    test::verarbeite();
+    PlanKarte* letzte = karten().back();
+    const QRect sicht(bereich->viewport()->mapTo(seite.get(), QPoint()), bereich->viewport()->size());
+    EXPECT_TRUE(sicht.contains(QRect(letzte->mapTo(seite.get(), QPoint()), letzte->size()).center()));
 }
 
 TEST_F(StartSeiteTest, AlsDateiSichernEinesPlansMitUnkodierbaremTextMeldetStattAbzubrechen)

@@ -44,9 +44,14 @@ class ProgrammTest : public ::testing::Test
         STARTUPINFOW start{};
         start.cb = sizeof(start);
         PROCESS_INFORMATION prozess{};
-        if (!CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, FALSE, 0, nullptr, arbeit.pfad().c_str(),
-                            &start, &prozess))
-            return -2;
+        // Under wine a start now and then fails while the wine server is busy; that is no fault of ours.
+        bool gestartet = false;
+        for (int versuch = 0; versuch < 5 && !gestartet; ++versuch) {
+            if (versuch > 0) Sleep(200);
+            gestartet = CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       arbeit.pfad().c_str(), &start, &prozess) != 0;
+        }
+        if (!gestartet) return -2;
         DWORD code = static_cast<DWORD>(-1);
         if (WaitForSingleObject(prozess.hProcess, 20000) == WAIT_OBJECT_0)
             GetExitCodeProcess(prozess.hProcess, &code);
