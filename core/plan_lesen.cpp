@@ -424,26 +424,18 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
         return v ? unter(v->dokument, schluessel) : nullptr;
     };
     const auto vorherModell = [&](auto glied) { return v ? &(v->modell.*glied) : nullptr; };
-    m.eigenmittel = leseListe<Zahlung>(d, "eigenmittel", "", leseZahlung, vorherWert("eigenmittel"),
-                                       vorherModell(&PlanModell::eigenmittel));
-    m.gruenderzuschuss =
-        leseListe<Zahlung>(d, "gruenderzuschuss", "", leseZahlung, vorherWert("gruenderzuschuss"),
-                           vorherModell(&PlanModell::gruenderzuschuss));
-    m.foerdermittel =
-        leseListe<Foerderung>(d, "foerdermittel", "", leseFoerderung, vorherWert("foerdermittel"),
-                              vorherModell(&PlanModell::foerdermittel));
-    m.sonstigeEinzahlungen =
-        leseListe<Zahlung>(d, "sonstigeEinzahlungen", "", leseZahlung, vorherWert("sonstigeEinzahlungen"),
-                           vorherModell(&PlanModell::sonstigeEinzahlungen));
-    m.sonstigeAuszahlungen =
-        leseListe<Zahlung>(d, "sonstigeAuszahlungen", "", leseZahlung, vorherWert("sonstigeAuszahlungen"),
-                           vorherModell(&PlanModell::sonstigeAuszahlungen));
-    m.ratendarlehen =
-        leseListe<Tilgungsdarlehen>(d, "ratendarlehen", "", leseTilgungsdarlehen, vorherWert("ratendarlehen"),
-                                    vorherModell(&PlanModell::ratendarlehen));
-    m.annuitaetendarlehen = leseListe<Annuitaetenkredit>(d, "annuitaetendarlehen", "", leseAnnuitaetenkredit,
-                                                         vorherWert("annuitaetendarlehen"),
-                                                         vorherModell(&PlanModell::annuitaetendarlehen));
+    // A list of the document's member of that name whose unchanged lines keep their typed entries.
+    const auto liste = [&](const char* schluessel, auto leser, auto glied) {
+        return leseListe(d, schluessel, "", leser, vorherWert(schluessel), vorherModell(glied));
+    };
+    m.eigenmittel = liste("eigenmittel", leseZahlung, &PlanModell::eigenmittel);
+    m.gruenderzuschuss = liste("gruenderzuschuss", leseZahlung, &PlanModell::gruenderzuschuss);
+    m.foerdermittel = liste("foerdermittel", leseFoerderung, &PlanModell::foerdermittel);
+    m.sonstigeEinzahlungen = liste("sonstigeEinzahlungen", leseZahlung, &PlanModell::sonstigeEinzahlungen);
+    m.sonstigeAuszahlungen = liste("sonstigeAuszahlungen", leseZahlung, &PlanModell::sonstigeAuszahlungen);
+    m.ratendarlehen = liste("ratendarlehen", leseTilgungsdarlehen, &PlanModell::ratendarlehen);
+    m.annuitaetendarlehen =
+        liste("annuitaetendarlehen", leseAnnuitaetenkredit, &PlanModell::annuitaetendarlehen);
 
     const Json& provision = alsObjekt(pflicht(d, "provision", ""), "provision");
     const Reihe standardProvision = leseZahlenreihe(unter(provision, "satz"), "provision.satz");
@@ -489,11 +481,8 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
     }
     m.kosten = std::move(kategorien);
 
-    m.personal = leseListe<PersonalPosition>(d, "personal", "", lesePersonalPosition, vorherWert("personal"),
-                                             v ? &v->modell.personal : nullptr);
-    m.investitionen =
-        leseListe<Investition>(d, "investitionen", "", leseInvestition, vorherWert("investitionen"),
-                               vorherModell(&PlanModell::investitionen));
+    m.personal = liste("personal", lesePersonalPosition, &PlanModell::personal);
+    m.investitionen = liste("investitionen", leseInvestition, &PlanModell::investitionen);
     m.inflationAbJahr = leseGanzzahl(unter(privat, "inflationAbJahr"), "privat.inflationAbJahr");
     const Json* vorherPrivat = vorherWert("privat");
     if (vorherPrivat && !vorherPrivat->is_object()) vorherPrivat = nullptr;

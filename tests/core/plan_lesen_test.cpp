@@ -239,7 +239,11 @@ Json zeilenAlsJson(const PlanModell& m)
     Json personal = Json::array();
     for (const PersonalPosition& p : m.personal)
         personal.push_back({p.name, p.sozialSatz, reihenAlsJson(p.anzahl), reihenAlsJson(p.gehalt)});
-    return {{"erloese", erloese(m.erloese)},
+    Json eigenmittel = Json::array();
+    for (const Zahlung& z : m.eigenmittel)
+        eigenmittel.push_back({z.datum.jahr, z.datum.monat, z.betrag});
+    return {{"eigenmittel", eigenmittel},
+            {"erloese", erloese(m.erloese)},
             {"sonstigeErtraege", erloese(m.sonstigeErtraege)},
             {"wareneinkauf", erloese(m.wareneinkauf)},
             {"fremdleistungen", erloese(m.fremdleistungen)},
@@ -275,6 +279,10 @@ TEST(LesePlan, mitVorgaengerWieFrischGelesen)
         {"Kategorie weg", [](Json& d) { d["kosten"].erase("raumkosten"); }},
         {"Gehalt", [](Json& d) { d["personal"][0]["gehalt"][1] = 600; }},
         {"sonstiger Ertrag", [](Json& d) { d["sonstigeErtraege"][0]["name"] = "Zinsen"; }},
+        {"Eigenmittel",
+         [](Json& d) {
+             d["eigenmittel"].push_back({{"datum", "2026-06-01"}, {"betrag", 500}});
+         }},
         {"Zeile angehängt",
          [](Json& d) {
              d["erloese"].push_back({{"name", "Torte"}, {"menge", {2}}});
