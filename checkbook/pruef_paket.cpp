@@ -1,15 +1,13 @@
 #include "checkbook/pruef_paket.h"
 
-#include <zip.h>
+#include "workbooks/arbeitsmappe.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace kwx::pruef {
 
 namespace {
 
-const char* const kopfzeile = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 const char* const haupt = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const beziehungen = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -41,60 +39,6 @@ std::string betragsFormat(const std::string& symbol)
     }
     const std::string q = "&quot;" + s + "&quot;";
     return "#,##0.00\\ " + q + ";[Red]-#,##0.00\\ " + q + ";&quot;-&quot;";
-}
-
-struct Eintrag
-{
-    std::string name;
-    std::string inhalt;
-};
-
-std::string packe(const std::vector<Eintrag>& eintraege)
-{
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t* quelle = zip_source_buffer_create(nullptr, 0, 0, &fehler);
-    if (!quelle) throw std::runtime_error("ZIP-Puffer konnte nicht angelegt werden");
-    zip_t* archiv = zip_open_from_source(quelle, ZIP_TRUNCATE, &fehler);
-    if (!archiv) {
-        zip_source_free(quelle);
-        throw std::runtime_error("ZIP-Archiv konnte nicht angelegt werden");
-    }
-    zip_source_keep(quelle);
-    auto scheitere = [&](const char* was) {
-        zip_discard(archiv);
-        zip_source_free(quelle);
-        throw std::runtime_error(was);
-    };
-    for (const Eintrag& e : eintraege) {
-        zip_source_t* teil = zip_source_buffer(archiv, e.inhalt.data(), e.inhalt.size(), 0);
-        if (!teil) scheitere("ZIP-Eintrag konnte nicht angelegt werden");
-        const zip_int64_t index = zip_file_add(archiv, e.name.c_str(), teil, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(teil);
-            scheitere("ZIP-Eintrag konnte nicht angelegt werden");
-        }
-        const auto i = static_cast<zip_uint64_t>(index);
-        zip_set_file_compression(archiv, i, ZIP_CM_DEFLATE, 0);
-        zip_file_set_external_attributes(archiv, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16);
-        // A fixed time (1 January 2020) keeps the bytes the same from build to build.
-        zip_file_set_dostime(archiv, i, 0, (40u << 9) | (1u << 5) | 1u, 0);
-    }
-    if (zip_close(archiv) != 0) scheitere("ZIP-Archiv konnte nicht geschrieben werden");
-    std::string bytes;
-    if (zip_source_open(quelle) == 0) {
-        zip_source_seek(quelle, 0, SEEK_END);
-        const zip_int64_t groesse = zip_source_tell(quelle);
-        zip_source_seek(quelle, 0, SEEK_SET);
-        if (groesse > 0) {
-            bytes.resize(static_cast<std::size_t>(groesse));
-            zip_source_read(quelle, bytes.data(), static_cast<zip_uint64_t>(groesse));
-        }
-        zip_source_close(quelle);
-    }
-    zip_source_free(quelle);
-    if (bytes.empty()) throw std::runtime_error("ZIP-Archiv ist leer");
-    return bytes;
 }
 
 } // namespace
@@ -137,7 +81,7 @@ std::string definierterNameXml(const std::string& name, const std::string& bezug
 
 std::string pruefmappenStile(const std::string& waehrungsSymbol)
 {
-    std::string x = kopfzeile;
+    std::string x(xmlDeklaration);
     x += std::string("<styleSheet xmlns=\"") + haupt + "\">";
     x += "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"" + betragsFormat(waehrungsSymbol) +
          "\"/><numFmt numFmtId=\"165\" formatCode=\"0.######;-0.######;&quot;-&quot;\"/></numFmts>";
@@ -201,44 +145,7 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
                                      const std::string& waehrungsSymbol)
 {
     const std::size_t n = blaetter.size();
-    std::vector<Eintrag> teile;
-    std::string typen = kopfzeile;
-    typen += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" "
-             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/xl/workbook.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/styles.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
-    for (std::size_t i = 1; i <= n; ++i)
-        typen +=
-            "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-            ".xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    typen += "<Override PartName=\"/docProps/core.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/></Types>";
-    teile.push_back({"[Content_Types].xml", typen});
-
-    teile.push_back(
-        {"_rels/.rels",
-         std::string(kopfzeile) +
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-             "<Relationship Id=\"rId1\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-             "Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
-             "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
-             "Target=\"docProps/core.xml\"/></Relationships>"});
-
-    teile.push_back(
-        {"docProps/core.xml",
-         std::string(kopfzeile) +
-             "<cp:coreProperties "
-             "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
-             maskiereXmlWert(titel) + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>"});
-
-    std::string mappe = kopfzeile;
+    std::string mappe(xmlDeklaration);
     mappe += std::string("<workbook xmlns=\"") + haupt + "\" xmlns:r=\"" + beziehungen + "\"><sheets>";
     for (std::size_t i = 0; i < n; ++i)
         mappe += "<sheet name=\"" + maskiereXmlWert(blaetter[i]->name) + "\" sheetId=\"" +
@@ -247,22 +154,13 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
     for (const auto& [name, bezug] : definierteNamen)
         mappe += definierterNameXml(name, bezug);
     mappe += "</definedNames><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
-    teile.push_back({"xl/workbook.xml", mappe});
 
-    std::string rels = kopfzeile;
-    rels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (std::size_t i = 1; i <= n; ++i)
-        rels += "<Relationship Id=\"rId" + std::to_string(i) + "\" Type=\"" + beziehungen +
-                "/worksheet\" Target=\"worksheets/sheet" + std::to_string(i) + ".xml\"/>";
-    rels += "<Relationship Id=\"rId" + std::to_string(n + 1) + "\" Type=\"" + beziehungen +
-            "/styles\" Target=\"styles.xml\"/></Relationships>";
-    teile.push_back({"xl/_rels/workbook.xml.rels", rels});
-
-    teile.push_back({"xl/styles.xml", pruefmappenStile(waehrungsSymbol)});
-    for (std::size_t i = 0; i < n; ++i)
-        teile.push_back(
-            {"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", pruefBlattXml(*blaetter[i])});
-    return packe(teile);
+    std::vector<std::string> blattTexte;
+    blattTexte.reserve(n);
+    for (const auto& blatt : blaetter)
+        blattTexte.push_back(pruefBlattXml(*blatt));
+    return packeMappe(maskiereXmlWert(titel), std::move(mappe), pruefmappenStile(waehrungsSymbol),
+                      std::move(blattTexte));
 }
 
 } // namespace kwx::pruef

@@ -134,7 +134,6 @@ int eingabeListe(PruefmappenBau& bau, const std::string& name, const std::string
                  const std::vector<double>& werte, const std::string& erklaerung,
                  PruefStil stil = PruefStil::eingabeZahl);
 std::string maskiereSuchkriterium(const std::string& schluessel);
-std::string formelText(const std::string& text);
 
 std::vector<double> appReihe(const PruefmappenBau& bau, const std::string& schluessel);
 std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string& gruppe,

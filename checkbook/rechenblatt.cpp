@@ -2,6 +2,7 @@
 
 #include "calc/rechenkern.h"
 #include "checkbook/pruefmappe.h"
+#include "workbooks/arbeitsmappe.h"
 
 #include <cctype>
 
@@ -85,16 +86,6 @@ void formelZeile(PruefmappenBau& bau, PruefBlatt& blatt, int zeile, const std::s
         setzeFormel(blatt, zeile, k + 3, formel(k, monatsSpalte(k)), stil);
 }
 
-std::string formelText(const std::string& text)
-{
-    std::string s = "\"";
-    for (char ch : text) {
-        if (ch == '"') s += '"';
-        s += ch;
-    }
-    return s + "\"";
-}
-
 std::string maskiereSuchkriterium(const std::string& schluessel)
 {
     std::string s;
@@ -102,7 +93,7 @@ std::string maskiereSuchkriterium(const std::string& schluessel)
         if (ch == '*' || ch == '?' || ch == '~') s += '~';
         s += ch;
     }
-    return formelText(s);
+    return formelTextKonstante(s);
 }
 
 std::string summeNachSchluessel(const std::string& schluessel, const std::string& spalte)

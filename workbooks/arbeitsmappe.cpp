@@ -164,6 +164,16 @@ std::string packe(const std::vector<std::pair<std::string, std::string>>& teile)
 
 } // namespace
 
+std::string formelTextKonstante(const std::string& text)
+{
+    std::string t = "\"";
+    for (char c : text) {
+        if (c == '"') t += '"';
+        t += c;
+    }
+    return t + "\"";
+}
+
 std::string spaltenBuchstabe(int index)
 {
     if (index < 0) return {};
@@ -323,17 +333,11 @@ std::string blattXml(const Blatt& blatt)
     return x;
 }
 
-std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
-                                 Waehrung waehrung, bool mitCent)
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
+                       std::vector<std::string> blattXml)
 {
-    std::set<std::string> vergeben;
-    std::vector<std::string> namen;
-    namen.reserve(blaetter.size());
-    for (const auto& b : blaetter)
-        namen.push_back(eindeutigerBlattname(b.name, vergeben));
-    const std::size_t n = blaetter.size();
+    const std::size_t n = blattXml.size();
     const std::string dekl(xmlDeklaration);
-
     std::string typen =
         dekl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                "<Default Extension=\"rels\" "
@@ -364,16 +368,7 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
         "<cp:coreProperties "
         "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
-        xmlMaskiert(titel) + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>";
-
-    std::string mappe = dekl + "<workbook xmlns=\"" + std::string(hauptNs) + "\" xmlns:r=\"" +
-                        std::string(beziehungsNs) + "\"><sheets>";
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i + 1);
-        mappe += "<sheet name=\"" + xmlMaskiert(namen[i]) + "\" sheetId=\"" + id + "\"" +
-                 (blaetter[i].verborgen ? " state=\"hidden\"" : "") + " r:id=\"rId" + id + "\"/>";
-    }
-    mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+        titelXml + "</dc:title><dc:creator>KWX Zentavo</dc:creator></cp:coreProperties>";
 
     std::string mappenRels = dekl + "<Relationships xmlns=\"" + std::string(paketBeziehungsNs) + "\">";
     for (std::size_t i = 1; i <= n; ++i)
@@ -391,12 +386,40 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
     teile.emplace_back("[Content_Types].xml", std::move(typen));
     teile.emplace_back("_rels/.rels", rels);
     teile.emplace_back("docProps/core.xml", kern);
-    teile.emplace_back("xl/workbook.xml", std::move(mappe));
+    teile.emplace_back("xl/workbook.xml", std::move(mappeXml));
     teile.emplace_back("xl/_rels/workbook.xml.rels", std::move(mappenRels));
-    teile.emplace_back("xl/styles.xml", stylesXml(waehrung, mitCent));
+    teile.emplace_back("xl/styles.xml", std::move(stileXml));
     for (std::size_t i = 0; i < n; ++i)
-        teile.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", blattXml(blaetter[i]));
+        teile.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(blattXml[i]));
     return packe(teile);
+}
+
+std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
+                                 Waehrung waehrung, bool mitCent)
+{
+    std::set<std::string> vergeben;
+    std::vector<std::string> namen;
+    namen.reserve(blaetter.size());
+    for (const auto& b : blaetter)
+        namen.push_back(eindeutigerBlattname(b.name, vergeben));
+    const std::size_t n = blaetter.size();
+    const std::string dekl(xmlDeklaration);
+
+    std::string mappe = dekl + "<workbook xmlns=\"" + std::string(hauptNs) + "\" xmlns:r=\"" +
+                        std::string(beziehungsNs) + "\"><sheets>";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i + 1);
+        mappe += "<sheet name=\"" + xmlMaskiert(namen[i]) + "\" sheetId=\"" + id + "\"" +
+                 (blaetter[i].verborgen ? " state=\"hidden\"" : "") + " r:id=\"rId" + id + "\"/>";
+    }
+    mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+
+    std::vector<std::string> blattTexte;
+    blattTexte.reserve(n);
+    for (const Blatt& blatt : blaetter)
+        blattTexte.push_back(blattXml(blatt));
+    return packeMappe(xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent),
+                      std::move(blattTexte));
 }
 
 } // namespace kwx

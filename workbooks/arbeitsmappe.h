@@ -83,6 +83,13 @@ inline constexpr std::string_view xmlDeklaration =
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
                                  Waehrung waehrung, bool mitCent = true);
 
+// The package around a workbook's parts, in this order: content types, package relations, core
+// properties with the title (`titelXml`, escaped already) and "KWX Zentavo" as creator, `mappeXml`
+// with relations to the sheets and the styles, `stileXml` and one part per sheet. Packed so that equal
+// input gives equal bytes; throws std::runtime_error when the archive cannot be written.
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
+                       std::vector<std::string> blattXml);
+
 // The worksheet XML of one sheet.
 std::string blattXml(const Blatt& blatt);
 
@@ -92,6 +99,9 @@ std::string spaltenBuchstabe(int index);
 // Escaped for XML content and attribute values; control characters XML 1.0 forbids are dropped,
 // tab, line feed and carriage return stay.
 std::string xmlMaskiert(std::string_view text);
+
+// The text as a string literal of a formula: in quotes, its quotes doubled.
+std::string formelTextKonstante(const std::string& text);
 
 // The number as written in a cell's value: six decimals, whole numbers in plain digits, else the
 // shortest text that reads back, exponent form only from 1e21 on. None for NaN and infinity.

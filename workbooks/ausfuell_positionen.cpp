@@ -287,16 +287,6 @@ const std::array<std::string_view, 12>& monatsKuerzel()
     return kurzeMonatsnamen();
 }
 
-std::string formelTextKonstante(const std::string& text)
-{
-    std::string t = "\"";
-    for (char c : text) {
-        if (c == '"') t += '"';
-        t += c;
-    }
-    return t + "\"";
-}
-
 std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& titel)
 {
     return formelTextKonstante(titel + " · ") + "&" + rahmen.firmaBezug + "!$C$4";
@@ -351,7 +341,8 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
     }
     if (r.neuerPlan)
         kopf.zellen.emplace_back(
-            ZellFormel{formelTextKonstante(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"}, Stil::kopf);
+            ZellFormel{formelTextKonstante(uebersetze("Summe") + " ") + "&" + r.firmaBezug + "!$C$5"},
+            Stil::kopf);
     else
         kopf.zellen.emplace_back(uebersetze("Summe") + " " + jahrText, Stil::kopf);
     for (int k = 1; k <= r.spaeteJahre; ++k) {

@@ -65,7 +65,5 @@ Blatt positionsBlatt(const AusfuellRahmen& rahmen, const std::string& titel,
 
 // The title formula of a sheet other than the company sheet.
 std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& titel);
-// The text doubled-quoted for a formula string literal.
-std::string formelTextKonstante(const std::string& text);
 
 } // namespace kwx
