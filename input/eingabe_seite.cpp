@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,15 +82,8 @@ void EingabeSeite::baue()
 
     auto* neu = new SeitenInhalt(teile);
     neu->setObjectName(QStringLiteral("eingabe_inhalt"));
-    if (inhalt_) {
-        // A year switch keeps the place on the page.
-        const int stand = static_cast<SeitenInhalt*>(inhalt_)->verticalScrollBar()->value();
-        QPointer<SeitenInhalt> ziel(neu);
-        QTimer::singleShot(0, neu, [ziel, stand] {
-            if (ziel) ziel->verticalScrollBar()->setValue(stand);
-        });
-    }
-    tauscheInhalt(layout_, inhalt_, neu);
+    // A year switch keeps the place on the page.
+    tauscheSeitenInhalt(layout_, inhalt_, neu);
 }
 
 } // namespace kwx

@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace kwx {
 
+class SeitenInhalt;
+
 // The groups of an input page for one plan year (0 = first plan year).
 using GruppenFuerJahr = std::function<std::vector<QWidget*>(int jahr)>;
 
@@ -51,7 +53,7 @@ class EingabeSeite : public QWidget
     std::vector<std::string> hilfeSchluessel_;
     SeitenZustandPtr zustand_;
     QVBoxLayout* layout_ = nullptr;
-    QWidget* inhalt_ = nullptr;
+    SeitenInhalt* inhalt_ = nullptr;
 };
 
 } // namespace kwx

@@ -142,18 +142,6 @@ QLabel* feldBezeichnung(const std::string& text)
     return l;
 }
 
-void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu)
-{
-    if (alt) {
-        delete layout->replaceWidget(alt, neu);
-        alt->hide();
-        alt->deleteLater();
-    } else {
-        layout->addWidget(neu);
-    }
-    alt = neu;
-}
-
 QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung)
 {
     auto* spalte = new QVBoxLayout(feld);

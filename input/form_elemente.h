@@ -68,10 +68,6 @@ struct EingabeDialog
 };
 EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
 
-// Puts `neu` in the place of `alt` in `layout` (or appends it when `alt` is null) and deletes
-// `alt` later: the replaced content may hold the button whose handler runs this.
-void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
-
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);
 // Gives `feld` a column layout that starts with the label; the caller adds the input below it.

@@ -206,12 +206,7 @@ void ExportSeite::fachkundigeStelleAktion()
 
 void ExportSeite::baueExportSeite()
 {
-    int scroll = 0;
-    if (inhalt_) {
-        scroll = inhalt_->verticalScrollBar()->value();
-        inhalt_->hide();
-        inhalt_->deleteLater();
-    }
+    const int scroll = inhalt_ ? inhalt_->verticalScrollBar()->value() : 0;
     const Plan& plan = *plan_;
     ExportSeiteZustand& z = zustand();
     const bool kapitalgesellschaft = plan.modell().kapitalgesellschaft;
@@ -338,8 +333,7 @@ void ExportSeite::baueExportSeite()
     for (ExportKarte karte : karten)
         teile.push_back(baueExportKarte(karte, kontext_, plan_));
 
-    inhalt_ = new SeitenInhalt(teile);
-    layout()->addWidget(inhalt_);
+    tauscheSeitenInhalt(layout(), inhalt_, new SeitenInhalt(teile));
     inhalt_->show(); // at once, not after the next event round, so the page never shows empty
     inhalt_->verticalScrollBar()->setValue(scroll);
 }

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -106,12 +105,6 @@ AuswertungsSeite::AuswertungsSeite(const Kontext& kontext, PlanPtr plan, OeffneS
 
 void AuswertungsSeite::baueAuswertung()
 {
-    int scroll = 0;
-    if (auto* alt = inhalt_) {
-        scroll = alt->verticalScrollBar()->value();
-        alt->hide();
-        alt->deleteLater();
-    }
     const Plan& plan = *plan_;
     // A shorter plan after an undo of a period change: fall back to its last year.
     zustand_->gewaehltesJahr = std::clamp(zustand_->gewaehltesJahr, 0, std::max(0, plan.planJahre() - 1));
@@ -170,11 +163,7 @@ void AuswertungsSeite::baueAuswertung()
          {PlanSeite::guv, PlanSeite::liquiditaet, PlanSeite::szenarien, PlanSeite::plausibilitaet})
         abschnitte.push_back(verweisKarte(s, oeffneSeite_));
 
-    auto* inhalt = new SeitenInhalt(abschnitte);
-    inhalt_ = inhalt;
-    layout()->addWidget(inhalt);
-    if (scroll > 0)
-        QTimer::singleShot(0, inhalt, [inhalt, scroll] { inhalt->verticalScrollBar()->setValue(scroll); });
+    tauscheSeitenInhalt(layout(), inhalt_, new SeitenInhalt(abschnitte));
 }
 
 } // namespace kwx

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,18 +84,7 @@ ErgebnisTabellenSeite::ErgebnisTabellenSeite(const Kontext& kontext, PlanPtr pla
 
 void ErgebnisTabellenSeite::neuAufbauen()
 {
-    int scroll = 0;
-    if (inhalt_) {
-        scroll = inhalt_->verticalScrollBar()->value();
-        inhalt_->hide();
-        inhalt_->deleteLater();
-    }
-    inhalt_ = new SeitenInhalt(abschnitte());
-    layout()->addWidget(inhalt_);
-    if (scroll > 0) {
-        SeitenInhalt* neu = inhalt_;
-        QTimer::singleShot(0, neu, [neu, scroll] { neu->verticalScrollBar()->setValue(scroll); });
-    }
+    tauscheSeitenInhalt(layout(), inhalt_, new SeitenInhalt(abschnitte()));
 }
 
 void ErgebnisTabellenSeite::spaeterNeuAufbauen()

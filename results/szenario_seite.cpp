@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,12 +162,6 @@ SzenarioSeite::SzenarioSeite(const Kontext& kontext, PlanPtr plan, SeitenZustand
 
 void SzenarioSeite::baueSzenarioSeite()
 {
-    int scroll = 0;
-    if (inhalt_) {
-        scroll = inhalt_->verticalScrollBar()->value();
-        inhalt_->hide();
-        inhalt_->deleteLater();
-    }
     const Plan& plan = *plan_;
     SzenarioSeiteZustand& z = zustand();
     z.gewaehltesJahr = std::clamp(z.gewaehltesJahr, 0, std::max(0, plan.planJahre() - 1));
@@ -316,12 +309,7 @@ void SzenarioSeite::baueSzenarioSeite()
         kontext_, plan_,
         std::shared_ptr<WasWaereWennSeiteZustand>(zustand_, &zustand_->teil<WasWaereWennSeiteZustand>())));
 
-    inhalt_ = new SeitenInhalt(teile);
-    layout()->addWidget(inhalt_);
-    if (scroll > 0) {
-        SeitenInhalt* neu = inhalt_;
-        QTimer::singleShot(0, neu, [neu, scroll] { neu->verticalScrollBar()->setValue(scroll); });
-    }
+    tauscheSeitenInhalt(layout(), inhalt_, new SeitenInhalt(teile));
 }
 
 void SzenarioSeite::bearbeiteSzenarioKategorie(const std::string& schluessel, const std::string& bezeichnung)

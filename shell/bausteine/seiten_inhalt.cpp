@@ -1,6 +1,8 @@
 #include "shell/bausteine/seiten_inhalt.h"
 
 #include <QLayout>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kwx {
@@ -92,6 +94,27 @@ SeitenInhalt::SeitenInhalt(const std::vector<QWidget*>& kinder, QWidget* eltern)
         if (kind) liste->addWidget(kind);
     mitte->addWidget(spalte_);
     setWidget(traeger);
+}
+
+void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu)
+{
+    if (alt) {
+        delete layout->replaceWidget(alt, neu);
+        alt->hide();
+        alt->deleteLater();
+    } else {
+        layout->addWidget(neu);
+    }
+    alt = neu;
+}
+
+void tauscheSeitenInhalt(QLayout* layout, SeitenInhalt*& alt, SeitenInhalt* neu)
+{
+    const int stand = alt ? alt->verticalScrollBar()->value() : 0;
+    QWidget* bisher = alt;
+    tauscheInhalt(layout, bisher, neu);
+    alt = neu;
+    if (stand > 0) QTimer::singleShot(0, neu, [neu, stand] { neu->verticalScrollBar()->setValue(stand); });
 }
 
 } // namespace kwx

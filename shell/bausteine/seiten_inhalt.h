@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+class QLayout;
+
 #include <vector>
 
 namespace kwx {
@@ -23,5 +25,13 @@ class SeitenInhalt : public QScrollArea
   private:
     QWidget* spalte_ = nullptr;
 };
+
+// Puts `neu` in the place of `alt` in `layout` (or appends it when `alt` is null) and deletes
+// `alt` later: the replaced content may hold the button whose handler runs this.
+void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
+
+// The same for the body of a page that is built anew: the new body keeps the old one's scroll
+// position, set once its layout has given it a range (in the next event round).
+void tauscheSeitenInhalt(QLayout* layout, SeitenInhalt*& alt, SeitenInhalt* neu);
 
 } // namespace kwx
