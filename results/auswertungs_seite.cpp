@@ -29,17 +29,12 @@ namespace kwx {
 
 namespace {
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
-{
-    return seitenText(inhalt, groesse, gewicht, farbe);
-}
-
 QWidget* verweisKarte(PlanSeite seite, const OeffneSeite& oeffneSeite)
 {
     auto* zeile = new QWidget;
     auto* l = new QHBoxLayout(zeile);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(text(planSeitenLabel(seite), 15, QFont::DemiBold, farbe::dunkelblau), 1);
+    l->addWidget(seitenText(planSeitenLabel(seite), 15, QFont::DemiBold, farbe::dunkelblau), 1);
     auto* pfeil = new QLabel;
     pfeil->setPixmap(symbolIcon(Symbol::chevronRechts, farbe::grau, 20).pixmap(20, 20));
     l->addWidget(pfeil);
@@ -65,7 +60,7 @@ QWidget* abschnittsKarte(const Kontext& kontext, const std::string& titel, QWidg
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
     auto* kopf = new QHBoxLayout;
-    kopf->addWidget(text(titel, 15, QFont::DemiBold, farbe::dunkelblau), 1);
+    kopf->addWidget(seitenText(titel, 15, QFont::DemiBold, farbe::dunkelblau), 1);
     kopf->addWidget(new HilfeKnopf(kontext, titel, {"info.91"}));
     l->addLayout(kopf);
     l->addWidget(inhalt);

@@ -26,14 +26,6 @@ namespace {
 
 const QColor rot{0xC6, 0x42, 0x3A};
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             bool umbrechen = true)
-{
-    QLabel* l = seitenText(inhalt, groesse, gewicht, farbe);
-    l->setWordWrap(umbrechen);
-    return l;
-}
-
 QWidget* spalte(std::vector<QWidget*> kinder, int abstand = 8)
 {
     auto* w = new QWidget;
@@ -72,9 +64,9 @@ QWidget* kartenZeile(const std::string& bezeichnung, const std::string& wert, st
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(12);
-    l->addWidget(text(bezeichnung, 14, fett ? QFont::Bold : QFont::Medium, farbe::dunkelblau), 1);
+    l->addWidget(seitenText(bezeichnung, 14, fett ? QFont::Bold : QFont::Medium, farbe::dunkelblau), 1);
     auto* w2 =
-        text(wert, 14, fett ? QFont::Bold : QFont::DemiBold, wertFarbe.value_or(farbe::dunkelblau), false);
+        seitenZeile(wert, 14, fett ? QFont::Bold : QFont::DemiBold, wertFarbe.value_or(farbe::dunkelblau));
     w2->setObjectName(QStringLiteral("wert"));
     w2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->addWidget(w2, 0);
@@ -110,8 +102,8 @@ DscrHerleitung::DscrHerleitung(std::vector<HerleitungsZeile> zeilen,
         r->setContentsMargins(0, rand, 0, rand);
         r->setSpacing(8);
         const QFont::Weight gewicht = z.istSumme ? QFont::Bold : QFont::Normal;
-        r->addWidget(text((z.istSumme ? "= " : "") + z.bezeichnung, 13, gewicht, farbe::dunkelblau), 1);
-        auto* wert = text(betrag(z.betrag), 13, gewicht, z.betrag < 0 ? rot : farbe::dunkelblau, false);
+        r->addWidget(seitenText((z.istSumme ? "= " : "") + z.bezeichnung, 13, gewicht, farbe::dunkelblau), 1);
+        auto* wert = seitenZeile(betrag(z.betrag), 13, gewicht, z.betrag < 0 ? rot : farbe::dunkelblau);
         wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r->addWidget(wert);
         if (z.istSumme) {
@@ -125,11 +117,11 @@ DscrHerleitung::DscrHerleitung(std::vector<HerleitungsZeile> zeilen,
         t->addWidget(reihe);
     }
     t->addSpacing(4);
-    t->addWidget(
-        text(uebersetze("Alle geplanten Investitionen werden vorsichtshalber abgezogen, weil "
-                        "Ersatzinvestitionen nicht getrennt erfasst werden. Kredite, Einlagen, Zuschüsse, "
-                        "sonstige Einzahlungen und der Anfangsbestand zählen nicht mit."),
-             12, QFont::Normal, farbe::grau));
+    t->addWidget(seitenText(
+        uebersetze("Alle geplanten Investitionen werden vorsichtshalber abgezogen, weil "
+                   "Ersatzinvestitionen nicht getrennt erfasst werden. Kredite, Einlagen, Zuschüsse, "
+                   "sonstige Einzahlungen und der Anfangsbestand zählen nicht mit."),
+        12, QFont::Normal, farbe::grau));
     l->addWidget(tafel_);
     QObject::connect(knopf_, &QPushButton::clicked, this, [this] {
         zustand_->offen = !zustand_->offen;
@@ -164,13 +156,13 @@ KennzahlenKarte::KennzahlenKarte(const Kontext& kontext, const Plan& plan, int j
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 4, 0, 4);
         h->setSpacing(12);
-        h->addWidget(spalte({text(reihen[i].bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau),
-                             text(reihen[i].erlaeuterung, 12, QFont::Normal, farbe::grau)},
+        h->addWidget(spalte({seitenText(reihen[i].bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau),
+                             seitenText(reihen[i].erlaeuterung, 12, QFont::Normal, farbe::grau)},
                             2),
                      1);
         const bool letzte = i + 1 == reihen.size();
-        auto* wert = text(reihen[i].wert, 15, QFont::Bold,
-                          letzte && dscrUnterdeckt(k) ? rot : farbe::dunkelblau, false);
+        auto* wert = seitenZeile(reihen[i].wert, 15, QFont::Bold,
+                                 letzte && dscrUnterdeckt(k) ? rot : farbe::dunkelblau);
         wert->setObjectName(letzte ? QStringLiteral("dscr_wert") : QStringLiteral("wert"));
         wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         h->addWidget(wert);
@@ -195,7 +187,8 @@ KapitalbedarfKarte::KapitalbedarfKarte(const Kontext& kontext, const Plan& plan,
     const Kapitalbedarf bedarf = kapitalbedarf(plan);
     std::vector<QWidget*> zeilen;
     zeilen.push_back(new AbschnittsTitel(kontext, uebersetze("Kapitalbedarf"), {"info.88"}));
-    zeilen.push_back(text(anlaufphaseText(plan, bedarf.anlaufphaseEnde), 12, QFont::Normal, farbe::grau));
+    zeilen.push_back(
+        seitenText(anlaufphaseText(plan, bedarf.anlaufphaseEnde), 12, QFont::Normal, farbe::grau));
     for (const KapitalbedarfsZeile& z : kapitalbedarfsZeilen(plan, bedarf)) {
         if (z.summe) zeilen.push_back(trennlinie());
         zeilen.push_back(kartenZeile(z.bezeichnung, betrag(z.betrag),
@@ -228,11 +221,11 @@ KapitalbedarfKarte::KapitalbedarfKarte(const Kontext& kontext, const Plan& plan,
             gegenrechnungText(*g, [startJahr](int m) { return monatsnameUndJahr(startJahr, m); }), warnung,
             QStringLiteral("gegenrechnung")));
         if (g->privatbedarfZuerst)
-            zeilen.push_back(
-                text(uebersetze("Der Zuschuss deckt zuerst deinen persönlichen Bedarf. Ohne ihn steigen die "
-                                "Privatentnahmen aus dem Betrieb; das ist in der Gegenrechnung "
-                                "berücksichtigt."),
-                     12, QFont::Normal, farbe::grau));
+            zeilen.push_back(seitenText(
+                uebersetze("Der Zuschuss deckt zuerst deinen persönlichen Bedarf. Ohne ihn steigen die "
+                           "Privatentnahmen aus dem Betrieb; das ist in der Gegenrechnung "
+                           "berücksichtigt."),
+                12, QFont::Normal, farbe::grau));
     }
     layout()->addWidget(spalte(std::move(zeilen)));
 }
@@ -245,8 +238,9 @@ TragfaehigkeitKarte::TragfaehigkeitKarte(const Kontext& kontext, const Plan& pla
     std::vector<QWidget*> zeilen;
     zeilen.push_back(
         new AbschnittsTitel(kontext, uebersetze("Tragfähigkeit (Lebensunterhalt)"), {"info.89"}));
-    zeilen.push_back(text(uebersetze("Gewinn nach Steuern minus Einkommensteuer minus persönliche Kosten"),
-                          12, QFont::Normal, farbe::grau));
+    zeilen.push_back(
+        seitenText(uebersetze("Gewinn nach Steuern minus Einkommensteuer minus persönliche Kosten"), 12,
+                   QFont::Normal, farbe::grau));
     for (int j = 0; j < plan.planJahre(); ++j) {
         double summe = 0;
         for (int m = 12 * j; m < 12 * j + 12 && m < static_cast<int>(t.ueberschussJeMonat.size()); ++m)
@@ -283,8 +277,8 @@ KostenStrukturAnzeige::KostenStrukturAnzeige(std::vector<Kostenanteil> anteile, 
     if (anteile.empty()) {
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(
-            text(uebersetze("In diesem Jahr sind keine Kosten geplant."), 13, QFont::Normal, farbe::grau));
+        l->addWidget(seitenText(uebersetze("In diesem Jahr sind keine Kosten geplant."), 13, QFont::Normal,
+                                farbe::grau));
         return;
     }
     double summe = 0;
@@ -303,9 +297,9 @@ KostenStrukturAnzeige::KostenStrukturAnzeige(std::vector<Kostenanteil> anteile, 
     auto* mitte = new QVBoxLayout(donut);
     mitte->setAlignment(Qt::AlignCenter);
     mitte->setSpacing(0);
-    auto* summeText = text(uebersetze("Summe"), 12, QFont::Normal, farbe::grau, false);
+    auto* summeText = seitenZeile(uebersetze("Summe"), 12, QFont::Normal, farbe::grau);
     summeText->setAlignment(Qt::AlignHCenter);
-    auto* summeWert = text(betrag(summe), 14, QFont::Bold, farbe::dunkelblau, false);
+    auto* summeWert = seitenZeile(betrag(summe), 14, QFont::Bold, farbe::dunkelblau);
     summeWert->setAlignment(Qt::AlignHCenter);
     mitte->addWidget(summeText);
     mitte->addWidget(summeWert);
@@ -321,10 +315,10 @@ KostenStrukturAnzeige::KostenStrukturAnzeige(std::vector<Kostenanteil> anteile, 
         r->setContentsMargins(0, 0, 0, 0);
         r->setSpacing(8);
         r->addWidget(new FarbQuadrat(diagrammfarbe::donut[j % 7]), 0, Qt::AlignVCenter);
-        r->addWidget(text(anteile[j].bezeichnung, 13, QFont::Normal, farbe::dunkelblau), 1);
-        r->addWidget(text(formatiereDezimal(1, anteile[j].betrag / summe * 100) + " %", 13, QFont::DemiBold,
-                          farbe::dunkelblau, false));
-        auto* wert = text(betrag(anteile[j].betrag), 13, QFont::Normal, farbe::grau, false);
+        r->addWidget(seitenText(anteile[j].bezeichnung, 13, QFont::Normal, farbe::dunkelblau), 1);
+        r->addWidget(seitenZeile(formatiereDezimal(1, anteile[j].betrag / summe * 100) + " %", 13,
+                                 QFont::DemiBold, farbe::dunkelblau));
+        auto* wert = seitenZeile(betrag(anteile[j].betrag), 13, QFont::Normal, farbe::grau);
         wert->setFixedWidth(92);
         wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r->addWidget(wert);

@@ -26,11 +26,6 @@ namespace kwx {
 
 namespace {
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
-{
-    return seitenText(inhalt, groesse, gewicht, farbe);
-}
-
 QWidget* reihe(QWidget* links, QWidget* rechts)
 {
     auto* w = new QWidget;
@@ -129,7 +124,8 @@ std::vector<QWidget*> GuvSeite::abschnitte()
                 zustand().gewaehltesJahr = i;
                 spaeterNeuAufbauen();
             }));
-    if (z.ansicht != GuvAnsicht::jahr) teile.push_back(text(betraegeIn(), 13, QFont::Normal, farbe::grau));
+    if (z.ansicht != GuvAnsicht::jahr)
+        teile.push_back(seitenText(betraegeIn(), 13, QFont::Normal, farbe::grau));
 
     std::vector<Zeitraum> spalten;
     std::string name;
@@ -157,7 +153,7 @@ std::vector<QWidget*> GuvSeite::abschnitte()
             : uebersetze("Steuern vereinfacht: Gewerbesteuer. Die Einkommensteuer ist privat und steht "
                          "nachrichtlich "
                          "unter dem Ergebnis.");
-    teile.push_back(reihe(text(hinweis, 13, QFont::Normal, farbe::grau),
+    teile.push_back(reihe(seitenText(hinweis, 13, QFont::Normal, farbe::grau),
                           new HilfeKnopf(kontext_, uebersetze("Steuern"),
                                          {"4C9", "3B13", "3B15", "3B16", "3B22", "3I16", "3J16", "3K16"})));
     return teile;
@@ -191,7 +187,7 @@ std::vector<QWidget*> LiquiditaetsSeite::abschnitte()
                 zustand().gewaehltesJahr = i;
                 spaeterNeuAufbauen();
             }));
-    teile.push_back(reihe(text(betraegeIn(), 13, QFont::Normal, farbe::grau),
+    teile.push_back(reihe(seitenText(betraegeIn(), 13, QFont::Normal, farbe::grau),
                           new HilfeKnopf(kontext_, uebersetze("Liquiditätsplan"), {"4C301", "4C311"})));
 
     const std::vector<Zeitraum> spalten =
@@ -200,7 +196,7 @@ std::vector<QWidget*> LiquiditaetsSeite::abschnitte()
                                      tabellenZustand(zustand_, "liquiditaet")));
 
     if (auto darlehen = darlehensZeilen(plan, spalten); !darlehen.empty()) {
-        auto* titel = text(uebersetze("Darlehen"), 15, QFont::Bold, farbe::dunkelblau);
+        auto* titel = seitenText(uebersetze("Darlehen"), 15, QFont::Bold, farbe::dunkelblau);
         titel->setObjectName(QStringLiteral("darlehen_titel"));
         teile.push_back(titel);
         teile.push_back(new KlappTabelle(spalten, std::move(darlehen), tabellenZustand(zustand_, "darlehen"),
@@ -208,13 +204,13 @@ std::vector<QWidget*> LiquiditaetsSeite::abschnitte()
     }
     if (auto steuern = steuerAbstimmungsZeilen(plan, spalten); !steuern.empty()) {
         teile.push_back(reihe(
-            text(uebersetze("Ertragsteuern – Abstimmung"), 15, QFont::Bold, farbe::dunkelblau),
+            seitenText(uebersetze("Ertragsteuern – Abstimmung"), 15, QFont::Bold, farbe::dunkelblau),
             new HilfeKnopf(kontext_, uebersetze("Ertragsteuern – Abstimmung"), {"feld.steuern.abstimmung"})));
         teile.push_back(new KlappTabelle(spalten, std::move(steuern),
                                          tabellenZustand(zustand_, "steuer_abstimmung"),
                                          QStringLiteral("steuer_abstimmung")));
-        teile.push_back(text(uebersetze("Positiv: Verbindlichkeit beim Finanzamt; negativ: Guthaben."), 13,
-                             QFont::Normal, farbe::grau));
+        teile.push_back(seitenText(uebersetze("Positiv: Verbindlichkeit beim Finanzamt; negativ: Guthaben."),
+                                   13, QFont::Normal, farbe::grau));
     }
     return teile;
 }

@@ -26,11 +26,6 @@ namespace {
 
 const QColor neutralHintergrund{0xF4, 0xF8, 0xFB};
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
-{
-    return seitenText(inhalt, groesse, gewicht, farbe);
-}
-
 QPushButton* textKnopf(const std::string& beschriftung, const QString& schluessel)
 {
     auto* k = new QPushButton(QString::fromStdString(beschriftung));
@@ -72,7 +67,7 @@ StufenChip::StufenChip(Stufe stufe, int hinweisAnzahl, QWidget* eltern) : QWidge
     l->setContentsMargins(8, 3, 8, 3);
     l->setSpacing(4);
     l->addWidget(new SymbolAnzeige(d.symbol, d.vordergrund, 14));
-    auto* zahl = text(std::to_string(hinweisAnzahl), 12, QFont::DemiBold, d.vordergrund);
+    auto* zahl = seitenText(std::to_string(hinweisAnzahl), 12, QFont::DemiBold, d.vordergrund);
     zahl->setWordWrap(false);
     zahl->setObjectName(QStringLiteral("anzahl"));
     l->addWidget(zahl);
@@ -95,8 +90,8 @@ HinweisZeile::HinweisZeile(const Hinweis& befund, bool geprueft, std::function<v
     l->addWidget(new SymbolAnzeige(geprueft ? Symbol::hakenKreis : d.symbol, vorne, 20), 0, Qt::AlignTop);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(2);
-    texte->addWidget(text(befund.titel, 14, QFont::DemiBold, vorne));
-    texte->addWidget(text(befund.text, 13, QFont::Normal, vorne));
+    texte->addWidget(seitenText(befund.titel, 14, QFont::DemiBold, vorne));
+    texte->addWidget(seitenText(befund.text, 13, QFont::Normal, vorne));
     l->addLayout(texte, 1);
     auto* knopf = textKnopf(geprueft ? uebersetze("Häkchen entfernen") : uebersetze("Als geprüft markieren"),
                             QStringLiteral("haken_knopf"));
@@ -136,7 +131,7 @@ void HinweisListe::baue()
     kopf->setSpacing(0);
     kopf->addWidget(new SymbolAnzeige(Symbol::checkliste, farbe::dunkelblau, 20));
     kopf->addSpacing(8);
-    auto* titel = text(uebersetze("Plausibilitätsprüfung"), 15, QFont::DemiBold, farbe::dunkelblau);
+    auto* titel = seitenText(uebersetze("Plausibilitätsprüfung"), 15, QFont::DemiBold, farbe::dunkelblau);
     kopf->addWidget(titel, 1);
     kopf->addWidget(new HilfeKnopf(kontext_, uebersetze("Plausibilitätsprüfung"), {"info.94"}));
     for (Stufe s : {Stufe::kritisch, Stufe::pruefen, Stufe::hinweis}) {
@@ -183,10 +178,10 @@ void HinweisListe::baue()
             for (const Hinweis* h : abgehakt)
                 l->addWidget(new HinweisZeile(*h, true, setze(*h)));
     }
-    l->addWidget(
-        text(uebersetze("Die Hinweise sind keine Fehlermeldungen und ändern keine Werte. Ein Häkchen gilt, "
-                        "solange die geprüften Zahlen gleich bleiben."),
-             12, QFont::Normal, farbe::grau));
+    l->addWidget(seitenText(
+        uebersetze("Die Hinweise sind keine Fehlermeldungen und ändern keine Werte. Ein Häkchen gilt, "
+                   "solange die geprüften Zahlen gleich bleiben."),
+        12, QFont::Normal, farbe::grau));
 }
 
 PlausibilitaetsSeite::PlausibilitaetsSeite(const Kontext& kontext, PlanPtr plan,
@@ -196,11 +191,12 @@ PlausibilitaetsSeite::PlausibilitaetsSeite(const Kontext& kontext, PlanPtr plan,
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new SeitenInhalt(
-        {text(uebersetze(
-                  "Die App prüft deinen Plan automatisch auf auffällige Stellen: Lücken in der Liquidität, "
-                  "ungewöhnliche Sprünge, fehlende Angaben und Kennzahlen außerhalb üblicher Bereiche. Hake "
-                  "geprüfte Hinweise ab; sie erscheinen wieder, sobald sich die betroffenen Zahlen ändern."),
-              13, QFont::Normal, farbe::grau),
+        {seitenText(
+             uebersetze(
+                 "Die App prüft deinen Plan automatisch auf auffällige Stellen: Lücken in der Liquidität, "
+                 "ungewöhnliche Sprünge, fehlende Angaben und Kennzahlen außerhalb üblicher Bereiche. Hake "
+                 "geprüfte Hinweise ab; sie erscheinen wieder, sobald sich die betroffenen Zahlen ändern."),
+             13, QFont::Normal, farbe::grau),
          new HinweisListe(kontext, std::move(plan), std::move(zustand),
                           QStringLiteral("plausibilitaet_seite"))}));
 }

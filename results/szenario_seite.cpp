@@ -40,14 +40,6 @@ namespace kwx {
 
 namespace {
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             bool umbrechen = true)
-{
-    QLabel* l = seitenText(inhalt, groesse, gewicht, farbe);
-    l->setWordWrap(umbrechen);
-    return l;
-}
-
 // A row of the assumptions table: label, then 84 px cells; tapping it edits the category.
 class AnnahmenZeile : public QWidget
 {
@@ -59,12 +51,13 @@ class AnnahmenZeile : public QWidget
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(0, 8, 0, 8);
         l->setSpacing(8);
-        l->addWidget(text(bezeichnung, kopf ? 12 : 14, kopf ? QFont::Bold : QFont::Normal,
-                          kopf ? farbe::grau : farbe::dunkelblau),
+        l->addWidget(seitenText(bezeichnung, kopf ? 12 : 14, kopf ? QFont::Bold : QFont::Normal,
+                                kopf ? farbe::grau : farbe::dunkelblau),
                      1);
         for (const auto& [inhalt, farbe] : zellen) {
             // Header texts may take two lines rather than be cut in their narrow cells.
-            auto* z = text(inhalt, kopf ? 12 : 14, QFont::Bold, farbe, kopf);
+            auto* z = kopf ? seitenText(inhalt, 12, QFont::Bold, farbe)
+                           : seitenZeile(inhalt, 14, QFont::Bold, farbe);
             z->setFixedWidth(84);
             z->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->addWidget(z);
@@ -174,9 +167,10 @@ void SzenarioSeite::baueSzenarioSeite()
     auto* il = new QHBoxLayout(intro);
     il->setContentsMargins(0, 0, 0, 0);
     il->addWidget(
-        text(uebersetze("Wie entwickelt sich der Plan, wenn es schlechter oder besser läuft als geplant? Die "
-                        "reguläre Planung ist der Base Case."),
-             13, QFont::Normal, farbe::grau),
+        seitenText(
+            uebersetze("Wie entwickelt sich der Plan, wenn es schlechter oder besser läuft als geplant? Die "
+                       "reguläre Planung ist der Base Case."),
+            13, QFont::Normal, farbe::grau),
         1);
     il->addWidget(
         new HilfeKnopf(kontext_, uebersetze("Planungsszenarien"), {"13F5", "13F7", "13F77", "13F147"}));
@@ -199,7 +193,7 @@ void SzenarioSeite::baueSzenarioSeite()
     auto* dl = new QVBoxLayout(diagrammInhalt);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->setSpacing(10);
-    dl->addWidget(text(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau));
+    dl->addWidget(seitenText(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau));
     dl->addWidget(new KontostandDiagramm(kontostaendeMonatsende(plan), startJahr, std::move(zusatz),
                                          QStringLiteral("szenario_diagramm")));
     dl->addWidget(new DiagrammLegende(std::move(legende)));
@@ -236,10 +230,10 @@ void SzenarioSeite::baueSzenarioSeite()
                          QStringLiteral("szenario_vergleich")));
 
     teile.push_back(new AbschnittsTitel(kontext_, uebersetze("Annahmen"), {"13B9", "13C9"}));
-    teile.push_back(text(uebersetze("Abweichung je Kategorie vom Base Case. Zum Ändern antippen."), 13,
-                         QFont::Normal, farbe::grau));
+    teile.push_back(seitenText(uebersetze("Abweichung je Kategorie vom Base Case. Zum Ändern antippen."), 13,
+                               QFont::Normal, farbe::grau));
     if (mitWasWaereWenn)
-        teile.push_back(text(
+        teile.push_back(seitenText(
             uebersetze("„Was wäre wenn?“ zeigt die Schieberegler weiter unten (Szenariorechnung aktiv)."), 13,
             QFont::Normal, farbe::grau));
 
@@ -299,11 +293,11 @@ void SzenarioSeite::baueSzenarioSeite()
     QObject::connect(pdf, &QPushButton::clicked, this,
                      [kontext = kontext_, plan = plan_] { szenarienAlsPdf(kontext, plan); });
     teile.push_back(pdf);
-    teile.push_back(
-        text(uebersetze("Investitionen, Finanzierung, Steuersätze und private Entnahmen bleiben in allen "
-                        "Szenarien gleich. Steuern, Umsatzsteuer, Zinsen und Kontostand werden für jedes "
-                        "Szenario neu berechnet."),
-             13, QFont::Normal, farbe::grau));
+    teile.push_back(seitenText(
+        uebersetze("Investitionen, Finanzierung, Steuersätze und private Entnahmen bleiben in allen "
+                   "Szenarien gleich. Steuern, Umsatzsteuer, Zinsen und Kontostand werden für jedes "
+                   "Szenario neu berechnet."),
+        13, QFont::Normal, farbe::grau));
     teile.push_back(new AbschnittsTitel(kontext_, uebersetze("Was wäre wenn?"), {"info.67"}));
     teile.push_back(new WasWaereWennSeite(
         kontext_, plan_,
@@ -325,7 +319,7 @@ void SzenarioSeite::bearbeiteSzenarioKategorie(const std::string& schluessel, co
         auto* l = new QVBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(10);
-        l->addWidget(text(
+        l->addWidget(seitenText(
             uebersetze("Abweichung vom Base Case in Prozent. Ein Minus senkt den Wert, ein Plus erhöht ihn."),
             13, QFont::Normal, farbe::grau));
         auto* felder = new QHBoxLayout;

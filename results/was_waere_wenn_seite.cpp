@@ -35,14 +35,6 @@ namespace kwx {
 
 namespace {
 
-QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe,
-             bool umbrechen = true)
-{
-    QLabel* l = seitenText(inhalt, groesse, gewicht, farbe);
-    l->setWordWrap(umbrechen);
-    return l;
-}
-
 QWidget* spalte(std::vector<QWidget*> kinder, int abstand)
 {
     auto* w = new QWidget;
@@ -83,15 +75,15 @@ QWidget* ergebnisZelle(const Kontext& kontext, const std::string& bezeichnung, d
     auto* kopf = new QWidget;
     auto* k = new QHBoxLayout(kopf);
     k->setContentsMargins(0, 0, 0, 0);
-    k->addWidget(text(bezeichnung, 12, QFont::Normal, farbe::grau), 1);
+    k->addWidget(seitenText(bezeichnung, 12, QFont::Normal, farbe::grau), 1);
     if (hilfe) k->addWidget(new HilfeKnopf(kontext, bezeichnung, {hilfe}));
     const std::string zeile = formatiereBetrag(wert) + (zusatz.empty() ? "" : " · " + zusatz);
-    auto* w = text(zeile, 18, QFont::Bold, wert >= 0 ? farbe::dunkelblau : farbe::dunkelorange);
+    auto* w = seitenText(zeile, 18, QFont::Bold, wert >= 0 ? farbe::dunkelblau : farbe::dunkelorange);
     w->setObjectName(QStringLiteral("ergebnis_wert"));
     auto* vergleich =
-        text(uebersetze("Plan: {0} · {1}",
-                        std::vector<std::string>{formatiereBetrag(planWert), differenzText(wert, planWert)}),
-             12, QFont::Normal, farbe::grau);
+        seitenText(uebersetze("Plan: {0} · {1}", std::vector<std::string>{formatiereBetrag(planWert),
+                                                                          differenzText(wert, planWert)}),
+                   12, QFont::Normal, farbe::grau);
     vergleich->setObjectName(QStringLiteral("ergebnis_vergleich"));
     return new Karte(spalte({kopf, w, vergleich}, 4));
 }
@@ -184,10 +176,10 @@ QWidget* WasWaereWennSeite::reglerKarte()
 {
     WasWaereWennSeiteZustand& z = *zustand_;
     std::vector<QWidget*> teile;
-    teile.push_back(
-        text(uebersetze("Verschiebe die Regler und sieh sofort, wie sich Ergebnis und Kontostand ändern. "
-                        "Dein Plan bleibt dabei unverändert."),
-             13, QFont::Normal, farbe::grau));
+    teile.push_back(seitenText(
+        uebersetze("Verschiebe die Regler und sieh sofort, wie sich Ergebnis und Kontostand ändern. "
+                   "Dein Plan bleibt dabei unverändert."),
+        13, QFont::Normal, farbe::grau));
     auto* schalter = new SchalterZeile(
         uebersetze("Szenariorechnung aktiv"),
         uebersetze(
@@ -221,10 +213,10 @@ QWidget* WasWaereWennSeite::reglerKarte()
         auto* k = new QHBoxLayout(kopf);
         k->setContentsMargins(0, 0, 0, 0);
         k->setSpacing(4);
-        k->addWidget(text(zeile.bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau, false));
+        k->addWidget(seitenZeile(zeile.bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau));
         k->addWidget(new HilfeKnopf(kontext_, zeile.bezeichnung, {zeile.hilfe}));
         k->addStretch(1);
-        auto* wertText = text({}, 14, QFont::Bold, farbe::dunkelblau, false);
+        auto* wertText = seitenZeile({}, 14, QFont::Bold, farbe::dunkelblau);
         wertText->setObjectName(QStringLiteral("regler_wert_") + QLatin1String(zeile.schluessel));
         k->addWidget(wertText);
         auto* schieber = mitRadNurMitFokus(new QSlider(Qt::Horizontal));
@@ -251,10 +243,10 @@ QWidget* WasWaereWennSeite::reglerKarte()
         QObject::connect(schieber, &QSlider::sliderReleased, this, [this] { losgelassen(); });
         teile.push_back(spalte({kopf, schieber}, 2));
     }
-    verzugHinweis_ =
-        text(uebersetze("Spätere Zahlungseingänge können dazu führen, dass ein Teil der Einzahlungen erst "
-                        "nach dem Planungszeitraum ankommt."),
-             12, QFont::Normal, farbe::grau);
+    verzugHinweis_ = seitenText(
+        uebersetze("Spätere Zahlungseingänge können dazu führen, dass ein Teil der Einzahlungen erst "
+                   "nach dem Planungszeitraum ankommt."),
+        12, QFont::Normal, farbe::grau);
     teile.push_back(verzugHinweis_);
     zuruecksetzen_ = new QPushButton(QString::fromStdString(uebersetze("Regler zurücksetzen")));
     zuruecksetzen_->setObjectName(QStringLiteral("regler_zuruecksetzen"));
@@ -351,8 +343,8 @@ QWidget* WasWaereWennSeite::ergebnisse()
     g->setHorizontalSpacing(20);
     g->setVerticalSpacing(0);
     auto zelle = [&](const std::string& t, int zeile, int spalteNr, bool fett, bool rechts, int hoehe) {
-        auto* l = text(t, 13, fett ? QFont::DemiBold : QFont::Normal,
-                       fett ? farbe::dunkelblau : farbe::dunkelblau, false);
+        auto* l = seitenZeile(t, 13, fett ? QFont::DemiBold : QFont::Normal,
+                              fett ? farbe::dunkelblau : farbe::dunkelblau);
         l->setMinimumHeight(hoehe);
         l->setAlignment((rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         g->addWidget(l, zeile, spalteNr);
@@ -373,8 +365,8 @@ QWidget* WasWaereWennSeite::ergebnisse()
     rollen->setWidgetResizable(true);
     rollen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rollen->setMinimumHeight(tabelle->sizeHint().height() + 18);
-    auto* tabellenKarte = new Karte(
-        spalte({text(uebersetze("Ergebnis vor Steuern"), 15, QFont::Bold, farbe::dunkelblau), rollen}, 8));
+    auto* tabellenKarte = new Karte(spalte(
+        {seitenText(uebersetze("Ergebnis vor Steuern"), 15, QFont::Bold, farbe::dunkelblau), rollen}, 8));
 
     std::vector<Zusatzreihe> zusatz;
     std::vector<LegendenEintrag> legende{{diagrammfarbe::umsatz, uebersetze("Plan")}};
@@ -384,10 +376,10 @@ QWidget* WasWaereWennSeite::ergebnisse()
     }
     auto* diagramm =
         new KontostandDiagramm(kontostaendeMonatsende(plan), plan.planStartJahr(), std::move(zusatz));
-    auto* diagrammKarte =
-        new Karte(spalte({text(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau),
-                          diagramm, new DiagrammLegende(std::move(legende))},
-                         8));
+    auto* diagrammKarte = new Karte(
+        spalte({seitenText(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau),
+                diagramm, new DiagrammLegende(std::move(legende))},
+               8));
     diagrammKarte->setObjectName(QStringLiteral("was_waere_wenn_diagramm"));
     return spalte({gruppe, tabellenKarte, diagrammKarte}, 14);
 }

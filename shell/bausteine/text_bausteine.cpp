@@ -32,4 +32,11 @@ QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, 
     return l;
 }
 
+QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe)
+{
+    QLabel* l = seitenText(text, groesse, gewicht, farbe);
+    l->setWordWrap(false);
+    return l;
+}
+
 } // namespace kwx

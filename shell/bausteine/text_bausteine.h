@@ -21,5 +21,7 @@ QLabel* themaLabel(const std::string& text, int groesse, QFont::Weight gewicht, 
 // overview and inputs overview of the plan view.
 QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
                    const char* schluessel = nullptr);
+// `seitenText` that never wraps: figures and short labels beside them.
+QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe);
 
 } // namespace kwx
