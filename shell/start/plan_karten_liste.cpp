@@ -191,7 +191,8 @@ void PlanKartenListe::showEvent(QShowEvent* ereignis)
 void PlanKartenListe::paintEvent(QPaintEvent* ereignis)
 {
     // An entry not built yet shows as an empty card for the moment until its card is built.
-    const std::vector<int>& oben = ordneAn();
+    // The places are kept up to date by resizes, builds and layout requests; painting only reads them.
+    const std::vector<int>& oben = oben_.size() == eintraege_.size() + 1 ? oben_ : ordneAn();
     QPainter maler(this);
     maler.setRenderHint(QPainter::Antialiasing);
     bool fehlt = false;
