@@ -1,4 +1,5 @@
 // Screenshots of the input pages and their sheets, written into the build folder, to look at.
+#include "../bildschirmfoto_ordner.h"
 #include "eingabe_test_hilfen.h"
 #include "input/eingabe_seiten.h"
 #include "input/erlaeuterung_karte.h"
@@ -18,12 +19,7 @@ namespace {
 class EingabeBildschirmfotos : public test::EingabeTest
 {
   protected:
-    static QString ordner()
-    {
-        const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-        QDir().mkpath(o);
-        return o;
-    }
+    static QString ordner() { return test::bildschirmfotoOrdner(); }
     static void speichere(QWidget& w, const char* name)
     {
         test::warteAufbau();

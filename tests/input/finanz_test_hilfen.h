@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../bildschirmfoto_ordner.h"
 #include "eingabe_test_hilfen.h"
 #include "input/finanzierung_seite.h"
 
@@ -95,8 +96,7 @@ class FinanzTest : public EingabeTest
     }
     static void foto(QWidget& w, const char* name)
     {
-        const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-        QDir().mkpath(o);
+        const QString o = test::bildschirmfotoOrdner();
         QApplication::processEvents();
         EXPECT_TRUE(w.grab().save(o + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
     }

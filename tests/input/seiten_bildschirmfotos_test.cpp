@@ -1,5 +1,6 @@
 // Screenshots of the company, investments and personal costs pages and their sheets, written into
 // the build folder to look at.
+#include "../bildschirmfoto_ordner.h"
 #include "blatt_test_hilfen.h"
 #include "core/plan_zeitraum.h"
 #include "input/investitionen_seite.h"
@@ -15,9 +16,7 @@ namespace {
 
 QString ordner()
 {
-    const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-    QDir().mkpath(o);
-    return o;
+    return test::bildschirmfotoOrdner();
 }
 
 void speichere(QWidget* w, const char* name)

@@ -1,6 +1,7 @@
 #include "results/diagramm_ansichten.h"
 #include "results/diagramm_maler.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "calc/kennzahlen.h"
 #include "calc/kontostand.h"
 #include "calc/rechenergebnis.h"
@@ -185,8 +186,7 @@ TEST(Diagrammansichten, BilderDesMusterplans)
     auto dokument = std::make_shared<Json>(Json::parse(datei));
     std::vector<Json> vorlagen;
     const PlanPtr plan = oeffnePlanEintrag("muster", dokument, vorlagen);
-    const QString ordner = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-    QDir().mkpath(ordner);
+    const QString ordner = test::bildschirmfotoOrdner();
 
     std::vector<double> salden;
     for (int m = 0; m < plan->planJahre() * 12; ++m)

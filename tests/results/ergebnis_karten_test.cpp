@@ -2,6 +2,7 @@
 #include "results/ergebnis_karten.h"
 #include "results/ergebnis_texte.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "../shell/plan_fixturen.h"
 #include "calc/kennzahlen.h"
@@ -158,8 +159,7 @@ TEST(Auswertungsseite, JahrWahlKachelnUndVerweise)
     QTest::mouseClick(verweis, Qt::LeftButton);
     EXPECT_EQ(geoeffnet, PlanSeite::plausibilitaet);
 
-    const QString ordner = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-    QDir().mkpath(ordner);
+    const QString ordner = test::bildschirmfotoOrdner();
     seite->resize(800, 4200);
     test::warteAufbau();
     EXPECT_TRUE(seite->grab().save(ordner + QStringLiteral("/auswertung_muster.png")));

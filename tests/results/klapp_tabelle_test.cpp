@@ -1,6 +1,7 @@
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/klapp_tabelle.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "../shell/plan_fixturen.h"
 #include "calc/ergebnis_tabellen.h"
@@ -233,8 +234,7 @@ TEST(ErgebnisTabellen, Bildschirmfotos)
     setzeAktuelleWaehrung(Waehrung::eur);
     test::BildschirmUmgebung u;
     const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeMusterPlan());
-    const QString ordner = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-    QDir().mkpath(ordner);
+    const QString ordner = test::bildschirmfotoOrdner();
     auto zustand = std::make_shared<SeitenZustand>();
     for (auto [ansicht, datei] :
          {std::pair{GuvAnsicht::jahr, "guv_jahr"}, std::pair{GuvAnsicht::jahre, "guv_jahre"},

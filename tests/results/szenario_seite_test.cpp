@@ -1,6 +1,7 @@
 #include "results/szenario_seite.h"
 #include "results/was_waere_wenn_seite.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "../input/eingabe_test_hilfen.h"
 #include "calc/kontostand.h"
 #include "calc/szenario_rechner.h"
@@ -202,8 +203,7 @@ TEST_F(SzenarioTest, Bildschirmfoto)
     zeige();
     seite->resize(1000, 3400);
     test::warteAufbau();
-    const QString ordner = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-    QDir().mkpath(ordner);
+    const QString ordner = test::bildschirmfotoOrdner();
     EXPECT_TRUE(seite->grab().save(ordner + QStringLiteral("/szenarien_muster.png")));
     SzenarioHinweisLeiste leiste(u.kontext(), plan());
     leiste.resize(1000, 60);

@@ -1,4 +1,5 @@
 // Screenshots of the shell kit, written into the build folder, to look at as one program.
+#include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/diagnose.h"
 #include "core/einstellungen.h"
@@ -50,12 +51,7 @@ using test::etikett;
 class Bildschirmfotos : public test::ThemaTest
 {
   protected:
-    static QString ordner()
-    {
-        const QString o = QString::fromUtf8(KWX_BUILD) + QStringLiteral("/bildschirmfotos");
-        QDir().mkpath(o);
-        return o;
-    }
+    static QString ordner() { return test::bildschirmfotoOrdner(); }
     static void speichere(QWidget& w, const char* name)
     {
         QApplication::processEvents();
