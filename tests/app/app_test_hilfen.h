@@ -7,6 +7,8 @@
 #include "core/plan_speicher.h"
 #include "shell/anwendung.h"
 #include "shell/hilfe/info_texte.h"
+#include "shell/plan/plan_ansicht.h"
+#include "shell/start/start_seite.h"
 #include "shell/start/zustimmung.h"
 #include "tests/core/test_ordner.h"
 
@@ -73,6 +75,19 @@ class AppTest : public ::testing::Test
     }
 
     Anwendung& wurzel() const { return lauf->anwendung(); }
+
+    // The home page's sample action: adds the sample plan and opens it. Its plan view, null without.
+    PlanAnsicht* oeffneMusterplan()
+    {
+        auto* start = dynamic_cast<StartSeite*>(wurzel().startSeite());
+        if (!start) {
+            ADD_FAILURE() << "keine Startseite";
+            return nullptr;
+        }
+        start->ladeMusterdaten();
+        raeume();
+        return dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    }
 
     void setze(std::string_view schluessel, const std::string& wert)
     {

@@ -1,5 +1,6 @@
 #include "app_test_hilfen.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "shell/plan/plan_ansicht.h"
 #include "shell/start/start_seite.h"
 
@@ -15,11 +16,7 @@ TEST_F(AusfuellhilfeVerdrahtungTest, ExportSeiteZeigtDieAusfuellhilfeKarte)
 {
     bedingungenAkzeptiert() = true;
     starte();
-    auto* start = dynamic_cast<StartSeite*>(wurzel().startSeite());
-    ASSERT_NE(start, nullptr);
-    start->ladeMusterdaten();
-    raeume();
-    auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    PlanAnsicht* ansicht = oeffneMusterplan();
     ASSERT_NE(ansicht, nullptr);
     ansicht->geheZuSeite(PlanSeite::export_);
     raeume();
@@ -31,7 +28,7 @@ TEST_F(AusfuellhilfeVerdrahtungTest, ExportSeiteZeigtDieAusfuellhilfeKarte)
     }
     auto* karte = ansicht->findChild<QWidget*>(QStringLiteral("ausfuellhilfe_karte"));
     ASSERT_NE(karte, nullptr);
-    karte->grab().save(QStringLiteral("/tmp/ausfuellhilfe_exportseite.png"));
+    karte->grab().save(test::bildschirmfotoOrdner() + QStringLiteral("/ausfuellhilfe_exportseite.png"));
 }
 
 } // namespace

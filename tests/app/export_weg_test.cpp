@@ -27,11 +27,7 @@ TEST_F(ExportWegTest, VomUeberblickZumGespeichertenPdfInDreiKlicks)
 {
     bedingungenAkzeptiert() = true;
     starte();
-    auto* start = dynamic_cast<StartSeite*>(wurzel().startSeite());
-    ASSERT_NE(start, nullptr);
-    start->ladeMusterdaten();
-    raeume();
-    auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    PlanAnsicht* ansicht = oeffneMusterplan();
     ASSERT_NE(ansicht, nullptr);
     ASSERT_EQ(ansicht->aktuelleSeite(), PlanSeite::ueberblick);
 

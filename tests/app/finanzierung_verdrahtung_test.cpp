@@ -20,11 +20,7 @@ TEST_F(FinanzierungVerdrahtungTest, SeiteDerPlanansichtSchreibtUeberDenSpeicher)
 {
     setze(einstellung::bedingungen, "2026-11");
     starte();
-    auto* start = dynamic_cast<StartSeite*>(wurzel().startSeite());
-    ASSERT_NE(start, nullptr);
-    start->ladeMusterdaten();
-    raeume();
-    auto* ansicht = dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
+    PlanAnsicht* ansicht = oeffneMusterplan();
     ASSERT_NE(ansicht, nullptr);
     ansicht->geheZuSeite(PlanSeite::finanzierung);
     raeume();
