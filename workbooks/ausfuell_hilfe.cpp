@@ -303,16 +303,10 @@ std::string erstelleAusfuellhilfe(const Json& planDokument, bool neuerPlan, Waeh
 {
     // The row model points into the document; a copy keeps the caller's document untouched.
     Json d = planDokument.is_object() ? planDokument : Json::object();
-    std::optional<Datum> start;
-    if (d.contains("startDate") && d["startDate"].is_string())
-        start = leseDatum(d["startDate"].get<std::string>());
-    const int startJahr = start ? start->jahr : 0;
-    const int startMonat = start ? start->monat : 1;
-    int jahre = 0;
-    if (d.contains("years") && d["years"].is_number_integer()) {
-        const auto j = d["years"].get<long long>();
-        jahre = j < 0 ? 0 : (j > 100 ? 100 : static_cast<int>(j));
-    }
+    const AusfuellPeriode periode = ausfuellPeriode(d);
+    const int startJahr = periode.jahr;
+    const int startMonat = periode.monat;
+    const int jahre = periode.jahre;
 
     AusfuellRahmen r;
     r.neuerPlan = neuerPlan;

@@ -1,6 +1,7 @@
 #include "workbooks/ausfuell_positionen.h"
 
 #include "core/formatierung.h"
+#include "core/plan_lesen.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
 
@@ -168,6 +169,21 @@ BlattZeile kopfZeile(const std::string& schluessel, const std::string& name, con
 }
 
 } // namespace
+
+AusfuellPeriode ausfuellPeriode(const Json& d)
+{
+    AusfuellPeriode p;
+    if (d.contains("startDate") && d["startDate"].is_string())
+        if (const auto s = leseDatum(d["startDate"].get<std::string>())) {
+            p.jahr = s->jahr;
+            p.monat = s->monat;
+        }
+    if (d.contains("years") && d["years"].is_number_integer()) {
+        const auto j = d["years"].get<long long>();
+        p.jahre = j < 0 ? 0 : (j > 100 ? 100 : static_cast<int>(j));
+    }
+    return p;
+}
 
 std::vector<AusfuellZeile> ausfuellZeilenDerListe(Json& liste, const std::string& praefix,
                                                   const std::vector<std::string>& felder,

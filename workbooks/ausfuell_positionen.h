@@ -36,6 +36,16 @@ struct AusfuellRahmen
     int letzteSpalte() const { return 16 + spaeteJahre; }
 };
 
+// The plan period as the workbook is built and read for it: start year 0 and month 1 without a
+// readable `startDate`, the number of years kept within 0 to 100.
+struct AusfuellPeriode
+{
+    int jahr = 0;
+    int monat = 1;
+    int jahre = 0;
+};
+AusfuellPeriode ausfuellPeriode(const Json& planDokument);
+
 // The rows of one list; entries that are no objects are skipped, their index is not reused.
 std::vector<AusfuellZeile> ausfuellZeilenDerListe(Json& liste, const std::string& praefix,
                                                   const std::vector<std::string>& felder,

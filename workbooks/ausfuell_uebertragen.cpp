@@ -1,6 +1,5 @@
 #include "workbooks/ausfuell_uebertragen.h"
 
-#include "core/plan_lesen.h"
 #include "core/plan_vorlage.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
@@ -33,29 +32,7 @@ std::string zweiStellig(int n)
     return puffer;
 }
 
-struct Periode
-{
-    int jahr = 0;
-    int monat = 1;
-    int jahre = 0;
-};
-
-Periode periodeDes(const Json& d)
-{
-    Periode p;
-    if (d.contains("startDate") && d["startDate"].is_string())
-        if (const auto s = leseDatum(d["startDate"].get<std::string>())) {
-            p.jahr = s->jahr;
-            p.monat = s->monat;
-        }
-    if (d.contains("years") && d["years"].is_number_integer()) {
-        const auto j = d["years"].get<long long>();
-        p.jahre = j < 0 ? 0 : (j > 100 ? 100 : static_cast<int>(j));
-    }
-    return p;
-}
-
-void uebertrageInvestitionen(Json& d, const AusfuellMappe& mappe, const Periode& p,
+void uebertrageInvestitionen(Json& d, const AusfuellMappe& mappe, const AusfuellPeriode& p,
                              std::vector<std::string>& hinweise)
 {
     if (!d.contains("investitionen") || !d["investitionen"].is_array()) return;
@@ -151,7 +128,7 @@ bool setzeJahreswert(Json& position, const std::string& feld, int jahr, double w
 std::vector<std::string> uebertrageAusfuellwerte(Json& d, const AusfuellMappe& mappe)
 {
     std::vector<std::string> hinweise;
-    const Periode p = periodeDes(d);
+    const AusfuellPeriode p = ausfuellPeriode(d);
     const auto jahr = leseGanzzahl(mappe, "startJahr", spalteC);
     const auto monat = leseGanzzahl(mappe, "startMonat", spalteC);
     const auto jahre = leseGanzzahl(mappe, "jahre", spalteC);
