@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* regelJaNein = "<dataValidation type=\"list\" allowBlank=\"1\" showErrorMessage=\"1\">"
                                     "<formula1>Listen!$A$1:$A$2</formula1></dataValidation>";
-constexpr const char* regelUst = "<dataValidation type=\"list\" allowBlank=\"1\" showErrorMessage=\"0\">"
-                                 "<formula1>Listen!$B$1:$B$3</formula1></dataValidation>";
 constexpr const char* regelSatz = "<dataValidation type=\"decimal\" allowBlank=\"1\" showErrorMessage=\"1\" "
                                   "operator=\"between\"><formula1>0</formula1><formula2>20</formula2>"
                                   "</dataValidation>";
@@ -43,13 +41,6 @@ std::string jaNein(const Json& d, const char* schluessel)
 {
     const auto it = d.find(schluessel);
     return it != d.end() && it->is_boolean() && it->get<bool>() ? uebersetze("Ja") : uebersetze("Nein");
-}
-
-std::string getrimmt(std::string t)
-{
-    const auto a = t.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(" \t\r\n") - a + 1);
 }
 
 void unternehmensZeile(Blatt& blatt, const std::string& schluessel, const std::string& bezeichnung,
@@ -192,9 +183,7 @@ Blatt investitionsBlatt(const AusfuellRahmen& r, const Json& d, int jahre)
             if (!inv.is_object()) continue;
             BlattZeile z;
             z.zellen.emplace_back("investitionen/" + std::to_string(j));
-            std::string name = getrimmt(textVon(inv, "name"));
-            if (name == "-") name.clear();
-            z.zellen.emplace_back(name, Stil::eingabeText);
+            z.zellen.emplace_back(nameDerPosition(inv), Stil::eingabeText);
             std::optional<Datum> datum;
             const auto dt = inv.find("datum");
             if (dt != inv.end() && dt->is_string()) datum = leseDatum(dt->get<std::string>());
@@ -262,7 +251,7 @@ Blatt investitionsBlatt(const AusfuellRahmen& r, const Json& d, int jahre)
     if (!ohneInvestitionen) {
         blatt.gueltigkeitsRegeln.emplace_back("C" + f + ":C" + l, ganzzahlRegel(1, 12));
         blatt.gueltigkeitsRegeln.emplace_back("D" + f + ":D" + l, ganzzahlRegel(2000, 2100));
-        blatt.gueltigkeitsRegeln.emplace_back("F" + f + ":F" + l, regelUst);
+        blatt.gueltigkeitsRegeln.emplace_back("F" + f + ":F" + l, ustSatzRegel);
         blatt.gueltigkeitsRegeln.emplace_back("H" + f + ":H" + l, regelJaNein);
     }
     return blatt;

@@ -48,12 +48,6 @@ std::string text(const Json& position, const char* schluessel)
     return t;
 }
 
-std::string nameDerPosition(const Json& position)
-{
-    std::string n = text(position, "name");
-    return n == "-" ? std::string() : n;
-}
-
 double satzDerPosition(const Json& position, const std::string& schluessel)
 {
     const auto it = position.find(schluessel);
@@ -169,6 +163,12 @@ BlattZeile kopfZeile(const std::string& schluessel, const std::string& name, con
 }
 
 } // namespace
+
+std::string nameDerPosition(const Json& position)
+{
+    std::string n = text(position, "name");
+    return n == "-" ? std::string() : n;
+}
 
 AusfuellPeriode ausfuellPeriode(const Json& d)
 {
@@ -394,11 +394,7 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
                 continue;
             }
             const int r1 = naechsteZeile(blatt);
-            if (!personal)
-                blatt.gueltigkeitsRegeln.emplace_back("D" + std::to_string(r1),
-                                                      "<dataValidation type=\"list\" allowBlank=\"1\" "
-                                                      "showErrorMessage=\"0\"><formula1>Listen!$B$1:$B$3"
-                                                      "</formula1></dataValidation>");
+            if (!personal) blatt.gueltigkeitsRegeln.emplace_back("D" + std::to_string(r1), ustSatzRegel);
             const double satz = satzDerPosition(pos, z.satzSchluessel);
             if (z.felder.size() == 1) {
                 BlattZeile zeile = kopfZeile(z.schluessel + "#betrag", name, uebersetze("Betrag"));

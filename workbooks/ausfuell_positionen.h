@@ -46,6 +46,14 @@ struct AusfuellPeriode
 };
 AusfuellPeriode ausfuellPeriode(const Json& planDokument);
 
+// The validation of a VAT cell: a choice from the hidden list sheet, other values allowed.
+inline constexpr const char* ustSatzRegel = "<dataValidation type=\"list\" allowBlank=\"1\" "
+                                            "showErrorMessage=\"0\"><formula1>Listen!$B$1:$B$3"
+                                            "</formula1></dataValidation>";
+
+// The item's name as the workbook shows it: trimmed, the placeholder "-" of an unnamed line empty.
+std::string nameDerPosition(const Json& position);
+
 // The rows of one list; entries that are no objects are skipped, their index is not reused.
 std::vector<AusfuellZeile> ausfuellZeilenDerListe(Json& liste, const std::string& praefix,
                                                   const std::vector<std::string>& felder,
