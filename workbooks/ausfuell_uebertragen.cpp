@@ -207,10 +207,11 @@ NeuerPlanAngaben leseUnternehmensdaten(const AusfuellMappe& mappe)
     return u;
 }
 
-Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe)
+Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe, std::vector<std::string>* hinweise)
 {
     Json d = neuerPlanAusVorlage(vorlage, leseUnternehmensdaten(mappe));
-    uebertrageAusfuellwerte(d, mappe);
+    std::vector<std::string> notizen = uebertrageAusfuellwerte(d, mappe);
+    if (hinweise) *hinweise = std::move(notizen);
     return d;
 }
 

@@ -23,7 +23,9 @@ bool setzeJahreswert(Json& position, const std::string& feld, int jahr, double w
 // The company data of a new plan; name "Mein Unternehmen" (translated) when the cell is empty.
 NeuerPlanAngaben leseUnternehmensdaten(const AusfuellMappe& mappe);
 
-// The document of a new plan from the (localised) template with every workbook value applied.
-Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe);
+// The document of a new plan from the (localised) template with every workbook value applied; the
+// notes of applying them go to `hinweise` when given.
+Json planAusMappeAnlegen(const Json& vorlage, const AusfuellMappe& mappe,
+                         std::vector<std::string>* hinweise = nullptr);
 
 } // namespace kwx

@@ -329,9 +329,8 @@ PlanPtr neuerPlanAusAusfuellhilfe(const Kontext& kontext, const AusfuellDienste&
     const auto mappe = waehleAusfuellhilfe(kontext, dienste);
     if (!mappe || !bildschirm.da()) return nullptr;
     try {
-        const Json dokument = planAusMappeAnlegen(lokalisierteVorlage(), *mappe);
-        Json kopie = kopieJson(dokument);
-        const std::vector<std::string> hinweise = uebertrageAusfuellwerte(kopie, *mappe);
+        std::vector<std::string> hinweise;
+        const Json dokument = planAusMappeAnlegen(lokalisierteVorlage(), *mappe, &hinweise);
         pruefeBerechnung(speicher, dokument);
         PlanPtr plan = speicher.fuegePlanHinzu(kopieJson(dokument));
         if (bildschirm.da())
