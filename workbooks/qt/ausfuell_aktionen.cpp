@@ -13,12 +13,10 @@
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "shell/bausteine/app_thema.h"
-#include "shell/bausteine/farben.h"
 #include "shell/bausteine/karte.h"
-#include "shell/bausteine/text_bausteine.h"
-#include "shell/hilfe/hilfe.h"
 #include "workbooks/ausfuell_hilfe.h"
 #include "workbooks/ausfuell_uebertragen.h"
+#include "workbooks/qt/karten_teile.h"
 
 #include <QDate>
 #include <QDialog>
@@ -133,13 +131,6 @@ class UmbrechendeKnoepfe : public QWidget
   private:
     QBoxLayout* reihe_;
 };
-
-QLabel* notiz(const std::string& text)
-{
-    QLabel* label = themaLabel(text, 12, QFont::Normal, farbe::grau);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -404,13 +395,7 @@ QWidget* ausfuellhilfeKarte(const Kontext& kontext, const PlanPtr& plan)
     karte->setObjectName(QStringLiteral("ausfuellhilfe_karte"));
     const Kontext k = kontext.fuer(karte);
 
-    auto* kopf = new QWidget;
-    auto* reihe = new QHBoxLayout(kopf);
-    reihe->setContentsMargins(0, 0, 0, 0);
-    reihe->addWidget(themaLabel(uebersetze("Excel-Ausfüll-Hilfe"), 16, QFont::DemiBold, farbe::dunkelblau),
-                     1);
-    reihe->addWidget(new HilfeKnopf(k, uebersetze("Excel-Ausfüll-Hilfe"), {"info.115"}));
-    spalte->addWidget(kopf);
+    spalte->addWidget(kartenUeberschrift(k, uebersetze("Excel-Ausfüll-Hilfe"), "info.115"));
 
     auto* knoepfe = new UmbrechendeKnoepfe;
     auto* erstellen = umrandeterKnopf(q(uebersetze("Ausfüll-Hilfe erstellen")));
@@ -420,10 +405,10 @@ QWidget* ausfuellhilfeKarte(const Kontext& kontext, const PlanPtr& plan)
     knoepfe->fuegeHinzu(erstellen);
     knoepfe->fuegeHinzu(uebernehmen);
     spalte->addWidget(knoepfe);
-    spalte->addWidget(
-        notiz(uebersetze("Erträge, Wareneinsatz, alle Kosten mit Personal und Investitionen in Excel "
-                         "ausfüllen: Gründungsjahr je Monat, Folgejahre als Jahreswert. Danach die Datei "
-                         "wieder einlesen; vorher entsteht eine Sicherheitskopie des Plans.")));
+    spalte->addWidget(kartenNotiz(
+        uebersetze("Erträge, Wareneinsatz, alle Kosten mit Personal und Investitionen in Excel "
+                   "ausfüllen: Gründungsjahr je Monat, Folgejahre als Jahreswert. Danach die Datei "
+                   "wieder einlesen; vorher entsteht eine Sicherheitskopie des Plans.")));
     QObject::connect(erstellen, &QPushButton::clicked, erstellen,
                      [k, plan] { ausfuellHilfeErstellenAktion(k, plan); });
     QObject::connect(uebernehmen, &QPushButton::clicked, uebernehmen,

@@ -5,13 +5,11 @@
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
 #include "shell/bausteine/app_thema.h"
-#include "shell/bausteine/farben.h"
 #include "shell/bausteine/karte.h"
 #include "shell/bausteine/symbole.h"
-#include "shell/hilfe/hilfe.h"
 #include "workbooks/excel_export.h"
+#include "workbooks/qt/karten_teile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -26,34 +24,6 @@ namespace {
 QString q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-QWidget* ueberschriftsZeile(const Kontext& kontext, const std::string& titel, const char* hilfeSchluessel)
-{
-    auto* zeile = new QWidget;
-    auto* reihe = new QHBoxLayout(zeile);
-    reihe->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(q(titel));
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(themaSchrift(16, QFont::DemiBold));
-    QPalette p = text->palette();
-    p.setColor(QPalette::WindowText, farbe::dunkelblau);
-    text->setPalette(p);
-    reihe->addWidget(text, 1);
-    reihe->addWidget(new HilfeKnopf(kontext, titel, {hilfeSchluessel}));
-    return zeile;
-}
-
-QLabel* notiz(const std::string& text)
-{
-    auto* label = new QLabel(q(text));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(themaSchrift(12));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, farbe::grau);
-    label->setPalette(p);
-    return label;
 }
 
 } // namespace
@@ -91,14 +61,15 @@ QWidget* baueExcelKarte(const Kontext& kontext, const PlanPtr& plan)
     auto* karte = new Karte(inhalt);
     karte->setObjectName(QStringLiteral("excel_karte"));
     const Kontext k = kontext.fuer(karte);
-    spalte->addWidget(ueberschriftsZeile(k, uebersetze("Excel"), "info.105"));
+    spalte->addWidget(kartenUeberschrift(k, uebersetze("Excel"), "info.105"));
     auto* knopf = gefuellterKnopf(q(uebersetze("Excel-Datei erstellen")));
     knopf->setObjectName(QStringLiteral("excel_export"));
     knopf->setIcon(symbolIcon(Symbol::tabelle, Qt::white, 22));
     knopf->setIconSize(QSize(22, 22));
     spalte->addWidget(knopf);
-    spalte->addWidget(notiz(uebersetze("GuV und Liquiditätsplan je Jahr und je Monat, Darlehen, Steuern und "
-                                       "Kennzahlen als Zahlen zum Weiterrechnen (.xlsx).")));
+    spalte->addWidget(
+        kartenNotiz(uebersetze("GuV und Liquiditätsplan je Jahr und je Monat, Darlehen, Steuern und "
+                               "Kennzahlen als Zahlen zum Weiterrechnen (.xlsx).")));
     QObject::connect(knopf, &QPushButton::clicked, knopf, [k, plan] { excelDateiErstellenAktion(k, plan); });
     return karte;
 }
