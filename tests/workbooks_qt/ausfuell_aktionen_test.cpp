@@ -1,5 +1,6 @@
 #include "workbooks/qt/ausfuell_aktionen.h"
 
+#include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "../workbooks/ausfuell_test_hilfen.h"
 #include "../workbooks/export_plaene.h"
@@ -290,7 +291,8 @@ TEST_F(AusfuellTest, KarteMitBeidenKnoepfen)
         karte->show();
         QApplication::processEvents();
         EXPECT_EQ(erstellen->y() == importieren->y(), nebeneinander) << breite;
-        karte->grab().save(QString::fromStdString("/tmp/ausfuell_karte_" + std::to_string(breite) + ".png"));
+        karte->grab().save(test::bildschirmfotoOrdner() +
+                           QStringLiteral("/ausfuell_karte_%1.png").arg(breite));
     }
 }
 
