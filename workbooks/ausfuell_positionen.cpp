@@ -298,11 +298,6 @@ double jahreswert(const Json& position, const std::string& feld, int jahr)
     return rundeKaufmaennisch(ergebnis, 2);
 }
 
-const std::array<std::string_view, 12>& monatsKuerzel()
-{
-    return kurzeMonatsnamen();
-}
-
 std::string blattTitelFormel(const AusfuellRahmen& rahmen, const std::string& titel)
 {
     return formelTextKonstante(titel + " · ") + "&" + rahmen.firmaBezug + "!$C$4";
@@ -349,7 +344,7 @@ Blatt positionsBlatt(const AusfuellRahmen& r, const std::string& titel,
     kopf.zellen.emplace_back(uebersetze("Bezeichnung"), Stil::kopfLinks);
     kopf.zellen.emplace_back(std::string(), Stil::kopf);
     kopf.zellen.emplace_back(mitPersonal ? uebersetze("USt") + " / SV" : uebersetze("USt"), Stil::kopf);
-    const auto& kuerzel = monatsKuerzel();
+    const auto& kuerzel = kurzeMonatsnamen();
     const std::string jahrText = std::to_string(r.startJahr);
     for (int m = 0; m < 12; ++m) {
         std::string k(kuerzel[static_cast<std::size_t>(m)]);

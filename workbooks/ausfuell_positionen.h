@@ -73,9 +73,6 @@ std::vector<double> monatswerte(const Json& position, const std::string& feld);
 // count (December's when the weights are zero), else December's value.
 double jahreswert(const Json& position, const std::string& feld, int jahr);
 
-// The twelve month abbreviations of the current UI language.
-const std::array<std::string_view, 12>& monatsKuerzel();
-
 // One item sheet. On the cost sheet (`mitPersonal`) the last group is the staff group.
 Blatt positionsBlatt(const AusfuellRahmen& rahmen, const std::string& titel,
                      const std::vector<AusfuellGruppe>& gruppen, const std::string& ergebnisBezeichnung,
