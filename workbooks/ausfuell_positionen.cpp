@@ -54,11 +54,6 @@ double satzDerPosition(const Json& position, const std::string& schluessel)
     return it != position.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-bool istSummiert(const std::string& feld)
-{
-    return feld == "menge" || feld == "betrag";
-}
-
 // The founding-year sum from the founding month on, whatever the cells before it hold.
 std::string gruendungsjahrSumme(const AusfuellRahmen& r, int z)
 {
@@ -91,7 +86,7 @@ void wertZeile(const AusfuellRahmen& r, BlattZeile& zeile, const Json& position,
             if (m == 1)
                 zeile.zellen.emplace_back(std::monostate{}, stil);
             else
-                zeile.zellen.emplace_back(vorgabeFormel(spalte, z, istSummiert(feld)), stil);
+                zeile.zellen.emplace_back(vorgabeFormel(spalte, z, istSummiertesFeld(feld)), stil);
         } else if (m < r.startMonat) {
             zeile.zellen.emplace_back(std::monostate{}, Stil::gesperrt);
         } else if (static_cast<std::size_t>(m - 1) < werte.size()) {
@@ -107,7 +102,7 @@ void wertZeile(const AusfuellRahmen& r, BlattZeile& zeile, const Json& position,
         zeile.zellen.emplace_back(std::monostate{}, Stil::normal);
     for (int k = 1; k <= r.spaeteJahre; ++k) {
         if (r.neuerPlan)
-            zeile.zellen.emplace_back(vorgabeFormel(16 + k, z, istSummiert(feld)), stil);
+            zeile.zellen.emplace_back(vorgabeFormel(16 + k, z, istSummiertesFeld(feld)), stil);
         else
             zeile.zellen.emplace_back(jahreswert(position, feld, k), stil);
     }
@@ -163,6 +158,11 @@ BlattZeile kopfZeile(const std::string& schluessel, const std::string& name, con
 }
 
 } // namespace
+
+bool istSummiertesFeld(const std::string& feld)
+{
+    return feld == "menge" || feld == "betrag";
+}
 
 std::string nameDerPosition(const Json& position)
 {
@@ -279,7 +279,7 @@ double jahreswert(const Json& position, const std::string& feld, int jahr)
     for (std::size_t i = anfang; i < anfang + 12; ++i)
         summe += werte[i];
     double ergebnis = werte[anfang + 11];
-    if (istSummiert(feld)) {
+    if (istSummiertesFeld(feld)) {
         ergebnis = summe;
     } else if (feld == "anzahl") {
         ergebnis = summe / 12.0;

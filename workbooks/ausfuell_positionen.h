@@ -51,6 +51,9 @@ inline constexpr const char* ustSatzRegel = "<dataValidation type=\"list\" allow
                                             "showErrorMessage=\"0\"><formula1>Listen!$B$1:$B$3"
                                             "</formula1></dataValidation>";
 
+// Whether a later year of the field is the year's sum (menge, betrag) rather than a monthly value.
+bool istSummiertesFeld(const std::string& feld);
+
 // The item's name as the workbook shows it: trimmed, the placeholder "-" of an unnamed line empty.
 std::string nameDerPosition(const Json& position);
 

@@ -95,7 +95,7 @@ bool setzeJahreswert(Json& position, const std::string& feld, int jahr, double w
     const std::size_t anfang = 12u * static_cast<std::size_t>(jahr);
     if (werte.size() < anfang + 12) return false;
     if (std::fabs(wert - alterWert) < 0.005) return false;
-    if (feld == "menge" || feld == "betrag") {
+    if (istSummiertesFeld(feld)) {
         double alteSumme = 0.0;
         for (std::size_t i = anfang; i < anfang + 12; ++i)
             alteSumme += werte[i];
