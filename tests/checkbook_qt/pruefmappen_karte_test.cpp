@@ -3,6 +3,7 @@
 #include "checkbook/pruefmappe_speichern.h"
 #include "checkbook/qt/pruefmappen_karte.h"
 #include "tests/checkbook/pruef_plaene.h"
+#include "tests/speicher_aufzeichnung.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,33 +14,14 @@
 namespace kwx::pruef {
 namespace {
 
-struct Aufzeichnung
-{
-    std::vector<SpeicherDialogAnfrage> dialoge;
-    std::vector<std::string> bytes;
-    std::vector<std::string> meldungen;
-
-    TeilenUmgebung umgebung()
-    {
-        TeilenUmgebung u;
-        u.speicherDialog = [this](const SpeicherDialogAnfrage& a) {
-            dialoge.push_back(a);
-            bytes.push_back(*a.bytes);
-            return SpeicherDialogErgebnis::gespeichert;
-        };
-        u.zeigeMeldung = [this](const std::string& text) { meldungen.push_back(text); };
-        return u;
-    }
-};
-
 TEST(PruefmappeSpeichern, BietetDieMappeZumSpeichernAn)
 {
     const PlanPtr plan = test::planAus(test::ladePlanDokument("assets/musterdaten.json"), "Altplan");
-    Aufzeichnung a;
+    test::SpeicherAufzeichnung a;
     speicherePruefmappe(a.umgebung(), *plan);
-    ASSERT_EQ(a.dialoge.size(), 1u);
-    EXPECT_EQ(a.dialoge[0].dateiName, "Café Lindenblüte - Altplan - Pruefmappe.xlsx");
-    EXPECT_EQ(a.dialoge[0].titel, "Prüfmappe speichern");
+    ASSERT_EQ(a.anfragen.size(), 1u);
+    EXPECT_EQ(a.anfragen[0].dateiName, "Café Lindenblüte - Altplan - Pruefmappe.xlsx");
+    EXPECT_EQ(a.anfragen[0].titel, "Prüfmappe speichern");
     EXPECT_EQ(a.bytes[0].substr(0, 2), "PK");
     EXPECT_EQ(a.meldungen, std::vector<std::string>{"Prüfmappe gespeichert."});
 }
@@ -48,9 +30,9 @@ TEST(PruefmappeSpeichern, FehlerBeimBauenEndetMitMeldung)
 {
     Json d = test::ladePlanDokument("assets/musterdaten.json");
     d["years"] = 99; // the engine refuses the period
-    Aufzeichnung a;
+    test::SpeicherAufzeichnung a;
     speicherePruefmappe(a.umgebung(), *test::planAus(d));
-    EXPECT_TRUE(a.dialoge.empty());
+    EXPECT_TRUE(a.anfragen.empty());
     EXPECT_EQ(a.meldungen, std::vector<std::string>{"Die Prüfmappe konnte nicht erstellt werden."});
 }
 

@@ -1,5 +1,6 @@
 #include "workbooks/qt/excel_karte.h"
 
+#include "../speicher_aufzeichnung.h"
 #include "../workbooks/export_plaene.h"
 #include "../workbooks/paket_lesen.h"
 #include "workbooks/excel_export.h"
@@ -13,29 +14,10 @@
 namespace kwx {
 namespace {
 
-struct Aufzeichnung
-{
-    std::vector<SpeicherDialogAnfrage> anfragen;
-    std::vector<std::string> bytes;
-    std::vector<std::string> meldungen;
-
-    TeilenUmgebung umgebung()
-    {
-        TeilenUmgebung u;
-        u.speicherDialog = [this](const SpeicherDialogAnfrage& a) {
-            anfragen.push_back(a);
-            bytes.push_back(*a.bytes);
-            return SpeicherDialogErgebnis::gespeichert;
-        };
-        u.zeigeMeldung = [this](const std::string& m) { meldungen.push_back(m); };
-        return u;
-    }
-};
-
 TEST(ExcelKarte, SpeichertDieMappeUnterIhremNamen)
 {
     const auto plan = test::planAus(test::musterDokument());
-    Aufzeichnung a;
+    test::SpeicherAufzeichnung a;
     speichereExcelExport(a.umgebung(), *plan);
     ASSERT_EQ(a.anfragen.size(), 1u);
     EXPECT_EQ(a.anfragen[0].dateiName, excelDateiName(*plan));
@@ -52,7 +34,7 @@ TEST(ExcelKarte, FehlerBeimErstellenWirdGemeldetStattGespeichert)
 {
     Json kaputt = test::musterDokument();
     kaputt.erase("years");
-    Aufzeichnung a;
+    test::SpeicherAufzeichnung a;
     speichereExcelExport(a.umgebung(), *test::planAus(kaputt));
     EXPECT_TRUE(a.anfragen.empty());
     EXPECT_EQ(a.meldungen, std::vector<std::string>{"Die Excel-Datei konnte nicht erstellt werden."});
