@@ -79,12 +79,6 @@ void pruefeBerechnung(PlanSpeicher& speicher, const Json& dokument)
     (void)pruefung->ergebnis();
 }
 
-void biete(const TeilenUmgebung& umgebung, const std::string& bytes, const std::string& dateiName)
-{
-    teileOderSpeichere(umgebung, bytes, dateiName, uebersetze("Excel-Datei gespeichert."),
-                       uebersetze("Excel-Datei speichern"));
-}
-
 TeilenUmgebung teilenFuer(const Kontext& kontext, const AusfuellDienste& dienste)
 {
     if (dienste.teilen) return dienste.teilen();
@@ -169,19 +163,14 @@ void zeigeMeldungMitHinweisen(const Kontext& kontext, const std::string& text,
 void speichereAusfuellhilfe(const Kontext& kontext, const PlanPtr& plan, const AusfuellDienste& dienste)
 {
     if (!plan) return;
-    const TeilenUmgebung umgebung = teilenFuer(kontext, dienste);
-    std::string bytes;
-    try {
-        bytes = erstelleAusfuellhilfe(plan->dokument(), false, waehrungDesPlans(*plan), plan->planId());
-    } catch (const std::exception& e) {
-        protokolliere("Ausfüll-Hilfe: Erstellen fehlgeschlagen", e.what());
-        if (umgebung.zeigeMeldung)
-            umgebung.zeigeMeldung(uebersetze("Die Excel-Datei konnte nicht erstellt werden."));
-        return;
-    }
-    biete(umgebung, bytes,
-          DateiAblage::dateiNameFuerPlan(plan->planId(), plan->planName()) + " - " +
-              uebersetze("Ausfuell-Hilfe") + ".xlsx");
+    speichereExcelDatei(
+        teilenFuer(kontext, dienste),
+        [&plan] {
+            return erstelleAusfuellhilfe(plan->dokument(), false, waehrungDesPlans(*plan), plan->planId());
+        },
+        DateiAblage::dateiNameFuerPlan(plan->planId(), plan->planName()) + " - " +
+            uebersetze("Ausfuell-Hilfe") + ".xlsx",
+        "Ausfüll-Hilfe: Erstellen fehlgeschlagen");
 }
 
 void speichereLeereAusfuellhilfeMappe(const Kontext& kontext)
@@ -211,7 +200,8 @@ void speichereLeereAusfuellhilfeMappe(const Kontext& kontext, const AusfuellDien
         bildschirm.melde(uebersetze("Die Excel-Datei konnte nicht erstellt werden."));
         return;
     }
-    biete(teilenFuer(kontext, dienste), bytes, "KWX ZK - " + uebersetze("Ausfuell-Hilfe") + ".xlsx");
+    bieteExcelDatei(teilenFuer(kontext, dienste), bytes,
+                    "KWX ZK - " + uebersetze("Ausfuell-Hilfe") + ".xlsx");
 }
 
 std::optional<AusfuellMappe> waehleAusfuellhilfe(const Kontext& kontext, const AusfuellDienste& dienste)

@@ -1,6 +1,5 @@
 #include "workbooks/qt/excel_karte.h"
 
-#include "core/diagnose.h"
 #include "core/qt/meldung.h"
 #include "core/qt/teilen_dialog.h"
 #include "core/uebersetzung.h"
@@ -15,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace kwx {
 
 namespace {
@@ -30,17 +27,9 @@ QString q(const std::string& text)
 
 void speichereExcelExport(const TeilenUmgebung& umgebung, const Plan& plan)
 {
-    std::string bytes;
-    try {
-        bytes = erstelleExcelExport(plan);
-    } catch (const std::exception& e) {
-        protokolliere("Excel-Export fehlgeschlagen", e.what());
-        if (umgebung.zeigeMeldung)
-            umgebung.zeigeMeldung(uebersetze("Die Excel-Datei konnte nicht erstellt werden."));
-        return;
-    }
-    teileOderSpeichere(umgebung, bytes, excelDateiName(plan), uebersetze("Excel-Datei gespeichert."),
-                       uebersetze("Excel-Datei speichern"));
+    speichereExcelDatei(
+        umgebung, [&plan] { return erstelleExcelExport(plan); }, excelDateiName(plan),
+        "Excel-Export fehlgeschlagen");
 }
 
 void excelDateiErstellenAktion(const Kontext& kontext, const PlanPtr& plan)
