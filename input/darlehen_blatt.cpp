@@ -101,10 +101,7 @@ class DarlehenInhalt : public QWidget
         spalte->addWidget(tilgungsFeld);
 
         auto* rhythmusFeld = new QWidget;
-        auto* rhythmusSpalte = new QVBoxLayout(rhythmusFeld);
-        rhythmusSpalte->setContentsMargins(0, 0, 0, 0);
-        rhythmusSpalte->setSpacing(4);
-        rhythmusSpalte->addWidget(feldBezeichnung(uebersetze("Zahlungsrhythmus")));
+        QVBoxLayout* rhythmusSpalte = beschrifteteSpalte(rhythmusFeld, uebersetze("Zahlungsrhythmus"));
         static constexpr int monate[] = {1, 3, 12};
         const int gewaehlt = werte_->monateJeZahlung == 12 ? 2 : werte_->monateJeZahlung == 3 ? 1 : 0;
         auto* rhythmus = new SegmentAuswahl(
@@ -120,10 +117,7 @@ class DarlehenInhalt : public QWidget
 
         if (annuitaet) {
             auto* vorgabeFeld = new QWidget;
-            auto* vorgabeSpalte = new QVBoxLayout(vorgabeFeld);
-            vorgabeSpalte->setContentsMargins(0, 0, 0, 0);
-            vorgabeSpalte->setSpacing(4);
-            vorgabeSpalte->addWidget(feldBezeichnung(uebersetze("Rate berechnen aus")));
+            QVBoxLayout* vorgabeSpalte = beschrifteteSpalte(vorgabeFeld, uebersetze("Rate berechnen aus"));
             auto* vorgabe = mitRadNurMitFokus(new QComboBox);
             vorgabe->setObjectName(QStringLiteral("darlehen_vorgabe"));
             vorgabe->addItem(q(uebersetze("Anfängliche Tilgung")));

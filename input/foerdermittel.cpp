@@ -86,10 +86,7 @@ class FoerderInhalt : public QWidget
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(12);
         auto* name = new QWidget;
-        auto* nameSpalte = new QVBoxLayout(name);
-        nameSpalte->setContentsMargins(0, 0, 0, 0);
-        nameSpalte->setSpacing(4);
-        nameSpalte->addWidget(feldBezeichnung(uebersetze("Bezeichnung")));
+        QVBoxLayout* nameSpalte = beschrifteteSpalte(name, uebersetze("Bezeichnung"));
         auto* feld = new QLineEdit(q(werte_->name));
         feld->setObjectName(QStringLiteral("foerder_name"));
         feld->setPlaceholderText(q(uebersetze("z. B. Innovationsförderung")));
