@@ -12,6 +12,7 @@
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/segment_auswahl.h"
 #include "shell/bausteine/symbole.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QComboBox>
@@ -35,12 +36,7 @@ QString q(const std::string& s)
 
 QLabel* warnText(const std::string& text, bool fett)
 {
-    auto* l = new QLabel(q(text));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(13, fett ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe::dunkelorange.name()));
-    return l;
+    return seitenText(text, 13, fett ? QFont::Bold : QFont::Normal, farbe::dunkelorange);
 }
 
 std::string mitRhythmus(double betrag, int zahlungenProJahr)
@@ -237,18 +233,10 @@ DarlehensUeberblick::DarlehensUeberblick(const Kontext& kontext, const Darlehens
     raster->setColumnStretch(0, 1);
     int zeile = 0;
     auto fuege = [&](const std::string& beschriftung, const std::string& wert, const char* schluessel) {
-        auto* links = new QLabel(q(beschriftung));
-        links->setTextFormat(Qt::PlainText);
-        links->setWordWrap(true);
-        links->setFont(themaSchrift(13));
-        links->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe::grau.name()));
-        auto* rechts = new QLabel(q(wert));
+        QLabel* links = seitenText(beschriftung, 13, QFont::Normal, farbe::grau);
+        QLabel* rechts = seitenZeile(wert, 13, QFont::Bold, farbe::dunkelblau);
         rechts->setObjectName(QString::fromLatin1(schluessel));
-        rechts->setTextFormat(Qt::PlainText);
-        rechts->setFont(themaSchrift(13, QFont::Bold));
         rechts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rechts->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(farbe::dunkelblau.name()));
         raster->addWidget(links, zeile, 0);
         raster->addWidget(rechts, zeile, 1);
         ++zeile;

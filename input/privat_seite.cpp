@@ -19,6 +19,7 @@
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/schalter_zeile.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QComboBox>
@@ -290,19 +291,19 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         const std::size_t startMonat = static_cast<std::size_t>(std::max(0, m.startDate.monat - 1));
         const double jeMonat = startMonat < bedarf.size() ? bedarf[startMonat] : 0.0;
         std::vector<QWidget*> zusammen;
-        zusammen.push_back(textMarke(uebernommen ? uebersetze("Privatentnahme je Monat")
-                                                 : uebersetze("Persönlicher Bedarf je Monat"),
-                                     13, QFont::Normal, farbe::grau));
-        auto* summe = textMarke(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
+        zusammen.push_back(seitenText(uebernommen ? uebersetze("Privatentnahme je Monat")
+                                                  : uebersetze("Persönlicher Bedarf je Monat"),
+                                      13, QFont::Normal, farbe::grau));
+        auto* summe = seitenText(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
         summe->setObjectName(QStringLiteral("privat_summe"));
         zusammen.push_back(summe);
-        zusammen.push_back(textMarke(
+        zusammen.push_back(seitenText(
             uebersetze("Im Jahr {0}: {1}", {std::to_string(startJahr),
                                             formatiereBetrag(summeImPlanjahr(ergebnis, "privatBedarf", 0))}),
             14, QFont::Normal, farbe::dunkelblau));
         const double zuschuss = summeImPlanjahr(ergebnis, "zuschussPrivat", 0);
         if (uebernommen && zuschuss > 0) {
-            auto* z = textMarke(
+            auto* z = seitenText(
                 uebersetze("Davon deckt der Gründungszuschuss {0}. Aus dem Betrieb entnommen werden {1}; "
                            "ein privater Überschuss bleibt privat.",
                            {formatiereBetrag(zuschuss),
@@ -313,9 +314,9 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         }
         if (kg)
             zusammen.push_back(
-                textMarke(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
-                                     "Sozialabgaben höher."),
-                          13, QFont::Normal, farbe::grau));
+                seitenText(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
+                                      "Sozialabgaben höher."),
+                           13, QFont::Normal, farbe::grau));
         auto* karte = new Karte(untereinander(zusammen, 4));
         karte->setObjectName(QStringLiteral("privat_zusammenfassung"));
         teile.push_back(karte);
