@@ -5,6 +5,7 @@
 #include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
 #include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
 #include "shell/bausteine/farben.h"
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 
@@ -180,6 +181,13 @@ ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::stri
 QString ZahlFeld::text() const
 {
     return eingabe_->text();
+}
+
+double leseVorzeichenzahl(const QString& text)
+{
+    QString t = text;
+    t.replace(QChar(0x2212), QLatin1Char('-'));
+    return leseEingabezahl(t.toStdString());
 }
 
 MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,

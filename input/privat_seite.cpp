@@ -75,14 +75,6 @@ std::string einheit()
     return std::string(waehrungsSymbol(aktuelleWaehrung()));
 }
 
-// A number typed with a sign: the minus sign U+2212 counts as a hyphen.
-double leseMitVorzeichen(const QString& text)
-{
-    QString t = text;
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    return leseEingabezahl(t.toStdString());
-}
-
 // One group card: a header with the label, its sum and an expand glyph; a tap opens or closes the
 // list of its positions.
 class GruppenKarte : public Karte
@@ -464,7 +456,7 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
         e.name = z->name ? z->name->text().trimmed().toStdString() : std::string();
         e.monatlich = z->betrag ? leseEingabezahl(z->betrag->text().toStdString()) : 0.0;
         e.inflation =
-            !ohneSteigerung && z->steigerung ? leseMitVorzeichen(z->steigerung->text()) / 100.0 : 0.0;
+            !ohneSteigerung && z->steigerung ? leseVorzeichenzahl(z->steigerung->text()) / 100.0 : 0.0;
         return e;
     };
     QPointer<QWidget> lebt(seite);
