@@ -45,20 +45,6 @@ std::string datumsText(const Json& zahlung)
     return d != zahlung.end() && d->is_string() ? d->get<std::string>() : std::string();
 }
 
-double betragVon(const Json& zahlung)
-{
-    if (!zahlung.is_object()) return 0;
-    const auto b = zahlung.find("betrag");
-    return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
-}
-
-const Json& listeVon(const Json& dokument, const std::string& art)
-{
-    static const Json leer = Json::array();
-    const auto l = dokument.find(art);
-    return l != dokument.end() && l->is_array() ? *l : leer;
-}
-
 // The calculator row of the start-up grant: the icon in front of a bold title and its line.
 QWidget* rechnerZeile(const Kontext& kontext, QWidget* seite, const PlanPtr& plan)
 {
@@ -129,6 +115,20 @@ std::vector<std::string> zahlungsArtHilfe(const std::string& art)
     if (art == "gruenderzuschuss") return {"info.45"};
     if (art == "sonstigeEinzahlungen") return {"info.50"};
     return {"info.51"};
+}
+
+const Json& listeVon(const Json& objekt, const std::string& schluessel)
+{
+    static const Json leer = Json::array();
+    const auto l = objekt.find(schluessel);
+    return l != objekt.end() && l->is_array() ? *l : leer;
+}
+
+double betragVon(const Json& zahlung)
+{
+    if (!zahlung.is_object()) return 0;
+    const auto b = zahlung.find("betrag");
+    return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
 }
 
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum)
