@@ -7,6 +7,7 @@
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
+#include "input/zahlungs_listen.h"
 #include "input/zahlungsziel.h"
 #include "input/zeilen_bausteine.h"
 #include "shell/bausteine/abschnitts_titel.h"
@@ -43,20 +44,9 @@ double zahlAus(const Json& zeile, const char* schluessel)
     return it != zeile.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-std::optional<std::string> datumAus(const Json& zeile)
-{
-    const auto it = zeile.find("datum");
-    if (it == zeile.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 std::optional<int> monatDerZeile(const Plan& plan, const Json& zeile)
 {
-    try {
-        return plan.monatImPlan(datumAus(zeile));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return monatVonDatum(plan, zeile.is_object() ? zeile.value("datum", Json()) : Json());
 }
 
 int zahlungszielDer(const Json& zeile)
