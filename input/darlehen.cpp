@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/plan_lesen.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
@@ -17,11 +18,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 double zahlVon(const Json& o, const char* schluessel)
 {

@@ -1,5 +1,6 @@
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/darlehen.h"
@@ -28,11 +29,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QLabel* warnText(const std::string& text, bool fett)
 {

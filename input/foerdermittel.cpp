@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
@@ -31,11 +32,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string nameVon(const Json& programm)
 {

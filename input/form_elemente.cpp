@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
 #include "shell/bausteine/app_thema.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace kwx {
-
-namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 namespace {
 

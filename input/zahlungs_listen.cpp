@@ -3,6 +3,7 @@
 #include "core/datum.h"
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
@@ -32,11 +33,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string datumsText(const Json& zahlung)
 {
