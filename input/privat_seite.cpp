@@ -221,19 +221,18 @@ void schreibeSonstigeEntnahmen(Json& dokument, double betrag)
         privat["sonstigeEntnahmen"] = betrag;
 }
 
-PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
-    : QWidget(eltern), kontext_(kontext), plan_(std::move(plan))
+PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) : QWidget(eltern)
 {
     setObjectName(QStringLiteral("privat_seite"));
-    const Kontext& k = kontext_;
-    const PlanPtr p = plan_;
+    const Kontext& k = kontext;
+    const PlanPtr& p = plan;
     QWidget* seite = this;
-    const PlanModell& m = plan_->modell();
+    const PlanModell& m = p->modell();
     const bool kg = m.kapitalgesellschaft;
     const bool uebernommen = !kg && m.privatUebernehmen;
-    const Json& positionen = positionenVon(plan_->dokument());
-    const Rechenergebnis& ergebnis = plan_->ergebnis();
-    const int startJahr = plan_->planStartJahr();
+    const Json& positionen = positionenVon(p->dokument());
+    const Rechenergebnis& ergebnis = p->ergebnis();
+    const int startJahr = p->planStartJahr();
     std::vector<QWidget*> teile;
 
     teile.push_back(new AbschnittsTitel(k, uebersetze("Persönliche Kosten"), {"5B2", "5B8", "5A8", "5B6"}));
