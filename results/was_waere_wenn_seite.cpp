@@ -333,8 +333,7 @@ QWidget* WasWaereWennSeite::ergebnisse()
     g->setHorizontalSpacing(20);
     g->setVerticalSpacing(0);
     auto zelle = [&](const std::string& t, int zeile, int spalteNr, bool fett, bool rechts, int hoehe) {
-        auto* l = seitenZeile(t, 13, fett ? QFont::DemiBold : QFont::Normal,
-                              fett ? farbe::dunkelblau : farbe::dunkelblau);
+        auto* l = seitenZeile(t, 13, fett ? QFont::DemiBold : QFont::Normal, farbe::dunkelblau);
         l->setMinimumHeight(hoehe);
         l->setAlignment((rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         g->addWidget(l, zeile, spalteNr);
