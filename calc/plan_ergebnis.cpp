@@ -3,8 +3,8 @@
 #include "calc/kontostand.h"
 #include "calc/rechenkern.h"
 #include "calc/szenario_rechner.h"
+#include "core/json.h"
 #include "core/runden.h"
-#include "core/utf8.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ Rechenergebnis berechnePlanModell(const Plan& plan)
 std::string zeitmessungsDetail(const Plan& plan)
 {
     // Characters counted as the plan load's size figure counts them.
-    const std::size_t zeichen = zeichenAnzahl(plan.dokument().dump());
+    const std::size_t zeichen = jsonTextZeichen(plan.dokument());
     const double kb = rundeKaufmaennisch(static_cast<double>(zeichen) / 1024.0, 0);
     return std::to_string(plan.modellDesPlans().years) + " Jahre, " +
            std::to_string(static_cast<long long>(kb)) + " KB Plandaten";

@@ -1,5 +1,7 @@
 #include "core/dokument_entsorgung.h"
 
+#include <system_error>
+
 namespace kwx {
 
 DokumentEntsorgung::~DokumentEntsorgung()
@@ -18,22 +20,28 @@ void DokumentEntsorgung::gibFrei(std::shared_ptr<Json> dokument)
     if (!dokument || dokument.use_count() > 1) return;
     {
         std::lock_guard lock(sperre_);
-        warteschlange_.push_back(std::move(dokument));
         if (!faden_.joinable()) {
             // Started on first use, so a store that never drops a document runs no thread.
-            faden_ = std::thread([this] {
-                std::unique_lock lock(sperre_);
-                for (;;) {
-                    wecker_.wait(lock, [this] { return ende_ || !warteschlange_.empty(); });
-                    std::vector<std::shared_ptr<Json>> frei;
-                    frei.swap(warteschlange_);
-                    lock.unlock();
-                    frei.clear();
-                    lock.lock();
-                    if (ende_ && warteschlange_.empty()) return;
-                }
-            });
+            try {
+                faden_ = std::thread([this] {
+                    std::unique_lock lock(sperre_);
+                    for (;;) {
+                        wecker_.wait(lock, [this] { return ende_ || !warteschlange_.empty(); });
+                        std::vector<std::shared_ptr<Json>> frei;
+                        frei.swap(warteschlange_);
+                        lock.unlock();
+                        frei.clear();
+                        lock.lock();
+                        if (ende_ && warteschlange_.empty()) return;
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to spare: the document is freed here once the lock is released, and the
+                // edit that dropped it goes on.
+                return;
+            }
         }
+        warteschlange_.push_back(std::move(dokument));
     }
     wecker_.notify_one();
 }

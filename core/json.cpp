@@ -376,9 +376,12 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
         glieder_.clear(); // some texts may have moved out already
         throw;
     }
+    // In place before the text is put together: a member name the encoder refuses throws there, and
+    // the texts already moved over must stay with their prints.
+    glieder_ = std::move(neu);
 
     std::size_t laenge = 2 + vorspann.size() + 1;
-    for (const Glied& g : neu) {
+    for (const Glied& g : glieder_) {
         laenge += g.schluessel.size() * 2 + 8;
         for (const Eintrag& e : g.eintraege)
             laenge += e.text.size() + 1;
@@ -388,7 +391,7 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
     text += '{';
     text += vorspann;
     bool erstes = vorspann.empty();
-    for (const Glied& g : neu) {
+    for (const Glied& g : glieder_) {
         if (!erstes) text += ',';
         erstes = false;
         text += schluesselText(g.schluessel);
@@ -401,7 +404,6 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
         if (g.klammer) text += g.klammer == '[' ? ']' : '}';
     }
     text += '}';
-    glieder_ = std::move(neu);
     return text;
 }
 

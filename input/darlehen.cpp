@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/plan_lesen.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
@@ -18,11 +19,6 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 double zahlVon(const Json& o, const char* schluessel)
 {
     if (!o.is_object()) return 0;
@@ -35,13 +31,6 @@ bool wahrVon(const Json& o, const char* schluessel)
     if (!o.is_object()) return false;
     const auto w = o.find(schluessel);
     return w != o.end() && w->is_boolean() && w->get<bool>();
-}
-
-const Json& plaetze(const Json& dokument, const std::string& art)
-{
-    static const Json leer = Json::array();
-    const auto l = dokument.find(art);
-    return l != dokument.end() && l->is_array() ? *l : leer;
 }
 
 const char* tilgungsSchluessel(const std::string& art)
@@ -86,7 +75,7 @@ DarlehenBlattWerte darlehenStartWerte(const Plan& plan, const std::string& art, 
     DarlehenBlattWerte w;
     w.art = art;
     w.platz = platz;
-    const Json& liste = plaetze(plan.dokument(), art);
+    const Json& liste = listeVon(plan.dokument(), art);
     const Json eintrag = platz >= 0 && platz < static_cast<int>(liste.size())
                              ? liste[static_cast<std::size_t>(platz)]
                              : Json::object();
@@ -187,7 +176,7 @@ QWidget* darlehenAbschnitt(const Kontext& kontext, QWidget* seite, const PlanPtr
                            const std::string& art, const std::string& titel)
 {
     const bool annuitaet = art == "annuitaetendarlehen";
-    const Json& liste = plaetze(plan->dokument(), art);
+    const Json& liste = listeVon(plan->dokument(), art);
     std::map<int, DarlehensVerlauf> verlaeufe;
     try {
         for (DarlehensVerlauf& v : kreditUebersicht(*plan))

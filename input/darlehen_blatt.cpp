@@ -1,5 +1,6 @@
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/darlehen.h"
@@ -12,6 +13,7 @@
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/segment_auswahl.h"
 #include "shell/bausteine/symbole.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QComboBox>
@@ -28,19 +30,9 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 QLabel* warnText(const std::string& text, bool fett)
 {
-    auto* l = new QLabel(q(text));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(13, fett ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe::dunkelorange.name()));
-    return l;
+    return seitenText(text, 13, fett ? QFont::Bold : QFont::Normal, farbe::dunkelorange);
 }
 
 std::string mitRhythmus(double betrag, int zahlungenProJahr)
@@ -101,10 +93,7 @@ class DarlehenInhalt : public QWidget
         spalte->addWidget(tilgungsFeld);
 
         auto* rhythmusFeld = new QWidget;
-        auto* rhythmusSpalte = new QVBoxLayout(rhythmusFeld);
-        rhythmusSpalte->setContentsMargins(0, 0, 0, 0);
-        rhythmusSpalte->setSpacing(4);
-        rhythmusSpalte->addWidget(feldBezeichnung(uebersetze("Zahlungsrhythmus")));
+        QVBoxLayout* rhythmusSpalte = beschrifteteSpalte(rhythmusFeld, uebersetze("Zahlungsrhythmus"));
         static constexpr int monate[] = {1, 3, 12};
         const int gewaehlt = werte_->monateJeZahlung == 12 ? 2 : werte_->monateJeZahlung == 3 ? 1 : 0;
         auto* rhythmus = new SegmentAuswahl(
@@ -120,10 +109,7 @@ class DarlehenInhalt : public QWidget
 
         if (annuitaet) {
             auto* vorgabeFeld = new QWidget;
-            auto* vorgabeSpalte = new QVBoxLayout(vorgabeFeld);
-            vorgabeSpalte->setContentsMargins(0, 0, 0, 0);
-            vorgabeSpalte->setSpacing(4);
-            vorgabeSpalte->addWidget(feldBezeichnung(uebersetze("Rate berechnen aus")));
+            QVBoxLayout* vorgabeSpalte = beschrifteteSpalte(vorgabeFeld, uebersetze("Rate berechnen aus"));
             auto* vorgabe = mitRadNurMitFokus(new QComboBox);
             vorgabe->setObjectName(QStringLiteral("darlehen_vorgabe"));
             vorgabe->addItem(q(uebersetze("Anfängliche Tilgung")));
@@ -243,18 +229,10 @@ DarlehensUeberblick::DarlehensUeberblick(const Kontext& kontext, const Darlehens
     raster->setColumnStretch(0, 1);
     int zeile = 0;
     auto fuege = [&](const std::string& beschriftung, const std::string& wert, const char* schluessel) {
-        auto* links = new QLabel(q(beschriftung));
-        links->setTextFormat(Qt::PlainText);
-        links->setWordWrap(true);
-        links->setFont(themaSchrift(13));
-        links->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe::grau.name()));
-        auto* rechts = new QLabel(q(wert));
+        QLabel* links = seitenText(beschriftung, 13, QFont::Normal, farbe::grau);
+        QLabel* rechts = seitenZeile(wert, 13, QFont::Bold, farbe::dunkelblau);
         rechts->setObjectName(QString::fromLatin1(schluessel));
-        rechts->setTextFormat(Qt::PlainText);
-        rechts->setFont(themaSchrift(13, QFont::Bold));
         rechts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rechts->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(farbe::dunkelblau.name()));
         raster->addWidget(links, zeile, 0);
         raster->addWidget(rechts, zeile, 1);
         ++zeile;

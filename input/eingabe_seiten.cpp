@@ -4,6 +4,7 @@
 #include "core/formatierung.h"
 #include "core/plan_speicher.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/erlaeuterung_karte.h"
 #include "input/listen_zeile.h"
@@ -22,11 +23,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 PositionsTabelle* tabelle(const Kontext& k, const PlanPtr& p, const SeitenZustandPtr& z, std::string titel,
                           std::vector<std::string> pfad, PositionsArt art, int jahr,

@@ -1,6 +1,7 @@
 #include "input/erlaeuterung_karte.h"
 
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "input/form_elemente.h"
@@ -19,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace kwx {
-
-namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 namespace {
 

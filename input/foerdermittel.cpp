@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
@@ -32,33 +33,6 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-const Json& programme(const Json& dokument)
-{
-    static const Json leer = Json::array();
-    const auto l = dokument.find("foerdermittel");
-    return l != dokument.end() && l->is_array() ? *l : leer;
-}
-
-const Json& zahlungenVon(const Json& programm)
-{
-    static const Json leer = Json::array();
-    if (!programm.is_object()) return leer;
-    const auto z = programm.find("zahlungen");
-    return z != programm.end() && z->is_array() ? *z : leer;
-}
-
-double betragVon(const Json& zahlung)
-{
-    if (!zahlung.is_object()) return 0;
-    const auto b = zahlung.find("betrag");
-    return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
-}
-
 std::string nameVon(const Json& programm)
 {
     if (!programm.is_object()) return {};
@@ -86,10 +60,7 @@ class FoerderInhalt : public QWidget
         spalte->setContentsMargins(0, 0, 0, 0);
         spalte->setSpacing(12);
         auto* name = new QWidget;
-        auto* nameSpalte = new QVBoxLayout(name);
-        nameSpalte->setContentsMargins(0, 0, 0, 0);
-        nameSpalte->setSpacing(4);
-        nameSpalte->addWidget(feldBezeichnung(uebersetze("Bezeichnung")));
+        QVBoxLayout* nameSpalte = beschrifteteSpalte(name, uebersetze("Bezeichnung"));
         auto* feld = new QLineEdit(q(werte_->name));
         feld->setObjectName(QStringLiteral("foerder_name"));
         feld->setPlaceholderText(q(uebersetze("z. B. Innovationsförderung")));
@@ -212,12 +183,12 @@ void wendeFoerdermittelAn(Json& dokument, std::optional<int> index, const Json& 
 
 QWidget* foerdermittelAbschnitt(const Kontext& kontext, QWidget* seite, const PlanPtr& plan)
 {
-    const Json& liste = programme(plan->dokument());
+    const Json& liste = listeVon(plan->dokument(), "foerdermittel");
     std::vector<QWidget*> zeilen;
     QPointer<QWidget> s(seite);
     for (std::size_t i = 0; i < liste.size(); ++i) {
         const Json& p = liste[i];
-        const Json& zahlungen = zahlungenVon(p);
+        const Json& zahlungen = listeVon(p, "zahlungen");
         double summe = 0;
         for (const Json& z : zahlungen)
             summe += betragVon(z);
@@ -258,13 +229,13 @@ QWidget* foerdermittelAbschnitt(const Kontext& kontext, QWidget* seite, const Pl
 QDialog* bearbeiteFoerdermittel(const Kontext& kontext, QWidget* seite, const PlanPtr& plan,
                                 std::optional<int> index)
 {
-    const Json& liste = programme(plan->dokument());
+    const Json& liste = listeVon(plan->dokument(), "foerdermittel");
     if (index && (*index < 0 || *index >= static_cast<int>(liste.size()))) return nullptr;
     auto werte = std::make_shared<FoerderInhalt::Werte>();
     if (index) {
         const Json& p = liste[static_cast<std::size_t>(*index)];
         werte->name = nameVon(p);
-        for (const Json& z : zahlungenVon(p)) {
+        for (const Json& z : listeVon(p, "zahlungen")) {
             const Json datum = z.is_object() ? z.value("datum", Json()) : Json();
             werte->zeilen.push_back(
                 {monatVonDatum(*plan, datum).value_or(0), zahlAlsEingabetext(betragVon(z))});

@@ -2,9 +2,11 @@
 
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/listen_zeile.h"
 #include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/eingabezahl.h"
 #include "shell/bausteine/farben.h"
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 
@@ -19,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace kwx {
-
-namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 namespace {
 
@@ -180,6 +173,13 @@ ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::stri
 QString ZahlFeld::text() const
 {
     return eingabe_->text();
+}
+
+double leseVorzeichenzahl(const QString& text)
+{
+    QString t = text;
+    t.replace(QChar(0x2212), QLatin1Char('-'));
+    return leseEingabezahl(t.toStdString());
 }
 
 MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,

@@ -68,6 +68,10 @@ struct EingabeDialog
 };
 EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
 
+// A number typed into a field with a sign (`mitVorzeichen`): as leseEingabezahl reads it, with the
+// minus sign U+2212 counted as a hyphen.
+double leseVorzeichenzahl(const QString& text);
+
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);
 // Gives `feld` a column layout that starts with the label; the caller adds the input below it.

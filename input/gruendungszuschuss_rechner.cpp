@@ -2,6 +2,7 @@
 
 #include "core/datum.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
@@ -23,15 +24,6 @@
 #include <memory>
 
 namespace kwx {
-
-namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 Json gruendungszuschussZahlungen(const Datum& erstesDatum, double arbeitslosengeld,
                                  std::optional<double> phase1Betrag, bool zweitePhase)

@@ -7,6 +7,7 @@
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
+#include "input/zahlungs_listen.h"
 #include "input/zahlungsziel.h"
 #include "input/zeilen_bausteine.h"
 #include "shell/bausteine/abschnitts_titel.h"
@@ -43,20 +44,9 @@ double zahlAus(const Json& zeile, const char* schluessel)
     return it != zeile.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-std::optional<std::string> datumAus(const Json& zeile)
-{
-    const auto it = zeile.find("datum");
-    if (it == zeile.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 std::optional<int> monatDerZeile(const Plan& plan, const Json& zeile)
 {
-    try {
-        return plan.monatImPlan(datumAus(zeile));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return monatVonDatum(plan, zeile.is_object() ? zeile.value("datum", Json()) : Json());
 }
 
 int zahlungszielDer(const Json& zeile)
@@ -154,13 +144,13 @@ void schreibeInvestition(Json& dokument, const Plan& plan, int index, const Inve
 }
 
 InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
-    : QWidget(eltern), kontext_(kontext), plan_(std::move(plan))
+    : QWidget(eltern)
 {
     setObjectName(QStringLiteral("investitionen_seite"));
-    const Kontext& k = kontext_;
-    const PlanPtr p = plan_;
+    const Kontext& k = kontext;
+    const PlanPtr& p = plan;
     QWidget* seite = this;
-    const std::vector<Json> zeilen = investitionsZeilen(*plan_);
+    const std::vector<Json> zeilen = investitionsZeilen(*p);
 
     auto* liste = new QWidget;
     auto* l = new QVBoxLayout(liste);
@@ -174,7 +164,7 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
             continue;
         }
         std::string unter;
-        if (const auto m = monatDerZeile(*plan_, z)) unter = monatKurzMitJahr(*plan_, *m) + " · ";
+        if (const auto m = monatDerZeile(*p, z)) unter = monatKurzMitJahr(*p, *m) + " · ";
         const double afa = zahlAus(z, "afaJahre");
         if (z.value("gwg", false) == true || afa == 0.0)
             unter += uebersetze("sofort abgeschrieben");
@@ -207,9 +197,9 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
     neu->setObjectName(QStringLiteral("investition_hinzufuegen"));
     l->addWidget(neu);
 
-    auto* abschreibung = new QLabel(QString::fromStdString(uebersetze(
-        "Abschreibungen {0}: {1}", {std::to_string(plan_->planStartJahr()),
-                                    formatiereBetrag(summeImPlanjahr(*plan_, "abschreibungen", 0))})));
+    auto* abschreibung = new QLabel(QString::fromStdString(
+        uebersetze("Abschreibungen {0}: {1}", {std::to_string(p->planStartJahr()),
+                                               formatiereBetrag(summeImPlanjahr(*p, "abschreibungen", 0))})));
     abschreibung->setObjectName(QStringLiteral("investitionen_abschreibung"));
     abschreibung->setTextFormat(Qt::PlainText);
     abschreibung->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -219,7 +209,7 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        new SeitenInhalt({new AbschnittsTitel(kontext_, uebersetze("Investitionen"),
+        new SeitenInhalt({new AbschnittsTitel(k, uebersetze("Investitionen"),
                                               {"4C265", "4E266", "4F266", "4B266", "feld.inv.afa"}),
                           new Karte(liste, nullptr, QMargins()), abschreibung}));
 }

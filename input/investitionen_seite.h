@@ -49,10 +49,6 @@ class InvestitionenSeite : public QWidget
 {
   public:
     InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern = nullptr);
-
-  private:
-    Kontext kontext_;
-    PlanPtr plan_;
 };
 
 // The investment sheet for row `index`; one plan update when it closes with a result while

@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace kwx {
-
-namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 void wendeKontozinsenAn(Json& dokument, const KontozinsenAngaben& angaben)
 {

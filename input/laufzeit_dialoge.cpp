@@ -320,9 +320,7 @@ QDialog* verlaengereLaufzeit(QWidget* seite, const Kontext& kontext, const PlanP
             if (!feld) continue;
             const QString t = feld->text().trimmed();
             if (t.isEmpty()) continue;
-            QString zahl = t;
-            zahl.replace(QChar(0x2212), QLatin1Char('-'));
-            e.second[bereich] = leseEingabezahl(zahl.toStdString()) / 100.0;
+            e.second[bereich] = leseVorzeichenzahl(t) / 100.0;
         }
         return e;
     };

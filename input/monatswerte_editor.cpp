@@ -2,6 +2,7 @@
 
 #include "core/formatierung.h"
 #include "core/plan_modell.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/form_elemente.h"
 #include "shell/bausteine/abschnitts_titel.h"
@@ -29,11 +30,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QString einheitText(const Wertfeld& f)
 {

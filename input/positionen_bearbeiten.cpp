@@ -2,6 +2,7 @@
 
 #include "core/plan_speicher.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
 #include "input/form_elemente.h"
@@ -27,11 +28,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 PlanPtr aktuellerPlan(const TabellenBezug& b)
 {

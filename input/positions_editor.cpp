@@ -1,6 +1,7 @@
 #include "input/positions_editor.h"
 
 #include "core/plan_modell.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
 #include "core/utf8.h"
@@ -33,11 +34,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QLabel* grauerText(const std::string& text, const QString& schluessel = QString())
 {

@@ -1,6 +1,7 @@
 #include "input/positions_tabelle.h"
 
 #include "core/formatierung.h"
+#include "core/qt/qt_text.h"
 #include "core/uebersetzung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
@@ -18,11 +19,6 @@
 namespace kwx {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QWidget* trenner()
 {

@@ -19,6 +19,7 @@
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/schalter_zeile.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QComboBox>
@@ -72,14 +73,6 @@ Json& positionenIn(Json& dokument)
 std::string einheit()
 {
     return std::string(waehrungsSymbol(aktuelleWaehrung()));
-}
-
-// A number typed with a sign: the minus sign U+2212 counts as a hyphen.
-double leseMitVorzeichen(const QString& text)
-{
-    QString t = text;
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    return leseEingabezahl(t.toStdString());
 }
 
 // One group card: a header with the label, its sum and an expand glyph; a tap opens or closes the
@@ -228,19 +221,18 @@ void schreibeSonstigeEntnahmen(Json& dokument, double betrag)
         privat["sonstigeEntnahmen"] = betrag;
 }
 
-PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
-    : QWidget(eltern), kontext_(kontext), plan_(std::move(plan))
+PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) : QWidget(eltern)
 {
     setObjectName(QStringLiteral("privat_seite"));
-    const Kontext& k = kontext_;
-    const PlanPtr p = plan_;
+    const Kontext& k = kontext;
+    const PlanPtr& p = plan;
     QWidget* seite = this;
-    const PlanModell& m = plan_->modell();
+    const PlanModell& m = p->modell();
     const bool kg = m.kapitalgesellschaft;
     const bool uebernommen = !kg && m.privatUebernehmen;
-    const Json& positionen = positionenVon(plan_->dokument());
-    const Rechenergebnis& ergebnis = plan_->ergebnis();
-    const int startJahr = plan_->planStartJahr();
+    const Json& positionen = positionenVon(p->dokument());
+    const Rechenergebnis& ergebnis = p->ergebnis();
+    const int startJahr = p->planStartJahr();
     std::vector<QWidget*> teile;
 
     teile.push_back(new AbschnittsTitel(k, uebersetze("Persönliche Kosten"), {"5B2", "5B8", "5A8", "5B6"}));
@@ -290,19 +282,19 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         const std::size_t startMonat = static_cast<std::size_t>(std::max(0, m.startDate.monat - 1));
         const double jeMonat = startMonat < bedarf.size() ? bedarf[startMonat] : 0.0;
         std::vector<QWidget*> zusammen;
-        zusammen.push_back(textMarke(uebernommen ? uebersetze("Privatentnahme je Monat")
-                                                 : uebersetze("Persönlicher Bedarf je Monat"),
-                                     13, QFont::Normal, farbe::grau));
-        auto* summe = textMarke(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
+        zusammen.push_back(seitenText(uebernommen ? uebersetze("Privatentnahme je Monat")
+                                                  : uebersetze("Persönlicher Bedarf je Monat"),
+                                      13, QFont::Normal, farbe::grau));
+        auto* summe = seitenText(formatiereBetrag(jeMonat), 26, QFont::Bold, farbe::dunkelblau);
         summe->setObjectName(QStringLiteral("privat_summe"));
         zusammen.push_back(summe);
-        zusammen.push_back(textMarke(
+        zusammen.push_back(seitenText(
             uebersetze("Im Jahr {0}: {1}", {std::to_string(startJahr),
                                             formatiereBetrag(summeImPlanjahr(ergebnis, "privatBedarf", 0))}),
             14, QFont::Normal, farbe::dunkelblau));
         const double zuschuss = summeImPlanjahr(ergebnis, "zuschussPrivat", 0);
         if (uebernommen && zuschuss > 0) {
-            auto* z = textMarke(
+            auto* z = seitenText(
                 uebersetze("Davon deckt der Gründungszuschuss {0}. Aus dem Betrieb entnommen werden {1}; "
                            "ein privater Überschuss bleibt privat.",
                            {formatiereBetrag(zuschuss),
@@ -313,9 +305,9 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
         }
         if (kg)
             zusammen.push_back(
-                textMarke(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
-                                     "Sozialabgaben höher."),
-                          13, QFont::Normal, farbe::grau));
+                seitenText(uebersetze("Netto-Bedarf; das Bruttogehalt liegt wegen Lohnsteuer und "
+                                      "Sozialabgaben höher."),
+                           13, QFont::Normal, farbe::grau));
         auto* karte = new Karte(untereinander(zusammen, 4));
         karte->setObjectName(QStringLiteral("privat_zusammenfassung"));
         teile.push_back(karte);
@@ -463,7 +455,7 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
         e.name = z->name ? z->name->text().trimmed().toStdString() : std::string();
         e.monatlich = z->betrag ? leseEingabezahl(z->betrag->text().toStdString()) : 0.0;
         e.inflation =
-            !ohneSteigerung && z->steigerung ? leseMitVorzeichen(z->steigerung->text()) / 100.0 : 0.0;
+            !ohneSteigerung && z->steigerung ? leseVorzeichenzahl(z->steigerung->text()) / 100.0 : 0.0;
         return e;
     };
     QPointer<QWidget> lebt(seite);

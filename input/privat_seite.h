@@ -52,10 +52,6 @@ class PrivatSeite : public QWidget
 {
   public:
     PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern = nullptr);
-
-  private:
-    Kontext kontext_;
-    PlanPtr plan_;
 };
 
 // The sheets of the page; each writes one plan update when it closes with a result while `seite`

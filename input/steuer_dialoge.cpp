@@ -146,9 +146,7 @@ std::optional<double> leseBescheidFeld(const std::string& text)
 {
     const QString getrimmt = QString::fromStdString(text).trimmed();
     if (getrimmt.isEmpty()) return std::nullopt;
-    QString t = getrimmt;
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    return leseEingabezahl(t.toStdString());
+    return leseVorzeichenzahl(getrimmt);
 }
 
 void schreibeSteuerbescheide(Json& dokument, const SteuerbescheidWerte& werte)

@@ -125,13 +125,12 @@ std::string verteilungsZusammenfassung(const Reihe& verteilung)
     return text;
 }
 
-UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern)
-    : QWidget(eltern), kontext_(kontext), plan_(std::move(plan))
+UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) : QWidget(eltern)
 {
     setObjectName(QStringLiteral("unternehmen_seite"));
-    const PlanModell& m = plan_->modell();
-    const Kontext& k = kontext_;
-    const PlanPtr p = plan_;
+    const Kontext& k = kontext;
+    const PlanPtr& p = plan;
+    const PlanModell& m = p->modell();
     QWidget* seite = this;
     const auto schreibe = [k, p](const std::function<void(Json&)>& bearbeite) {
         bearbeitePlan(*p, k, bearbeite);
@@ -143,7 +142,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
         const std::string start = monatMitJahr(m.startDate.jahr, m.startDate.monat);
         const std::string ende = monatMitJahr(m.startDate.jahr + m.years - 1, 12);
         auto* name = tippZeile(
-            uebersetze("Unternehmen"), plan_->planName(), Symbol::stift,
+            uebersetze("Unternehmen"), p->planName(), Symbol::stift,
             [seite, k, p] { oeffneUnternehmensname(seite, k, p); }, QStringLiteral("unternehmen_name"));
         auto* startZeile = tippZeile(
             uebersetze("Start des Unternehmens"), start, Symbol::stift,
@@ -157,7 +156,7 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
                     {std::to_string(laengsteLaufzeit), std::to_string(kuerzesteLaufzeit)}),
             Symbol::stift, [seite, k, p] { oeffneLaufzeitMenue(seite, k, p); },
             QStringLiteral("planungszeitraum"));
-        const Waehrung w = waehrungDesPlans(*plan_);
+        const Waehrung w = waehrungDesPlans(*p);
         auto* waehrung = tippZeile(uebersetze("Währung"),
                                    std::string(isoCode(w)) + " (" + std::string(waehrungsSymbol(w)) + ")",
                                    std::nullopt, nullptr, QStringLiteral("waehrung"));

@@ -29,10 +29,6 @@ class UnternehmenSeite : public QWidget
 {
   public:
     UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern = nullptr);
-
-  private:
-    Kontext kontext_;
-    PlanPtr plan_;
 };
 
 // The company name sheet; a trimmed, non-empty name is written when it closes with a result.

@@ -3,6 +3,7 @@
 #include "core/datum.h"
 #include "core/formatierung.h"
 #include "core/qt/bildschirm_dienste.h"
+#include "core/qt/qt_text.h"
 #include "core/qt/symbole.h"
 #include "core/runden.h"
 #include "core/uebersetzung.h"
@@ -33,30 +34,11 @@ namespace kwx {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 std::string datumsText(const Json& zahlung)
 {
     if (!zahlung.is_object()) return {};
     const auto d = zahlung.find("datum");
     return d != zahlung.end() && d->is_string() ? d->get<std::string>() : std::string();
-}
-
-double betragVon(const Json& zahlung)
-{
-    if (!zahlung.is_object()) return 0;
-    const auto b = zahlung.find("betrag");
-    return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
-}
-
-const Json& listeVon(const Json& dokument, const std::string& art)
-{
-    static const Json leer = Json::array();
-    const auto l = dokument.find(art);
-    return l != dokument.end() && l->is_array() ? *l : leer;
 }
 
 // The calculator row of the start-up grant: the icon in front of a bold title and its line.
@@ -129,6 +111,20 @@ std::vector<std::string> zahlungsArtHilfe(const std::string& art)
     if (art == "gruenderzuschuss") return {"info.45"};
     if (art == "sonstigeEinzahlungen") return {"info.50"};
     return {"info.51"};
+}
+
+const Json& listeVon(const Json& objekt, const std::string& schluessel)
+{
+    static const Json leer = Json::array();
+    const auto l = objekt.find(schluessel);
+    return l != objekt.end() && l->is_array() ? *l : leer;
+}
+
+double betragVon(const Json& zahlung)
+{
+    if (!zahlung.is_object()) return 0;
+    const auto b = zahlung.find("betrag");
+    return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
 }
 
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum)

@@ -27,6 +27,12 @@ inline constexpr const char* zahlungsArten[] = {"eigenmittel", "gruenderzuschuss
 std::string zahlungsArtTitel(const std::string& art);
 std::vector<std::string> zahlungsArtHilfe(const std::string& art);
 
+// The list under `schluessel` of a document or entry; an empty list when there is none (also when
+// `objekt` is no object).
+const Json& listeVon(const Json& objekt, const std::string& schluessel);
+// The `betrag` of a payment; 0 when it has no number there.
+double betragVon(const Json& zahlung);
+
 // The month index of a stored date text; none for no text or a text that is no date.
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum);
 

@@ -2,8 +2,8 @@
 
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
-#include "shell/bausteine/app_thema.h"
 #include "shell/bausteine/farben.h"
+#include "shell/bausteine/text_bausteine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,19 +23,9 @@ QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std:
     return zeile;
 }
 
-QLabel* textMarke(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe)
-{
-    auto* l = new QLabel(QString::fromStdString(text));
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name()));
-    return l;
-}
-
 QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
 {
-    return textMarke(text, groesse, QFont::Normal, farbe.isValid() ? farbe : farbe::grau);
+    return seitenText(text, groesse, QFont::Normal, farbe.isValid() ? farbe : farbe::grau);
 }
 
 QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand)

@@ -2,7 +2,7 @@
 
 #include "core/qt/symbole.h"
 
-#include <QFont>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -21,8 +21,6 @@ namespace kwx {
 QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std::optional<Symbol> ende,
                    std::function<void()> beiTippen, const QString& schluessel = QString());
 
-// A wrapped plain-text label of the theme's font.
-QLabel* textMarke(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe);
 // Small text in grey (or in `farbe`), wrapped, shown as plain text.
 QLabel* kleinerText(const std::string& text, const QColor& farbe = QColor(), int groesse = 13);
 

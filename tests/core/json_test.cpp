@@ -79,6 +79,11 @@ TEST(JsonTextVorrat, NachFehlerUndMitVorspann)
     kaputt["name"] = std::string("\xff");
     EXPECT_THROW(vorrat.text(kaputt), Json::exception);
     EXPECT_EQ(vorrat.text(dokument), dokument.dump());
+    // A member name the encoder refuses, after members whose texts were taken over.
+    kaputt = dokument;
+    kaputt[std::string("\xff")] = 1;
+    EXPECT_THROW(vorrat.text(kaputt), Json::exception);
+    EXPECT_EQ(vorrat.text(dokument), dokument.dump());
 
     EXPECT_EQ(vorrat.text(dokument, "\"_id\":\"p1\""), "{\"_id\":\"p1\"," + dokument.dump().substr(1));
     EXPECT_EQ(vorrat.text(Json::object(), "\"_id\":\"p1\""), "{\"_id\":\"p1\"}");

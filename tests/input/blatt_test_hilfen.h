@@ -89,11 +89,6 @@ template <class Seite> class BlattTest : public EingabeTest
         auto* l = w ? w->findChild<QLabel*>(QStringLiteral("zeile_untertitel")) : nullptr;
         return l ? l->text() : QString();
     }
-    void aendere(const std::function<void(Json&)>& f)
-    {
-        u.speicher.aktualisierePlan(id, f);
-        u.speicher.vergissVerlauf(id);
-    }
 };
 
 } // namespace kwx::test

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <functional>
+
 namespace kwx::test {
 
 // An input page test: the store with the sample plan, a shown window, and finders by key.
@@ -25,6 +27,12 @@ class EingabeTest : public ThemaTest
     }
     PlanPtr plan() { return u.speicher.planMitId(id); }
     const Json& dokument() { return plan()->dokument(); }
+    // Changes the stored plan as a test fixture: no undo step is left behind.
+    void aendere(const std::function<void(Json&)>& bearbeite)
+    {
+        u.speicher.aktualisierePlan(id, bearbeite);
+        u.speicher.vergissVerlauf(id);
+    }
 
     // The visible widget with that key below `wurzel` (the window by default), or null.
     template <class T = QWidget> T* finde(const QString& schluessel, QWidget* wurzel = nullptr)

@@ -32,11 +32,6 @@ class FinanzTest : public EingabeTest
         seite->show();
         QApplication::processEvents();
     }
-    void aendere(const std::function<void(Json&)>& bearbeite)
-    {
-        u.speicher.aktualisierePlan(id, bearbeite);
-        u.speicher.vergissVerlauf(id);
-    }
     // A tap on the row with that key; returns the sheet it opened.
     QDialog* tippe(const QString& schluessel)
     {
