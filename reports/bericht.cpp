@@ -2,6 +2,7 @@
 
 #include "calc/ergebnis_tabellen.h"
 #include "calc/steuer_zeilen.h"
+#include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "core/formatierung.h"
 #include "core/uebersetzung.h"
@@ -13,7 +14,6 @@
 #include "reports/diagramm_seite.h"
 #include "reports/pdf_dokument.h"
 #include "shell/bausteine/app_thema.h"
-#include "shell/hilfe/lizenzen.h"
 
 #include <QFile>
 
@@ -27,7 +27,7 @@ bool mitCent = true;
 
 QString schriftFamilie()
 {
-    const QString familie = ladeSchriften(QString::fromStdString(utf8AusPfad(programmAsset("assets"))));
+    const QString familie = ladeSchriften(QString::fromStdString(utf8AusPfad(assetDatei("assets"))));
     if (familie.isEmpty()) throw std::runtime_error("Die Schriften des Berichts fehlen");
     return familie;
 }
@@ -62,7 +62,7 @@ std::string berichtBetrag(double betrag, bool mitSymbol)
 
 QByteArray ladeAssetBytes(std::string_view pfad)
 {
-    QFile datei(QString::fromStdString(utf8AusPfad(programmAsset(pfad))));
+    QFile datei(QString::fromStdString(utf8AusPfad(assetDatei(pfad))));
     if (!datei.open(QIODevice::ReadOnly))
         throw std::runtime_error("Asset nicht lesbar: " + std::string(pfad));
     return datei.readAll();

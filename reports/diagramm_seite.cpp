@@ -4,12 +4,14 @@
 #include "core/formatierung.h"
 #include "core/uebersetzung.h"
 #include "reports/bericht_tabellen.h"
+#include "results/diagramm_maler.h"
 #include "results/diagramm_skalen.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace kwx {
@@ -246,10 +248,8 @@ ElementPtr diagrammJahresvergleich(const std::vector<JahresErgebnis>& jahre)
 
 QColor kostenFarbe(std::size_t i)
 {
-    static const QColor farben[] = {diagrammFarbe::dunkelblau, diagrammFarbe::blau,   diagrammFarbe::cyan,
-                                    diagrammFarbe::tuerkis,    diagrammFarbe::orange, diagrammFarbe::gruen,
-                                    diagrammFarbe::graublau};
-    return farben[i % 7];
+    // The ring of the result screens, so both show a share in the same colour.
+    return diagrammfarbe::donut[i % std::size(diagrammfarbe::donut)];
 }
 
 void zeichneKostenstruktur(DiagrammMaler& m, double breite, double hoehe,

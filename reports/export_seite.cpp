@@ -14,6 +14,7 @@
 #include "shell/bausteine/schalter_zeile.h"
 #include "shell/bausteine/segment_auswahl.h"
 #include "shell/bausteine/seiten_inhalt.h"
+#include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,13 +39,8 @@ std::map<ExportKarte, ExportKartenBauer>& kartenBauer()
 
 QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht, const QColor& farbe)
 {
-    auto* l = new QLabel(QString::fromStdString(inhalt));
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = themaLabel(inhalt, groesse, gewicht, farbe);
     l->setWordWrap(true);
-    l->setFont(themaSchrift(groesse, gewicht));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    l->setPalette(p);
     return l;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/bausteine/farben.h"
 #include "shell/bausteine/flaeche.h"
 #include "shell/bausteine/hinweis_box.h"
+#include "shell/bausteine/seiten_inhalt.h"
 #include "shell/bausteine/symbole.h"
 #include "shell/bausteine/text_bausteine.h"
 
@@ -25,17 +26,6 @@ namespace kwx {
 namespace {
 
 const QColor rot{0xC6, 0x42, 0x3A};
-
-QWidget* spalte(std::vector<QWidget*> kinder, int abstand = 8)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        l->addWidget(k);
-    return w;
-}
 
 QWidget* trennlinie()
 {
@@ -156,9 +146,9 @@ KennzahlenKarte::KennzahlenKarte(const Kontext& kontext, const Plan& plan, int j
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 4, 0, 4);
         h->setSpacing(12);
-        h->addWidget(spalte({seitenText(reihen[i].bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau),
-                             seitenText(reihen[i].erlaeuterung, 12, QFont::Normal, farbe::grau)},
-                            2),
+        h->addWidget(spalteAus({seitenText(reihen[i].bezeichnung, 14, QFont::DemiBold, farbe::dunkelblau),
+                                seitenText(reihen[i].erlaeuterung, 12, QFont::Normal, farbe::grau)},
+                               2),
                      1);
         const bool letzte = i + 1 == reihen.size();
         auto* wert = seitenZeile(reihen[i].wert, 15, QFont::Bold,
@@ -169,7 +159,7 @@ KennzahlenKarte::KennzahlenKarte(const Kontext& kontext, const Plan& plan, int j
         zeilen.push_back(w);
     }
     if (!k.zeilen.empty()) zeilen.push_back(new DscrHerleitung(k.zeilen, std::move(herleitung)));
-    layout()->addWidget(spalte(std::move(zeilen), 6));
+    layout()->addWidget(spalteAus(zeilen, 6));
 }
 
 std::string anlaufphaseText(const Plan& plan, int anlaufphaseEnde)
@@ -227,7 +217,7 @@ KapitalbedarfKarte::KapitalbedarfKarte(const Kontext& kontext, const Plan& plan,
                            "berücksichtigt."),
                 12, QFont::Normal, farbe::grau));
     }
-    layout()->addWidget(spalte(std::move(zeilen)));
+    layout()->addWidget(spalteAus(zeilen, 8));
 }
 
 TragfaehigkeitKarte::TragfaehigkeitKarte(const Kontext& kontext, const Plan& plan, QWidget* eltern)
@@ -254,7 +244,7 @@ TragfaehigkeitKarte::TragfaehigkeitKarte(const Kontext& kontext, const Plan& pla
                                                std::nullopt, true)
                                  : kartenZeile(uebersetze("Lebensunterhalt dauerhaft gedeckt ab"),
                                                uebersetze("nicht im Planungszeitraum"), rot, true));
-    layout()->addWidget(spalte(std::move(zeilen)));
+    layout()->addWidget(spalteAus(zeilen, 8));
 }
 
 std::string kostenStrukturBeschreibung(const std::vector<Kostenanteil>& anteile)

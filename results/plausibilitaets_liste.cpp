@@ -67,10 +67,7 @@ StufenChip::StufenChip(Stufe stufe, int hinweisAnzahl, QWidget* eltern) : QWidge
     l->setContentsMargins(8, 3, 8, 3);
     l->setSpacing(4);
     l->addWidget(new SymbolAnzeige(d.symbol, d.vordergrund, 14));
-    auto* zahl = seitenText(std::to_string(hinweisAnzahl), 12, QFont::DemiBold, d.vordergrund);
-    zahl->setWordWrap(false);
-    zahl->setObjectName(QStringLiteral("anzahl"));
-    l->addWidget(zahl);
+    l->addWidget(seitenZeile(std::to_string(hinweisAnzahl), 12, QFont::DemiBold, d.vordergrund, "anzahl"));
 }
 
 HinweisZeile::HinweisZeile(const Hinweis& befund, bool geprueft, std::function<void(bool)> beiAenderung,

@@ -13,6 +13,7 @@
 #include "shell/bausteine/karte.h"
 #include "shell/bausteine/rad_nur_mit_fokus.h"
 #include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/seiten_inhalt.h"
 #include "shell/bausteine/symbole.h"
 #include "shell/bausteine/text_bausteine.h"
 #include "shell/hilfe/hilfe.h"
@@ -34,17 +35,6 @@
 namespace kwx {
 
 namespace {
-
-QWidget* spalte(std::vector<QWidget*> kinder, int abstand)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        l->addWidget(k);
-    return w;
-}
 
 int ganz(double x)
 {
@@ -85,7 +75,7 @@ QWidget* ergebnisZelle(const Kontext& kontext, const std::string& bezeichnung, d
                                                                           differenzText(wert, planWert)}),
                    12, QFont::Normal, farbe::grau);
     vergleich->setObjectName(QStringLiteral("ergebnis_vergleich"));
-    return new Karte(spalte({kopf, w, vergleich}, 4));
+    return new Karte(spalteAus({kopf, w, vergleich}, 4));
 }
 
 } // namespace
@@ -241,7 +231,7 @@ QWidget* WasWaereWennSeite::reglerKarte()
             losgelassen();
         });
         QObject::connect(schieber, &QSlider::sliderReleased, this, [this] { losgelassen(); });
-        teile.push_back(spalte({kopf, schieber}, 2));
+        teile.push_back(spalteAus({kopf, schieber}, 2));
     }
     verzugHinweis_ = seitenText(
         uebersetze("Spätere Zahlungseingänge können dazu führen, dass ein Teil der Einzahlungen erst "
@@ -273,7 +263,7 @@ QWidget* WasWaereWennSeite::reglerKarte()
     kz->addStretch(1);
     teile.push_back(knopfZeile);
 
-    auto* karte = new Karte(spalte(std::move(teile), 12));
+    auto* karte = new Karte(spalteAus(teile, 12));
     karte->setObjectName(QStringLiteral("was_waere_wenn"));
     return karte;
 }
@@ -343,8 +333,7 @@ QWidget* WasWaereWennSeite::ergebnisse()
     g->setHorizontalSpacing(20);
     g->setVerticalSpacing(0);
     auto zelle = [&](const std::string& t, int zeile, int spalteNr, bool fett, bool rechts, int hoehe) {
-        auto* l = seitenZeile(t, 13, fett ? QFont::DemiBold : QFont::Normal,
-                              fett ? farbe::dunkelblau : farbe::dunkelblau);
+        auto* l = seitenZeile(t, 13, fett ? QFont::DemiBold : QFont::Normal, farbe::dunkelblau);
         l->setMinimumHeight(hoehe);
         l->setAlignment((rechts ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         g->addWidget(l, zeile, spalteNr);
@@ -365,7 +354,7 @@ QWidget* WasWaereWennSeite::ergebnisse()
     rollen->setWidgetResizable(true);
     rollen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rollen->setMinimumHeight(tabelle->sizeHint().height() + 18);
-    auto* tabellenKarte = new Karte(spalte(
+    auto* tabellenKarte = new Karte(spalteAus(
         {seitenText(uebersetze("Ergebnis vor Steuern"), 15, QFont::Bold, farbe::dunkelblau), rollen}, 8));
 
     std::vector<Zusatzreihe> zusatz;
@@ -377,11 +366,11 @@ QWidget* WasWaereWennSeite::ergebnisse()
     auto* diagramm =
         new KontostandDiagramm(kontostaendeMonatsende(plan), plan.planStartJahr(), std::move(zusatz));
     auto* diagrammKarte = new Karte(
-        spalte({seitenText(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau),
-                diagramm, new DiagrammLegende(std::move(legende))},
-               8));
+        spalteAus({seitenText(uebersetze("Kontostand am Monatsende"), 15, QFont::Bold, farbe::dunkelblau),
+                   diagramm, new DiagrammLegende(std::move(legende))},
+                  8));
     diagrammKarte->setObjectName(QStringLiteral("was_waere_wenn_diagramm"));
-    return spalte({gruppe, tabellenKarte, diagrammKarte}, 14);
+    return spalteAus({gruppe, tabellenKarte, diagrammKarte}, 14);
 }
 
 } // namespace kwx

@@ -117,4 +117,15 @@ void tauscheSeitenInhalt(QLayout* layout, SeitenInhalt*& alt, SeitenInhalt* neu)
     if (stand > 0) QTimer::singleShot(0, neu, [neu, stand] { neu->verticalScrollBar()->setValue(stand); });
 }
 
+QWidget* spalteAus(const std::vector<QWidget*>& kinder, int abstand)
+{
+    auto* spalte = new QWidget;
+    auto* layout = new QVBoxLayout(spalte);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(abstand);
+    for (QWidget* kind : kinder)
+        if (kind) layout->addWidget(kind);
+    return spalte;
+}
+
 } // namespace kwx

@@ -34,4 +34,7 @@ void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
 // position, set once its layout has given it a range (in the next event round).
 void tauscheSeitenInhalt(QLayout* layout, SeitenInhalt*& alt, SeitenInhalt* neu);
 
+// A plain column of `kinder` (null ones left out), `abstand` apart, without margins.
+QWidget* spalteAus(const std::vector<QWidget*>& kinder, int abstand);
+
 } // namespace kwx

@@ -32,9 +32,10 @@ QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, 
     return l;
 }
 
-QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe)
+QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
+                    const char* schluessel)
 {
-    QLabel* l = seitenText(text, groesse, gewicht, farbe);
+    QLabel* l = seitenText(text, groesse, gewicht, farbe, schluessel);
     l->setWordWrap(false);
     return l;
 }

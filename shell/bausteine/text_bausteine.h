@@ -22,6 +22,7 @@ QLabel* themaLabel(const std::string& text, int groesse, QFont::Weight gewicht, 
 QLabel* seitenText(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
                    const char* schluessel = nullptr);
 // `seitenText` that never wraps: figures and short labels beside them.
-QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe);
+QLabel* seitenZeile(const std::string& text, int groesse, QFont::Weight gewicht, const QColor& farbe,
+                    const char* schluessel = nullptr);
 
 } // namespace kwx

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/asset_ordner.h"
 #include "core/qt/kontext.h"
 
 #include <QWidget>
@@ -8,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QListWidget;
@@ -47,12 +45,6 @@ void registriereSchriftlizenz(const std::filesystem::path& assetOrdner);
 
 // The rights line of the about page and the licence list: "© <current year> <publisher>".
 std::string rechteZeile();
-
-// A packaged asset ("assets/logo.png") in the asset folder; the older spelling of assetDatei.
-inline std::filesystem::path programmAsset(std::string_view assetPfad)
-{
-    return assetDatei(assetPfad);
-}
 
 // The licence list page: program name, version, logo and rights line above the registered
 // packages; choosing a package shows its licence text. The back button closes the page.

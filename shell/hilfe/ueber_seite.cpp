@@ -41,17 +41,6 @@ QLabel* text(const std::string& inhalt, int groesse, QFont::Weight gewicht = QFo
     return label;
 }
 
-QWidget* spalteAus(const std::vector<QWidget*>& kinder, int abstand)
-{
-    auto* spalte = new QWidget;
-    auto* layout = new QVBoxLayout(spalte);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(abstand);
-    for (QWidget* kind : kinder)
-        layout->addWidget(kind);
-    return spalte;
-}
-
 QWidget* kopfKarte(const Kontext& kontext, QWidget* seite)
 {
     auto* zeile = new QWidget;

@@ -51,9 +51,8 @@ QWidget* baueKarte(const Eintrag& e, const OeffneSeite& oeffneSeite)
     spalte->addWidget(seitenText(e.titel, 15, QFont::DemiBold, farbe::dunkelblau, "karte_titel"));
     spalte->addWidget(seitenText(e.status, 13, QFont::Normal, farbe::grau, "karte_status"));
     zeile->addLayout(spalte, 1);
-    auto* wert = seitenText(e.wert, 15, QFont::DemiBold, farbe::dunkelblau, "karte_wert");
-    wert->setWordWrap(false);
-    zeile->addWidget(wert, 0, Qt::AlignVCenter);
+    zeile->addWidget(seitenZeile(e.wert, 15, QFont::DemiBold, farbe::dunkelblau, "karte_wert"), 0,
+                     Qt::AlignVCenter);
     auto* pfeil = new QLabel;
     pfeil->setPixmap(symbolIcon(Symbol::chevronRechts, farbe::grau, 20).pixmap(20, 20));
     zeile->addWidget(pfeil, 0, Qt::AlignVCenter);

@@ -220,12 +220,8 @@ QWidget* baueKopf(const Plan& plan, const std::string& untertitel,
         auto* l = new QVBoxLayout(z);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* b = seitenText(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung");
-        auto* w = seitenText(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert");
-        b->setWordWrap(false);
-        w->setWordWrap(false);
-        l->addWidget(b);
-        l->addWidget(w);
+        l->addWidget(seitenZeile(beschriftung, 12, QFont::Normal, farbe::hellblau, "kennzahl_beschriftung"));
+        l->addWidget(seitenZeile(wert, 18, QFont::Bold, Qt::white, "kennzahl_wert"));
         zahlen.push_back(z);
     }
     spalte->addWidget(new FlussFlaeche(std::move(zahlen), 28, 12, false));
