@@ -28,17 +28,6 @@ QLabel* kleinerText(const std::string& text, const QColor& farbe, int groesse)
     return seitenText(text, groesse, QFont::Normal, farbe.isValid() ? farbe : farbe::grau);
 }
 
-QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(abstand);
-    for (QWidget* k : kinder)
-        if (k) l->addWidget(k);
-    return w;
-}
-
 QWidget* mitBezeichnung(const std::string& bezeichnung, QWidget* feld)
 {
     auto* w = new QWidget;

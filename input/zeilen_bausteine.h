@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qt/symbole.h"
+#include "shell/bausteine/seiten_inhalt.h"
 
 #include <QColor>
 #include <QWidget>
@@ -24,8 +25,12 @@ QWidget* tippZeile(const std::string& titel, const std::string& untertitel, std:
 // Small text in grey (or in `farbe`), wrapped, shown as plain text.
 QLabel* kleinerText(const std::string& text, const QColor& farbe = QColor(), int groesse = 13);
 
-// The widgets one below the other, `abstand` apart; null entries are skipped.
-QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand = 14);
+// The widgets one below the other, `abstand` apart (the input forms' spacing unless given); null
+// entries are skipped.
+inline QWidget* untereinander(const std::vector<QWidget*>& kinder, int abstand = 14)
+{
+    return spalteAus(kinder, abstand);
+}
 // A field label above the control, as the dialogs show it.
 QWidget* mitBezeichnung(const std::string& bezeichnung, QWidget* feld);
 
