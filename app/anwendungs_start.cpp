@@ -22,18 +22,12 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
-#include <QStandardPaths>
 
 #include <string>
 
 namespace kwx {
 
 namespace {
-
-std::filesystem::path pfad(const QString& text)
-{
-    return pfadAusUtf8(text.toStdString());
-}
 
 // "assets/vorlage.json" of the asset folder as a JSON object; throws when missing, broken or no object.
 Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_view asset)
@@ -43,16 +37,7 @@ Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_vie
 
 } // namespace
 
-StartOrte standardOrte()
-{
-    StartOrte orte;
-    orte.datenOrdner = pfad(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    orte.assetOrdner = pfad(QCoreApplication::applicationDirPath()) / "assets";
-    return orte;
-}
-
-AnwendungsStart::AnwendungsStart(StartOrte orte, FensterHaken haken)
-    : orte_(std::move(orte)), haken_(std::move(haken))
+AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
 {
     // The one asset folder of the run: "Plan anlegen", the sample plan and the logos read from it.
     setzeAssetOrdner(orte_.assetOrdner);
@@ -97,7 +82,6 @@ AnwendungsStart::AnwendungsStart(StartOrte orte, FensterHaken haken)
 
 AnwendungsStart::~AnwendungsStart()
 {
-    if (gezeigt_ && haken_.beimSchliessen) haken_.beimSchliessen(*fenster_, orte_);
     // The screens go before the services they use; the log keeps no reference to the storage.
     fenster_.reset();
     setzeDiagnoseZurueck();
@@ -105,12 +89,7 @@ AnwendungsStart::~AnwendungsStart()
 
 void AnwendungsStart::zeige()
 {
-    gezeigt_ = true;
-    if (haken_.zeige) {
-        haken_.zeige(*fenster_, orte_);
-        return;
-    }
-    // Without a host (tests): unscaled; the host's hook scales it to the screen and keeps its place.
+    // Unscaled; the host's window scales to the screen and keeps its place.
     fenster_->move(10, 10);
     fenster_->resize(1280, 720);
     fenster_->show();

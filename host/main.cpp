@@ -1,20 +1,27 @@
-#include "app/einstieg.h"
-#include "host/linux/datei_registrierung.h"
-#include "host/linux/fenster_ort.h"
+#include "app/engine_schnittstelle.h"
+#include "core/atomare_datei.h"
+#include "host/linux/app_fenster.h"
 
-#include <QMainWindow>
+#include <QApplication>
 
-// The Linux host: the window placement lives in a file of the application-data folder in place of the
-// registry; the title bar is the window manager's.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The Linux host: the same steps as the Windows host's, through the application library's engine
+// interface, with a Qt window in place of the Win32 one and a file in place of the registry.
 int main(int argc, char** argv)
 {
-    kwx::FensterHaken haken;
-    haken.zeige = [](QMainWindow& fenster, const kwx::StartOrte& orte) {
-        kwx::zeigeHauptfenster(fenster, kwx::DateiRegistrierung(orte.datenOrdner));
-    };
-    haken.beimSchliessen = [](const QMainWindow& fenster, const kwx::StartOrte& orte) {
-        kwx::DateiRegistrierung registrierung(orte.datenOrdner);
-        kwx::speichereFensterPlatzierung(fenster, registrierung);
-    };
-    return kwx::starteAnwendung(argc, argv, std::move(haken));
+    std::vector<std::string> argumente(argv + std::min(argc, 1), argv + argc);
+    // The windowing system of this platform; the engine uses the application it finds. The host's
+    // arguments are the application's, not Qt's.
+    int qtArgc = 1;
+    QApplication anwendung(qtArgc, argv);
+    const KwxEngineSchnittstelle* engine = kwxEngineSchnittstelle();
+    kwx::LinuxAppFenster fenster(
+        *engine,
+        kwx::linuxEngineProjekt(kwx::pfadAusUtf8(QCoreApplication::applicationDirPath().toStdString()),
+                                std::move(argumente)));
+    if (!fenster.erzeuge()) return 1;
+    return QApplication::exec();
 }

@@ -46,6 +46,11 @@ int spanne(std::int32_t von, std::int32_t bis)
 
 } // namespace
 
+FensterMasse standardFensterMasse()
+{
+    return skaliereFenster(ursprung, breite, hoehe, dpiBei(QPoint(ursprung.x, ursprung.y)));
+}
+
 FensterPlatzierung platzierungVon(const QWidget& fenster)
 {
     FensterPlatzierung p;
@@ -80,8 +85,7 @@ void zeigeHauptfenster(QWidget& fenster, const DateiRegistrierung& registrierung
             fenster.showNormal();
         return;
     }
-    const FensterMasse masse =
-        skaliereFenster(ursprung, breite, hoehe, dpiBei(QPoint(ursprung.x, ursprung.y)));
+    const FensterMasse masse = standardFensterMasse();
     fenster.move(masse.ursprung.x, masse.ursprung.y);
     fenster.resize(masse.breite, masse.hoehe);
     fenster.showNormal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/fenster_masse.h"
 #include "host/fenster_platzierung.h"
 
 class QWidget;
@@ -13,6 +14,10 @@ class DateiRegistrierung;
 // restores it maximized. Both rectangles are Qt geometry (the client area), so a round trip keeps the
 // window where it was.
 FensterPlatzierung platzierungVon(const QWidget& fenster);
+
+// Where the main window opens without a usable stored placement: (10, 10) with 1280 x 720, scaled by
+// the DPI of the screen at that point.
+FensterMasse standardFensterMasse();
 
 // Shows the main window at the stored placement when it is usable, maximized when stored so; else at
 // (10, 10) with 1280 x 720, both scaled by the DPI of the screen at that point.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/engine_ansicht.h"
 #include "host/win32/engine.h"
 #include "host/win32/win32_fenster.h"
 
@@ -13,7 +14,7 @@ class AppWindow : public Win32Window
     AppWindow(const KwxEngineSchnittstelle& engine, EngineProjekt projekt);
     ~AppWindow() override;
 
-    KwxAnsichtsSteuerung* ansichtsSteuerung() const { return ansichtsSteuerung_; }
+    KwxAnsichtsSteuerung* ansichtsSteuerung() const { return ansicht_.steuerung(); }
 
   protected:
     LRESULT verarbeiteNachricht(HWND fenster, UINT nachricht, WPARAM wParam, LPARAM lParam) override;
@@ -22,14 +23,9 @@ class AppWindow : public Win32Window
 
   private:
     LRESULT leiteNachrichtWeiter(HWND fenster, UINT nachricht, WPARAM wParam, LPARAM lParam);
-    void loeseAnsicht();
 
-    const KwxEngineSchnittstelle& engine_;
     EngineProjekt projekt_;
-    KwxAnsichtsSteuerung* ansichtsSteuerung_ = nullptr;
+    EngineAnsicht ansicht_;
 };
-
-// Registers the printing plugin and then the URL launcher plugin with the engine.
-void registrierePlugins(const KwxEngineSchnittstelle& schnittstelle, KwxEngine* engine);
 
 } // namespace kwx

@@ -165,35 +165,5 @@ TEST_F(AnwendungsStartTest, OhnePruefmodusKeinAbsturzHinweis)
     EXPECT_TRUE(diagnoseZeilen().size() <= 1u);
 }
 
-TEST_F(AnwendungsStartTest, HakenDesHostsZeigtUndSpeichertDasFenster)
-{
-    setze(einstellung::bedingungen, "2026-11");
-    int gezeigt = 0;
-    std::vector<QRect> geschlossen;
-    FensterHaken haken;
-    haken.zeige = [&](QMainWindow& fenster, const StartOrte& orte) {
-        ++gezeigt;
-        EXPECT_EQ(orte.datenOrdner, daten.pfad());
-        fenster.setGeometry(200, 100, 900, 600);
-        fenster.show();
-    };
-    haken.beimSchliessen = [&](const QMainWindow& fenster, const StartOrte&) {
-        geschlossen.push_back(fenster.geometry());
-    };
-    // A run whose window never showed stores nothing.
-    std::make_unique<AnwendungsStart>(StartOrte{daten.pfad(), pfadAusUtf8(KWX_ASSETS)}, haken).reset();
-    raeume();
-    EXPECT_TRUE(geschlossen.empty());
-
-    lauf = std::make_unique<AnwendungsStart>(StartOrte{daten.pfad(), pfadAusUtf8(KWX_ASSETS)}, haken);
-    lauf->zeige();
-    EXPECT_EQ(gezeigt, 1);
-    EXPECT_EQ(lauf->fenster().geometry(), QRect(200, 100, 900, 600));
-    lauf->fenster().setGeometry(250, 120, 800, 500);
-    lauf->fenster().close();
-    beende();
-    EXPECT_EQ(geschlossen, std::vector<QRect>{QRect(250, 120, 800, 500)});
-}
-
 } // namespace
 } // namespace kwx
