@@ -6,6 +6,7 @@
 #include "core/atomare_datei.h"
 #include "core/diagnose.h"
 #include "shell/start/start_aufgaben.h"
+#include "shell/start/zustimmung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -145,6 +146,13 @@ KwxAnsichtsSteuerung* erzeugeAnsichtsSteuerung(int breite, int hoehe, KwxEngine*
         return nullptr;
     }
 #endif
+    // The program ends as the host's window closes: the host's message loop is not Qt's, so leaving
+    // Qt's event loops would leave the program running on Windows.
+    QPointer<QMainWindow> zuSchliessen = &ansicht;
+    beendenFunktion() = [zuSchliessen] {
+        QTimer::singleShot(0, zuSchliessen, [zuSchliessen] { schliesseHostFenster(zuSchliessen); });
+        return true;
+    };
     // For the automatic start test only: KWX_NACH_ERSTEM_BILD_SCHLIESSEN=1 reports the window title and
     // the time to the first frame on stderr and closes the host's window once the tasks after that frame
     // (plan load, start tasks) have run.
@@ -241,7 +249,10 @@ void zerstoereAnsichtsSteuerung(KwxAnsichtsSteuerung* steuerung)
     if (!steuerung) return;
     // Every change was saved when it was made; only the state mark of the check mode goes, so the
     // next start reports only a run that really broke off.
-    if (steuerung->start) beendeDiagnose();
+    if (steuerung->start) {
+        beendeDiagnose();
+        beendenFunktion() = beendeApp;
+    }
     steuerung->start.reset();
 #ifdef _WIN32
     delete steuerung->parkQtFenster;

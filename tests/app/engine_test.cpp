@@ -7,6 +7,7 @@
 #include "host/linux/datei_registrierung.h"
 #include "host/registrierung.h"
 #include "shell/anwendung.h"
+#include "shell/start/zustimmung.h"
 #include "tests/core/test_ordner.h"
 
 #include <QApplication>
@@ -83,6 +84,22 @@ TEST_F(EngineTest, HostFensterZeigtSichErstNachDemErstenBildUndSpeichertBeimSchl
     ASSERT_TRUE(p);
     EXPECT_EQ(p->normalRechteck.links, 150);
     EXPECT_EQ(p->normalRechteck.unten, 660);
+}
+
+// Declining the terms ends the program: the host's window closes, as its message loop is not Qt's.
+TEST_F(EngineTest, BeendenSchliesstDasHostFenster)
+{
+    LinuxAppFenster fenster(*kwxEngineSchnittstelle(), projekt());
+    ASSERT_TRUE(fenster.erzeuge());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.isVisible(); }, 5000));
+    EXPECT_TRUE(beendenFunktion()());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster.isVisible(); }, 5000));
+    EXPECT_EQ(fenster.ansichtsSteuerung(), nullptr);
+    // Without the engine the shell's own end applies again.
+    auto* const* ende = beendenFunktion().target<bool (*)()>();
+    ASSERT_NE(ende, nullptr);
+    EXPECT_EQ(*ende, &beendeApp);
+    raeume();
 }
 
 TEST_F(EngineTest, NachrichtenSchriftenUndPlugins)
