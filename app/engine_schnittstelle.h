@@ -75,6 +75,7 @@ using KwxEngineSchnittstelleHolen = const KwxEngineSchnittstelle* (*)();
 // The application library's export; the Windows host looks it up by name instead.
 const KwxEngineSchnittstelle* kwxEngineSchnittstelle();
 #endif
+}
 
 // The message that tells top-level windows the installed fonts changed (WM_FONTCHANGE).
 inline constexpr KwxNachricht kwxNachrichtSchriftenGeaendert = 0x001D;
@@ -86,4 +87,3 @@ static_assert(kwxNachrichtSchriftenGeaendert == WM_FONTCHANGE);
 // and files in the system's application.
 inline constexpr const char* kwxDruckPlugin = "PrintingPlugin";
 inline constexpr const char* kwxUrlPlugin = "UrlLauncherWindows";
-}
