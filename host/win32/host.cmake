@@ -33,5 +33,8 @@ function(kwx_windows_host kern)
   if(MINGW)
     # mingw needs to be told that the entry is wWinMain; MSVC finds it itself.
     target_link_options(kwx_zentavo PRIVATE -municode)
+  elseif(MSVC)
+    # The resource script embeds the program's own manifest; the linker's would be a second one.
+    target_link_options(kwx_zentavo PRIVATE /MANIFEST:NO)
   endif()
 endfunction()
