@@ -1,5 +1,7 @@
 #include "calc/kredite.h"
 
+#include "calc/rechenkern.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -202,6 +204,13 @@ std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell)
 {
     std::vector<DarlehensVerlauf> liste;
     berechneKredite(modell, &liste);
+    // The maps skip what is not finite, so the engine's result can pass its check while a course
+    // holds such a figure (an interest rate of 1e308): refuse it as the engine refuses its own.
+    for (const DarlehensVerlauf& v : liste)
+        for (const double w :
+             {v.rate, v.ersteRateMitZinsen, v.zinsenGesamt, v.restschuldAmPlanende, v.zinsErstePeriode})
+            if (!(std::fabs(w) < endlichkeitsGrenze))
+                throw RechenFehler("Ergebnis nicht endlich: " + v.art + "." + std::to_string(v.index));
     return liste;
 }
 

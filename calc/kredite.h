@@ -60,7 +60,8 @@ double restsaldoImMonat(const KreditReihen& reihen, const PlanModell& modell, in
 // restsaldoImMonat for p = 0 .. anzahl - 1 in one run over the maps, with the same sums.
 std::vector<double> restsaldenImMonat(const KreditReihen& reihen, const PlanModell& modell, int anzahl);
 
-// The DarlehensVerlauf list of a model (the maps are dropped).
+// The DarlehensVerlauf list of a model (the maps are dropped). Throws RechenFehler when a figure
+// of a course is not finite.
 std::vector<DarlehensVerlauf> sammleKreditUebersicht(const PlanModell& modell);
 
 // The DarlehensVerlauf list of a plan, on its model (with the scenario overlay of a variant).

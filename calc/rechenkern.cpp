@@ -235,12 +235,11 @@ namespace {
 // sum is bounded, so every sum of a period and every combination of a few series stays finite.
 void pruefeEndlich(const Rechenergebnis& e)
 {
-    constexpr double grenze = 1e300;
     const auto pruefe = [](const Reihe& werte, const std::string& wo) {
         double summe = 0;
         for (const double w : werte)
             summe += std::fabs(w);
-        if (!(summe < grenze)) throw RechenFehler("Ergebnis nicht endlich: " + wo);
+        if (!(summe < endlichkeitsGrenze)) throw RechenFehler("Ergebnis nicht endlich: " + wo);
     };
     for (const auto& [schluessel, werte] : e.reihen)
         pruefe(werte, schluessel);

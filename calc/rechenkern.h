@@ -22,6 +22,10 @@ class RechenFehler : public std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// A figure whose magnitude reaches this is refused as not finite (RechenFehler): amounts near the
+// limit of double turn into infinity or NaN once a page adds or formats them.
+inline constexpr double endlichkeitsGrenze = 1e300;
+
 // Absolute month number of a date: year * 12 + month - 1.
 int absoluterMonat(const Datum& datum);
 // "YYYY-MM" of an absolute month number (year with at least four digits).

@@ -78,8 +78,10 @@ void baueEingabenBlatt(PruefmappenBau& bau, const std::string& titel)
                 "für die persönlichen Kosten");
     naechsteZeile(b);
 
+    // The engine receives nothing of revenue without a distribution; a single share 0 does the same
+    // here (and keeps one cell for the defined name).
     bau.forderungsAnteile = m.forderungsverteilung.kopie();
-    if (bau.forderungsAnteile.empty()) bau.forderungsAnteile = {1.0};
+    if (bau.forderungsAnteile.empty()) bau.forderungsAnteile = {0.0};
     const int kopf = naechsteZeile(b);
     setzeWert(b, kopf, 0, std::string("Zahlungseingang nach … Monaten"), PruefStil::kopfLinks);
     for (std::size_t j = 0; j < bau.forderungsAnteile.size(); ++j)

@@ -116,10 +116,10 @@ Json sammleDarlehenWerte(const Plan& plan, const DarlehenBlattWerte& w)
 {
     const bool annuitaet = w.art == "annuitaetendarlehen";
     Json o = Json::object();
-    o["auszahlung"] = plan.datumAusMonat(std::max(0, w.auszahlung));
+    o["auszahlung"] = plan.datumAusMonat(w.auszahlung);
     o["betrag"] = leseEingabezahl(w.betrag);
     o["zins"] = bruchteilAusProzent(w.zins);
-    o[tilgungsSchluessel(w.art)] = plan.datumAusMonat(std::max(0, w.tilgungsbeginn));
+    o[tilgungsSchluessel(w.art)] = plan.datumAusMonat(w.tilgungsbeginn);
     o["monatlich"] = w.monateJeZahlung == 1;
     if (w.monateJeZahlung == 12) o["jaehrlich"] = true;
     if (!annuitaet) {

@@ -33,13 +33,6 @@ namespace kwx {
 
 namespace {
 
-std::string nameVon(const Json& programm)
-{
-    if (!programm.is_object()) return {};
-    const auto n = programm.find("name");
-    return n != programm.end() && n->is_string() ? n->get<std::string>() : std::string();
-}
-
 // The sheet's content: the name and the payment rows, which it rebuilds itself when a row is
 // added or removed.
 class FoerderInhalt : public QWidget
@@ -168,7 +161,7 @@ Json foerdermittelErgebnis(const Plan& plan, const std::string& name, std::vecto
     for (const FoerderZeile& z : zeilen) {
         const double betrag = leseEingabezahl(z.betrag);
         if (betrag == 0) continue;
-        zahlungen.push_back(Json{{"datum", plan.datumAusMonat(std::max(0, z.monat))}, {"betrag", betrag}});
+        zahlungen.push_back(Json{{"datum", plan.datumAusMonat(z.monat)}, {"betrag", betrag}});
     }
     Json programm = Json::object();
     programm["name"] = trimmeLeerraum(name);
@@ -198,7 +191,7 @@ QWidget* foerdermittelAbschnitt(const Kontext& kontext, QWidget* seite, const Pl
             monat = monatVonDatum(*plan, zahlungen[0].value("datum", Json()));
         zweite = monat ? monatKurzMitJahr(*plan, *monat)
                        : uebersetze("{0} Zahlungen", {std::to_string(zahlungen.size())});
-        const std::string name = trimmeLeerraum(nameVon(p));
+        const std::string name = trimmeLeerraum(textVon(p, "name"));
         ListenZeile::Teile teile;
         teile.titel = ListenZeile::fetterTitel(q(name.empty() ? uebersetze("Fördermittel") : name));
         teile.untertitel = q(zweite);
@@ -234,7 +227,7 @@ QDialog* bearbeiteFoerdermittel(const Kontext& kontext, QWidget* seite, const Pl
     auto werte = std::make_shared<FoerderInhalt::Werte>();
     if (index) {
         const Json& p = liste[static_cast<std::size_t>(*index)];
-        werte->name = nameVon(p);
+        werte->name = textVon(p, "name");
         for (const Json& z : listeVon(p, "zahlungen")) {
             const Json datum = z.is_object() ? z.value("datum", Json()) : Json();
             werte->zeilen.push_back(

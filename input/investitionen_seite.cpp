@@ -166,7 +166,7 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
         std::string unter;
         if (const auto m = monatDerZeile(*p, z)) unter = monatKurzMitJahr(*p, *m) + " · ";
         const double afa = zahlAus(z, "afaJahre");
-        if (z.value("gwg", false) == true || afa == 0.0)
+        if (z.value("gwg", Json(false)) == true || afa == 0.0)
             unter += uebersetze("sofort abgeschrieben");
         else if (afa == 1.0)
             unter += uebersetze("1 Jahr AfA");
@@ -175,7 +175,7 @@ InvestitionenSeite::InvestitionenSeite(const Kontext& kontext, PlanPtr plan, QWi
         if (const int ziel = zahlungszielDer(z); ziel > 0)
             unter += " · " + uebersetze("Zahlungsziel") + ": " + zahlungszielText(ziel);
         ListenZeile::Teile teile;
-        teile.titel = ListenZeile::fetterTitel(QString::fromStdString(z.value("name", std::string())));
+        teile.titel = ListenZeile::fetterTitel(QString::fromStdString(textVon(z, "name")));
         teile.untertitel = QString::fromStdString(unter);
         teile.ende =
             ListenZeile::betragsText(QString::fromStdString(formatiereBetrag(zahlAus(z, "nettopreis"))));
@@ -233,13 +233,13 @@ QDialog* bearbeiteInvestition(QWidget* seite, const Kontext& kontext, const Plan
         QPointer<QLineEdit> nameFeld, preisFeld, afaFeld;
     };
     auto z = std::make_shared<Zustand>();
-    z->name = neu ? std::string() : zeile.value("name", std::string());
+    z->name = neu ? std::string() : textVon(zeile, "name");
     z->preis = zahlAlsEingabetext(zahlAus(zeile, "nettopreis"));
     z->afa = zahlAlsEingabetext(zahlAus(zeile, "afaJahre"));
     z->monat = monatDerZeile(*plan, zeile).value_or(plan->modell().startDate.monat - 1);
     z->ustSatz =
         zeile.contains("ustSatz") && zeile["ustSatz"].is_number() ? zeile["ustSatz"].get<double>() : 0.19;
-    z->gwg = zeile.value("gwg", false) == true;
+    z->gwg = zeile.value("gwg", Json(false)) == true;
     z->zahlungsziel = zahlungszielDer(zeile);
     z->automatisch = z->afa;
 

@@ -8,6 +8,7 @@
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
 #include "input/listen_zeile.h"
+#include "input/zahlungs_listen.h"
 #include "input/zeilen_bausteine.h"
 #include "shell/bausteine/abschnitts_titel.h"
 #include "shell/bausteine/app_thema.h"
@@ -361,8 +362,7 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) 
             const auto z = zeileDer(pos);
             if (!z || *z < g.ersteZeile || *z > g.letzteZeile) continue;
             ListenZeile::Teile t;
-            t.titel =
-                ListenZeile::fetterTitel(QString::fromStdString(pos.value("name", std::string())).trimmed());
+            t.titel = ListenZeile::fetterTitel(QString::fromStdString(textVon(pos, "name")).trimmed());
             t.untertitel = QString::fromStdString(steigerungsText(zahl(pos, "inflation")));
             t.ende =
                 ListenZeile::betragsText(QString::fromStdString(formatiereBetrag(zahl(pos, "monatlich"))));
@@ -418,7 +418,7 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
         QPointer<QLineEdit> name, betrag, steigerung;
     };
     auto z = std::make_shared<Zustand>();
-    const QString startName = QString::fromStdString(pos.value("name", std::string())).trimmed();
+    const QString startName = QString::fromStdString(textVon(pos, "name")).trimmed();
     const std::string startBetrag = zahlAlsEingabetext(zahl(pos, "monatlich"));
     const std::string startSteigerung = zahlAlsEingabetext(zahl(pos, "inflation") * 100.0);
 

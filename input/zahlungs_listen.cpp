@@ -34,13 +34,6 @@ namespace kwx {
 
 namespace {
 
-std::string datumsText(const Json& zahlung)
-{
-    if (!zahlung.is_object()) return {};
-    const auto d = zahlung.find("datum");
-    return d != zahlung.end() && d->is_string() ? d->get<std::string>() : std::string();
-}
-
 // The calculator row of the start-up grant: the icon in front of a bold title and its line.
 QWidget* rechnerZeile(const Kontext& kontext, QWidget* seite, const PlanPtr& plan)
 {
@@ -127,6 +120,13 @@ double betragVon(const Json& zahlung)
     return b != zahlung.end() && b->is_number() ? b->get<double>() : 0.0;
 }
 
+std::string textVon(const Json& eintrag, const char* schluessel)
+{
+    if (!eintrag.is_object()) return {};
+    const auto t = eintrag.find(schluessel);
+    return t != eintrag.end() && t->is_string() ? t->get<std::string>() : std::string();
+}
+
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum)
 {
     if (!datum.is_string()) return std::nullopt;
@@ -146,7 +146,7 @@ void sortiereNachDatum(Json& liste)
 {
     if (!liste.is_array()) return;
     std::stable_sort(liste.begin(), liste.end(),
-                     [](const Json& a, const Json& b) { return datumsText(a) < datumsText(b); });
+                     [](const Json& a, const Json& b) { return textVon(a, "datum") < textVon(b, "datum"); });
 }
 
 Json& wendeListenEintragAn(Json& dokument, const std::string& schluessel, std::optional<int> index,
@@ -183,7 +183,8 @@ QWidget* zahlungenAbschnitt(const Kontext& kontext, QWidget* seite, const PlanPt
         const std::optional<int> monat =
             monatVonDatum(*plan, z.is_object() ? z.value("datum", Json()) : Json());
         ListenZeile::Teile teile;
-        teile.titel = ListenZeile::fetterTitel(q(monat ? monatKurzMitJahr(*plan, *monat) : datumsText(z)));
+        teile.titel =
+            ListenZeile::fetterTitel(q(monat ? monatKurzMitJahr(*plan, *monat) : textVon(z, "datum")));
         teile.ende = ListenZeile::betragsText(q(formatiereBetrag(betragVon(z))));
         const int index = static_cast<int>(i);
         auto* zeile = new ListenZeile(teile, [kontext, s, plan, art, index] {
@@ -270,7 +271,7 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
         kontext, inhalt, titel,
         [werte, plan]() -> std::optional<Json> {
             Json z = Json::object();
-            z["datum"] = plan->datumAusMonat(std::max(0, werte->monat));
+            z["datum"] = plan->datumAusMonat(werte->monat);
             z["betrag"] = leseEingabezahl(werte->betrag);
             return z;
         },

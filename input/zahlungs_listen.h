@@ -32,6 +32,8 @@ std::vector<std::string> zahlungsArtHilfe(const std::string& art);
 const Json& listeVon(const Json& objekt, const std::string& schluessel);
 // The `betrag` of a payment; 0 when it has no number there.
 double betragVon(const Json& zahlung);
+// The text under `schluessel` of an entry; empty when it has none there (absent, null or no text).
+std::string textVon(const Json& eintrag, const char* schluessel);
 
 // The month index of a stored date text; none for no text or a text that is no date.
 std::optional<int> monatVonDatum(const Plan& plan, const Json& datum);

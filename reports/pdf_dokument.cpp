@@ -222,8 +222,8 @@ QByteArray PdfDokument::alsBytes()
     maler.end();
     d_->puffer.close();
 
-    // Qt's writer has no author entry; it goes into the document information afterwards.
-    if (d_->info.autor.empty()) return d_->bytes;
+    // Qt's writer has no author entry; it goes into the document information afterwards, also an
+    // empty one (a plan may be named "").
     QPDF pdf;
     pdf.processMemoryFile("bericht.pdf", d_->bytes.constData(), static_cast<size_t>(d_->bytes.size()));
     QPDFObjectHandle anhang = pdf.getTrailer();

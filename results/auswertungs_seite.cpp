@@ -116,7 +116,7 @@ void AuswertungsSeite::baueAuswertung()
             : new HinweisBox(uebersetze("Der Kontostand wird negativ. Tiefster Stand: {0}.",
                                         std::vector<std::string>{tiefsterKontostandText(plan)}),
                              true, QStringLiteral("kontostand_urteil")));
-    abschnitte.push_back(new HinweisListe(kontext_, plan_, zustand_->hinweise, QString()));
+    abschnitte.push_back(new HinweisListe(kontext_, plan_, zustand_->hinweise));
     abschnitte.push_back(abschnittsKarte(kontext_, uebersetze("Kontostand am Monatsende"),
                                          new KontostandDiagramm(kontostaendeMonatsende(plan), startJahr)));
     abschnitte.push_back(abschnittsKarte(kontext_, uebersetze("Break-even: Umsatz und Kosten je Monat"),

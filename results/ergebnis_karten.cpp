@@ -14,6 +14,7 @@
 #include "shell/bausteine/seiten_inhalt.h"
 #include "shell/bausteine/symbole.h"
 #include "shell/bausteine/text_bausteine.h"
+#include "shell/hilfe/hilfe.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -136,10 +137,11 @@ KennzahlenKarte::KennzahlenKarte(const Kontext& kontext, const Plan& plan, int j
     setObjectName(QStringLiteral("kennzahlen"));
     const Kennzahlen k = berechneKennzahlen(plan, jahrIndex);
     std::vector<QWidget*> zeilen;
+    // The help is about the key figures of every year: its title carries no year.
     zeilen.push_back(new AbschnittsTitel(kontext,
                                          uebersetze("Kennzahlen {0}", std::vector<std::string>{std::to_string(
                                                                           plan.planStartJahr() + jahrIndex)}),
-                                         {"info.87"}));
+                                         {}, new HilfeKnopf(kontext, uebersetze("Kennzahlen"), {"info.87"})));
     const auto reihen = kennzahlenZeilen(k);
     for (std::size_t i = 0; i < reihen.size(); ++i) {
         auto* w = new QWidget;

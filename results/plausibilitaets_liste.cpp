@@ -100,11 +100,11 @@ HinweisZeile::HinweisZeile(const Hinweis& befund, bool geprueft, std::function<v
 }
 
 HinweisListe::HinweisListe(const Kontext& kontext, PlanPtr plan, std::shared_ptr<HinweisListeZustand> zustand,
-                           const QString& schluessel, QWidget* eltern)
+                           QWidget* eltern)
     : Karte(nullptr, nullptr, QMargins(16, 16, 16, 16), eltern), kontext_(kontext), plan_(std::move(plan)),
       zustand_(zustand ? std::move(zustand) : std::make_shared<HinweisListeZustand>())
 {
-    setObjectName(schluessel);
+    setObjectName(QStringLiteral("plausibilitaet"));
     baue();
 }
 
@@ -187,6 +187,11 @@ PlausibilitaetsSeite::PlausibilitaetsSeite(const Kontext& kontext, PlanPtr plan,
 {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    auto* liste = new QWidget;
+    liste->setObjectName(QStringLiteral("plausibilitaet_seite"));
+    auto* ll = new QVBoxLayout(liste);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(new HinweisListe(kontext, std::move(plan), std::move(zustand)));
     l->addWidget(new SeitenInhalt(
         {seitenText(
              uebersetze(
@@ -194,8 +199,7 @@ PlausibilitaetsSeite::PlausibilitaetsSeite(const Kontext& kontext, PlanPtr plan,
                  "ungewöhnliche Sprünge, fehlende Angaben und Kennzahlen außerhalb üblicher Bereiche. Hake "
                  "geprüfte Hinweise ab; sie erscheinen wieder, sobald sich die betroffenen Zahlen ändern."),
              13, QFont::Normal, farbe::grau),
-         new HinweisListe(kontext, std::move(plan), std::move(zustand),
-                          QStringLiteral("plausibilitaet_seite"))}));
+         liste}));
 }
 
 } // namespace kwx

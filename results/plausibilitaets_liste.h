@@ -46,13 +46,13 @@ struct HinweisListeZustand
     bool zeigeGepruefte = false;
 };
 
-// The card of open findings with count chips, the ticked ones behind a switch (key "plausibilitaet",
-// or `schluessel`). Ticks go through the plan store as one undoable change each.
+// The card of open findings with count chips, the ticked ones behind a switch (key "plausibilitaet"
+// on every page). Ticks go through the plan store as one undoable change each.
 class HinweisListe : public Karte
 {
   public:
     HinweisListe(const Kontext& kontext, PlanPtr plan, std::shared_ptr<HinweisListeZustand> zustand,
-                 const QString& schluessel = QStringLiteral("plausibilitaet"), QWidget* eltern = nullptr);
+                 QWidget* eltern = nullptr);
 
   private:
     void baue();
@@ -63,7 +63,8 @@ class HinweisListe : public Karte
     QWidget* inhalt_ = nullptr;
 };
 
-// The page `plausibilitaet`: an explanation and the list of the stored plan (key "plausibilitaet_seite").
+// The page `plausibilitaet`: an explanation and the list of the stored plan (the list's place has the
+// key "plausibilitaet_seite").
 class PlausibilitaetsSeite : public QWidget
 {
   public:

@@ -1,5 +1,6 @@
 #include "calc/kredite.h"
 
+#include "calc/rechenkern.h"
 #include "core/plan_lesen.h"
 #include "core/runden.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace kwx {
 namespace {
@@ -358,6 +360,36 @@ TEST(Kredite, UebersichtEinesPlans)
     ASSERT_EQ(verlauf.size(), 1u);
     EXPECT_EQ(verlauf[0].ersterTilgungsmonat, 2026 * 12);
     EXPECT_NEAR(verlauf[0].restschuldAmPlanende, 4000, 1e-9);
+}
+
+} // namespace
+} // namespace kwx
+
+namespace kwx {
+namespace {
+
+// The maps drop what is not finite, so only the course itself can tell such a loan.
+TEST(Kredite, UebersichtLehntNichtEndlicheZahlenAb)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void(PlanModell&)> setze;
+    };
+    const Fall faelle[] = {
+        {"Ratendarlehen mit Zins 1e308",
+         [](PlanModell& m) { m.ratendarlehen = {ratenkredit(10000, 1e308, 24)}; }},
+        {"Annuität mit Zins 1e308", [](PlanModell& m) { m.annuitaetendarlehen = {annuitaet(10000, 1e308)}; }},
+        {"Betrag 1e305", [](PlanModell& m) { m.ratendarlehen = {ratenkredit(1e305, 0.05, 0)}; }},
+    };
+    for (const Fall& f : faelle) {
+        PlanModell m = modell();
+        f.setze(m);
+        EXPECT_THROW(sammleKreditUebersicht(m), RechenFehler) << f.name;
+    }
+    PlanModell m = modell();
+    m.ratendarlehen = {ratenkredit(10000, 0.05, 24)};
+    EXPECT_EQ(sammleKreditUebersicht(m).size(), 1u);
 }
 
 } // namespace

@@ -173,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                  });
              }},
         Fall{"OhneUmsatzsteuer", [] { return musterMit([](Json& d) { d["ustPflicht"] = false; }); }},
+        // The engine receives nothing without a distribution; so must the workbook, under either VAT rule.
+        Fall{"OhneForderungsverteilung",
+             [] { return musterMit([](Json& d) { d.erase("forderungsverteilung"); }); }},
+        Fall{"OhneForderungsverteilungIst",
+             [] {
+                 return musterMit([](Json& d) {
+                     d.erase("forderungsverteilung");
+                     d["istVersteuerung"] = true;
+                 });
+             }},
         Fall{"AlleListen", alleListen}, Fall{"WasWaereWenn", nullptr, wasWaereWenn},
         Fall{"OhneUebernahmeMitEntnahmen",
              [] {

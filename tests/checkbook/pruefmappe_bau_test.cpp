@@ -96,9 +96,9 @@ TEST(PruefmappeBau, BlaetterNamenUndMonatsspalten)
             "EStTermine"}));
     EXPECT_EQ(b.bau.definierteNamen[0].second, "Eingaben!$B$4");
     EXPECT_EQ(b.bau.definierteNamen[20].second, "Eingaben!$B$24");
-    // Without a stored distribution: the single share 1.
+    // Without a stored distribution: the single share 0, since the engine then receives nothing.
     EXPECT_EQ(b.bau.definierteNamen[21].second, "Eingaben!$B$27:$B$27");
-    EXPECT_EQ(b.zahl("Eingaben", 27, 1), 1.0);
+    EXPECT_EQ(b.zahl("Eingaben", 27, 1), 0.0);
     EXPECT_EQ(b.text("Eingaben", 27, 2), "gilt für Erlöse ohne eigenes Zahlungsziel");
     EXPECT_EQ(b.bau.definierteNamen[22].second, "Eingaben!$B$29:$M$29");
     EXPECT_EQ(b.bau.definierteNamen[25].second, "Eingaben!$B$32:$M$32");

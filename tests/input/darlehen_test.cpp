@@ -88,6 +88,26 @@ TEST_F(DarlehenTest, UnveraendertUebernommenBleibtDerVerlaufGleich)
     EXPECT_DOUBLE_EQ(nachher[1].zinsenGesamt, vorher[1].zinsenGesamt);
 }
 
+TEST_F(DarlehenTest, VorDemPlanjahrBleibtDerMonatAuchWennNurDerBetragSichAendert)
+{
+    // The plan's grid starts in January 2027; both dates lie before it.
+    const Json gespeichert = Json::parse(R"({"auszahlung":"2026-06-01","betrag":8000.0,"zins":0.05,
+        "tilgungsbeginn":"2026-09-01","monatlich":true,"laufzeitMonate":24})");
+    for (const char* betrag : {"", "9000"}) {
+        setzePlatz("ratendarlehen", 1, gespeichert);
+        zeige();
+        QDialog* d = tippe(QStringLiteral("darlehen_ratendarlehen_1"));
+        ASSERT_NE(d, nullptr);
+        Json erwartet = gespeichert;
+        if (*betrag) {
+            feld(d, "darlehen_betrag")->setText(QString::fromLatin1(betrag));
+            erwartet["betrag"] = 9000.0;
+        }
+        klicke(uebernehmen(d));
+        EXPECT_EQ(dokument()["ratendarlehen"][1].dump(), erwartet.dump()) << betrag;
+    }
+}
+
 TEST_F(DarlehenTest, SammleWerteSchreibtNurDieGewaehlteVorgabe)
 {
     DarlehenBlattWerte w = darlehenStartWerte(*plan(), "ratendarlehen", 0);
@@ -259,6 +279,20 @@ TEST_F(DarlehenTest, MusterplanAnnuitaetZeigtIhrenVerlauf)
     EXPECT_EQ(wert(d, "info_laufzeit"), QStringLiteral("5 Jahre"));
     test::FinanzTest::foto(*d, "finanzierung_darlehen_muster");
     d->reject();
+}
+
+TEST_F(DarlehenTest, NichtEndlicheZahlenOhneKarteUndOhneVerlauf)
+{
+    const Json eintrag = Json::parse(R"({"auszahlung":"2027-06-01","betrag":8000.0,"zins":1e308,
+        "tilgungsbeginn":"2027-09-01","monatlich":true,"laufzeitMonate":24})");
+    setzePlatz("ratendarlehen", 1, eintrag);
+    EXPECT_FALSE(berechneDarlehensVerlauf(*plan(), "ratendarlehen", 1, eintrag));
+    // The row lists the loan without a course line.
+    zeige();
+    const QString zeile = texte(finde(QStringLiteral("darlehen_ratendarlehen_1")));
+    EXPECT_FALSE(zeile.contains(QStringLiteral("letzte Rate")) ||
+                 zeile.contains(QStringLiteral("Keine Tilgung vorgesehen")))
+        << zeile.toStdString();
 }
 
 TEST_F(DarlehenTest, UnlesbaresDokumentOhneKarte)

@@ -125,6 +125,26 @@ TEST_F(FinanzierungSeiteTest, BestehendeZahlungBehaeltIhrenMonatNichtDenEinesAnd
     EXPECT_EQ(dokument()["gruenderzuschuss"][0]["datum"], "2027-05-01");
 }
 
+TEST_F(FinanzierungSeiteTest, ZahlungVorDemPlanjahrBehaeltIhrenMonat)
+{
+    // January 2027 is the grid's first month: November 2026 lies before every selectable month.
+    for (const char* betrag : {"", "500"}) {
+        aendere([](Json& d) {
+            d["eigenmittel"] = Json::parse(R"([{"datum":"2026-11-01","betrag":4000.0},
+                                               {"datum":"2027-04-01","betrag":22000.0}])");
+        });
+        zeige();
+        QDialog* d = tippe(QStringLiteral("zahlung_eigenmittel_0"));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(monate(d)->currentIndex(), -1);
+        if (*betrag) feld(d, "zahlung_betrag")->setText(QString::fromLatin1(betrag));
+        klicke(uebernehmen(d));
+        EXPECT_EQ(dokument()["eigenmittel"][0],
+                  Json({{"datum", "2026-11-01"}, {"betrag", *betrag ? 500.0 : 4000.0}}))
+            << betrag;
+    }
+}
+
 TEST_F(FinanzierungSeiteTest, AbSechzehnZahlungenIstDieKachelGesperrt)
 {
     aendere([](Json& d) {

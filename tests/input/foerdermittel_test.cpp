@@ -59,6 +59,25 @@ TEST_F(FoerdermittelTest, NeuesProgrammSortiertUndOhneNullzeilen)
     EXPECT_TRUE(dokument()["foerdermittel"].empty());
 }
 
+TEST_F(FoerdermittelTest, ZahlungVorDemPlanjahrBehaeltIhrenMonat)
+{
+    const Json programm = Json::parse(R"({"name":"Land","zahlungen":[{"datum":"2026-05-01","betrag":700.0},
+                                          {"datum":"2027-06-01","betrag":300.0}]})");
+    for (const char* betrag : {"", "800"}) {
+        aendere([&](Json& d) { d["foerdermittel"] = Json::array({programm}); });
+        zeige();
+        QDialog* d = tippe(QStringLiteral("foerder_0"));
+        ASSERT_NE(d, nullptr);
+        Json erwartet = programm;
+        if (*betrag) {
+            betraege(d)[0]->setText(QString::fromLatin1(betrag));
+            erwartet["zahlungen"][0]["betrag"] = 800.0;
+        }
+        klicke(uebernehmen(d));
+        EXPECT_EQ(dokument()["foerdermittel"][0], erwartet) << betrag;
+    }
+}
+
 TEST_F(FoerdermittelTest, ZeilenTextUndGrenzen)
 {
     aendere([](Json& d) {

@@ -67,6 +67,28 @@ TEST_F(InvestitionenTest, ListeUntertitelUndAbschreibung)
               "Abschreibungen 2027: " + formatiereBetrag(summeImPlanjahr(*plan(), "abschreibungen", 0)));
 }
 
+// null counts as absent, as for the calculation.
+TEST_F(InvestitionenTest, NullNameUndNullGwgWieFehlend)
+{
+    aendere([](Json& d) {
+        d["investitionen"][0]["name"] = nullptr;
+        d["investitionen"][3]["gwg"] = nullptr;
+    });
+    ASSERT_NO_THROW(zeige());
+    EXPECT_EQ(finde(QStringLiteral("investition_0"), seite.get())
+                  ->findChild<QLabel*>(QStringLiteral("zeile_titel"))
+                  ->text(),
+              QString());
+    EXPECT_EQ(untertitel("investition_3"), "Apr 2027 · 6 Jahre AfA");
+    tippe("investition_0");
+    EXPECT_EQ(feld("inv_name")->text(), QString());
+    blatt()->reject();
+    test::warteAufbau();
+    tippe("investition_3");
+    EXPECT_NE(blatt(), nullptr);
+    blatt()->reject();
+}
+
 TEST_F(InvestitionenTest, AlleZeilenBelegt)
 {
     aendere([](Json& d) {

@@ -143,6 +143,16 @@ TEST_F(PrivatTest, PflegeversicherungWirdAngelegtUndBleibt)
     EXPECT_EQ(positionen().back()["monatlich"], 0.0);
 }
 
+TEST_F(PrivatTest, NullNameWieFehlend)
+{
+    aendere([](Json& d) { d["privat"]["positionen"][15]["name"] = nullptr; });
+    ASSERT_NO_THROW(zeige());
+    oeffneGruppe(45);
+    tippe("privat_position_15");
+    EXPECT_EQ(feld("privat_name")->text(), QString());
+    blatt()->reject();
+}
+
 TEST_F(PrivatTest, PositionBearbeiten)
 {
     zeige();

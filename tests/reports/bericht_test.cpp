@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QPdfDocument>
 
+// qpdf 11 asks its users to choose the smart-pointer transition level.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
 namespace kwx {
 namespace {
 
@@ -79,6 +84,22 @@ TEST_F(BerichtTest, MusterplanSeitenfolgeKopfFussUndZahlen)
     // The liquidity plan continues on page 3 under its repeated header.
     EXPECT_TRUE(enthaelt(texte[2], "Kumulierte Über-/Unterdeckung (= Kontostand am Ende)"));
     EXPECT_TRUE(enthaelt(texte[2], "Darlehen"));
+}
+
+// The author is the plan's name, also an empty one: the entry is there, holding "".
+TEST_F(BerichtTest, LeererPlanNameGibtLeerenAutor)
+{
+    Json dokument = test::ladeJson(std::string(KWX_ASSETS_QUELLE) + "/musterdaten.json");
+    dokument["name"] = "";
+    const QByteArray pdf = erstelleBericht(test::planAus(dokument), nurTabellen(), ressourcen);
+    QPDF gelesen;
+    gelesen.processMemoryFile("bericht.pdf", pdf.constData(), static_cast<size_t>(pdf.size()));
+    QPDFObjectHandle info = gelesen.getTrailer().getKey("/Info");
+    ASSERT_TRUE(info.isDictionary());
+    ASSERT_TRUE(info.hasKey("/Author"));
+    EXPECT_TRUE(info.getKey("/Author").isString());
+    EXPECT_EQ(info.getKey("/Author").getUTF8Value(), "");
+    EXPECT_EQ(info.getKey("/Title").getUTF8Value(), "Finanzplan ");
 }
 
 TEST_F(BerichtTest, NichtsGewaehltGibtMeldungStattLeeremPdf)

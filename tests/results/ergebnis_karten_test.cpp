@@ -8,6 +8,7 @@
 #include "calc/kennzahlen.h"
 #include "core/sprache.h"
 #include "shell/bausteine/hinweis_box.h"
+#include "shell/hilfe/hilfe.h"
 #include "shell/plan/ueberblick_seite.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,23 @@ TEST(Ergebniskarten, HerleitungBleibtOffenUeberNeubau)
     KennzahlenKarte neu(u.kontext(), *plan, 1, zustand);
     EXPECT_EQ(neu.findChild<QPushButton*>(QStringLiteral("dscr_herleitung"))->text(),
               QStringLiteral("Berechnung ausblenden"));
+}
+
+TEST(Ergebniskarten, KennzahlenHilfeTraegtKeinJahr)
+{
+    test::BildschirmUmgebung u;
+    setzeAktuelleSprache(Sprache::de);
+    ladeHilfetexteAusOrdner(KWX_ASSETS);
+    const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeMusterPlan());
+    KennzahlenKarte karte(u.kontext(), *plan, 1, nullptr);
+    EXPECT_EQ(karte.findChild<QLabel*>(QStringLiteral("abschnitts_titel_text"))->text(),
+              QStringLiteral("Kennzahlen 2028"));
+    auto* knopf = karte.findChild<QToolButton*>(QStringLiteral("hilfe_knopf"));
+    ASSERT_NE(knopf, nullptr);
+    knopf->click();
+    auto* titel = u.fenster->findChild<QLabel*>(QStringLiteral("hilfe_titel"));
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->text(), QStringLiteral("Kennzahlen"));
 }
 
 TEST(Auswertungsseite, JahrWahlKachelnUndVerweise)

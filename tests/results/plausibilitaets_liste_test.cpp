@@ -4,11 +4,15 @@
 #include "../shell/plan_fixturen.h"
 #include "calc/plausibilitaet.h"
 #include "core/sprache.h"
+#include "results/auswertungs_seite.h"
 #include "shell/bausteine/hinweis_box.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -106,42 +110,67 @@ TEST(HinweisListe, OhneBefunde)
     EXPECT_EQ(liste.findChild<QPushButton*>(QStringLiteral("gepruefte_umschalten")), nullptr);
 }
 
-TEST(HinweisListe, HakenUnterWasWaereWennBehaeltGespeicherteHaken)
+// A finding only the stored plan has and one only its what-if variant has. Whichever page ticks
+// one of them, the stored tick of the other stays.
+TEST(HinweisListe, HakenUnterWasWaereWennBehaeltJedenAnderenHaken)
+{
+    setzeAktuelleSprache(Sprache::de);
+    for (const bool aufPlausibilitaetsSeite : {false, true}) {
+        test::BildschirmUmgebung u;
+        const std::string id = u.speicher.fuegePlanHinzu(test::ladeMusterPlan())->planId();
+        u.speicher.aktualisierePlan(id, [&](Json& d) {
+            d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -40}, {"material", 0},
+                                        {"personal", 0}, {"kosten", 0},   {"verzug", 2}};
+        });
+        const PlanPtr gespeichert = u.speicher.planMitId(id);
+        const PlanPtr variante = gespeichert->planMitWasWaereWenn();
+        ASSERT_TRUE(variante->istWasWaereWenn);
+        const auto nurIn = [](const Plan& p, const Plan& ohne) {
+            const auto andere = pruefePlan(ohne);
+            for (const Hinweis& h : pruefePlan(p))
+                if (std::none_of(andere.begin(), andere.end(),
+                                 [&](const Hinweis& g) { return g.schluessel == h.schluessel; }))
+                    return h.schluessel;
+            return std::string();
+        };
+        const std::string eigener = nurIn(*gespeichert, *variante);
+        const std::string nurVariante = nurIn(*variante, *gespeichert);
+        ASSERT_FALSE(eigener.empty());
+        ASSERT_FALSE(nurVariante.empty());
+
+        // The page ticks the finding its own plan has; the other one is ticked already.
+        const std::string getickt = aufPlausibilitaetsSeite ? eigener : nurVariante;
+        const std::string schonDa = aufPlausibilitaetsSeite ? nurVariante : eigener;
+        u.speicher.aktualisierePlan(id,
+                                    [&](Json& d) { d["plausibilitaetGeprueft"] = Json::array({schonDa}); });
+        const PlanPtr gezeigt = aufPlausibilitaetsSeite ? u.speicher.planMitId(id)
+                                                        : u.speicher.planMitId(id)->planMitWasWaereWenn();
+        std::unique_ptr<QWidget> seite;
+        if (aufPlausibilitaetsSeite)
+            seite = std::make_unique<PlausibilitaetsSeite>(u.kontext(), gezeigt, nullptr);
+        else
+            seite = std::make_unique<HinweisListe>(u.kontext(), gezeigt, nullptr);
+        auto* zeile = seite->findChild<QWidget*>(QString::fromStdString("befund_" + getickt));
+        ASSERT_NE(zeile, nullptr) << getickt;
+        zeile->findChild<QPushButton*>(QStringLiteral("haken_knopf"))->click();
+        auto erwartet = std::vector<std::string>{eigener, nurVariante};
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(gespeicherteHaken(*u.speicher.planMitId(id)), erwartet)
+            << (aufPlausibilitaetsSeite ? "Plausibilitätsseite" : "Auswertung");
+    }
+}
+
+TEST(HinweisListe, KarteHeisstAufBeidenSeitenPlausibilitaet)
 {
     setzeAktuelleSprache(Sprache::de);
     test::BildschirmUmgebung u;
-    const std::string id = u.speicher.fuegePlanHinzu(test::ladeMusterPlan())->planId();
-    const auto gespeichertBefunde = pruefePlan(*u.speicher.planMitId(id));
-    ASSERT_FALSE(gespeichertBefunde.empty());
-    const std::string eigener = gespeichertBefunde.front().schluessel;
-    u.speicher.aktualisierePlan(id, [&](Json& d) {
-        d["plausibilitaetGeprueft"] = Json::array({eigener});
-        d["szenarioRechner"] = Json{{"aktiv", true}, {"umsatz", -40}, {"material", 0},
-                                    {"personal", 0}, {"kosten", 0},   {"verzug", 2}};
-    });
-    const PlanPtr variante = u.speicher.planMitId(id)->planMitWasWaereWenn();
-    ASSERT_TRUE(variante->istWasWaereWenn);
-    const auto befunde = pruefePlan(*variante);
-    const auto nurVariante = std::find_if(befunde.begin(), befunde.end(), [&](const Hinweis& h) {
-        return std::none_of(gespeichertBefunde.begin(), gespeichertBefunde.end(),
-                            [&](const Hinweis& g) { return g.schluessel == h.schluessel; });
-    });
-    ASSERT_NE(nurVariante, befunde.end());
-    ASSERT_TRUE(std::none_of(befunde.begin(), befunde.end(), [&](const Hinweis& h) {
-        return h.schluessel == eigener;
-    })) << "the stored plan's finding must not occur in the variant for this test";
-
-    HinweisListe liste(u.kontext(), variante, nullptr);
-    bool geklickt = false;
-    for (auto* zeile : zeilen(liste))
-        if (zeile->objectName() == QString::fromStdString("befund_" + nurVariante->schluessel)) {
-            zeile->findChild<QPushButton*>(QStringLiteral("haken_knopf"))->click();
-            geklickt = true;
-        }
-    ASSERT_TRUE(geklickt);
-    const auto haken = gespeicherteHaken(*u.speicher.planMitId(id));
-    EXPECT_NE(std::find(haken.begin(), haken.end(), eigener), haken.end());
-    EXPECT_NE(std::find(haken.begin(), haken.end(), nurVariante->schluessel), haken.end());
+    const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeMusterPlan());
+    PlausibilitaetsSeite seite(u.kontext(), plan, nullptr);
+    auto* platz = seite.findChild<QWidget*>(QStringLiteral("plausibilitaet_seite"));
+    ASSERT_NE(platz, nullptr);
+    EXPECT_NE(platz->findChild<HinweisListe*>(QStringLiteral("plausibilitaet")), nullptr);
+    AuswertungsSeite auswertung(u.kontext(), plan, nullptr, nullptr);
+    EXPECT_NE(auswertung.findChild<HinweisListe*>(QStringLiteral("plausibilitaet")), nullptr);
 }
 
 } // namespace

@@ -197,9 +197,9 @@ TEST_F(AusfuellTest, FehlerfaelleLassenDenPlanUnveraendert)
              t.schreibe(eigen);
              t.u.scheitert.insert(t.plan->planId());
          },
-         "Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil der Browserspeicher "
-         "voll ist. "
-         "Ungesicherte Änderungen gehen beim Schließen verloren. Bitte sichere den Plan jetzt als Datei.",
+         "Der Plan konnte auf diesem Computer nicht gespeichert werden, zum Beispiel weil der Speicherplatz "
+         "voll ist. Ungesicherte Änderungen gehen beim Schließen des Programms verloren. Bitte sichere den "
+         "Plan jetzt als Datei.",
          2, true},
     };
     for (const auto& f : faelle) {

@@ -293,8 +293,8 @@ void uebernimmAusfuellhilfe(const Kontext& kontext, const PlanPtr& seitenPlan, c
     else
         zeigeMeldung(
             kontext,
-            uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden, zum Beispiel weil "
-                       "der Browserspeicher voll ist. Ungesicherte Änderungen gehen beim Schließen "
+            uebersetze("Der Plan konnte auf diesem Computer nicht gespeichert werden, zum Beispiel weil der "
+                       "Speicherplatz voll ist. Ungesicherte Änderungen gehen beim Schließen des Programms "
                        "verloren. Bitte sichere den Plan jetzt als Datei."));
 }
 
