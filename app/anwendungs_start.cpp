@@ -1,6 +1,7 @@
 #include "app/anwendungs_start.h"
 
 #include "app/verdrahtung.h"
+#include "core/anwendungs_daten_ordner.h"
 #include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
-#include <QStandardPaths>
 
 #include <string>
 
@@ -46,7 +46,7 @@ Json ladeVorlagenAsset(const std::filesystem::path& assetOrdner, std::string_vie
 StartOrte standardOrte()
 {
     StartOrte orte;
-    orte.datenOrdner = pfad(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    orte.datenOrdner = anwendungsDatenOrdner();
     orte.assetOrdner = pfad(QCoreApplication::applicationDirPath()) / "assets";
     return orte;
 }

@@ -32,8 +32,8 @@ struct FensterHaken
     std::function<void(const QMainWindow&, const StartOrte&)> beimSchliessen;
 };
 
-// The folders of the installed program: QStandardPaths::AppDataLocation and the "assets" folder beside
-// the executable.
+// The folders of the installed program: the application-data folder (`anwendungsDatenOrdner`) and the
+// "assets" folder beside the executable.
 StartOrte standardOrte();
 
 // One run of the application, everything the start-up creates, in the start-up's order: font licence
