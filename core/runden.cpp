@@ -7,8 +7,8 @@ namespace kwx {
 
 namespace {
 
-// Halves away from zero without the C library's round: mingw-w64's rounds 0.49999999999999994 up,
-// because it adds 0.5 before truncating. Taking the whole part off first is exact in double.
+// Halves away from zero without the C library's round, which on mingw-w64 gives 1 for
+// 0.49999999999999994. Taking the whole part off first is exact in double.
 double rundeHalbeWeg(double wert)
 {
     const double ganz = std::trunc(wert);
