@@ -2,6 +2,7 @@
 // program's start-up, its view the main window's content, placed in the host's window.
 #include "app/anwendungs_start.h"
 #include "app/engine_schnittstelle.h"
+#include "core/anwendungs_daten_ordner.h"
 #include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "core/diagnose.h"
@@ -13,7 +14,6 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 #ifdef _WIN32
@@ -121,8 +121,7 @@ KwxEngine* erzeugeEngine(const KwxEngineProjekt* projekt)
     // The application-data folder is ".../Orvanta/KWX Zentavo".
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("KWX Zentavo"));
-    engine->orte.datenOrdner =
-        pfadAusUtf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+    engine->orte.datenOrdner = anwendungsDatenOrdner();
     engine->orte.assetOrdner = pfadVon(projekt->assetOrdner);
     return engine.release();
 }

@@ -2,20 +2,19 @@
 
 #include "calc/rechenkern.h"
 #include "checkbook/pruefmappe.h"
+#include "core/datei_ablage.h"
 #include "core/programm_version.h"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace kwx::pruef {
 
 std::string erstelltText()
 {
-    const std::time_t jetzt = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&jetzt, &t);
+    const LokaleZeit t = lokaleZeit(std::chrono::system_clock::now()).value_or(LokaleZeit{});
     char datum[48];
-    std::snprintf(datum, sizeof datum, "%02d.%02d.%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    std::snprintf(datum, sizeof datum, "%02d.%02d.%04d", t.tag, t.monat, t.jahr);
     return std::string(datum) + " · App " + std::string(programmName) + " " + std::string(programmVersion);
 }
 

@@ -1,6 +1,9 @@
 #include "core/atomare_datei.h"
 
+#include "core/utf8.h"
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -36,31 +39,45 @@ std::optional<std::string> hakenMeldet(SchreibSchritt schritt, const std::filesy
     return haken()(schritt, tmp);
 }
 
-std::string systemFehler(const std::string& was, const std::filesystem::path& pfad, int nummer)
-{
-    return was + " " + utf8AusPfad(pfad) + ": " + std::strerror(nummer);
-}
-
 #ifdef _WIN32
-using Handle = std::FILE*;
+// Unbuffered Win32 file access, so what `schreibeAlles` wrote is in the file, and the sync reaches
+// the disk.
+using Handle = HANDLE;
 Handle oeffne(const std::filesystem::path& p)
 {
-    return _wfopen(p.c_str(), L"wb");
+    return CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 bool schreibeAlles(Handle h, const char* daten, std::size_t laenge)
 {
-    return laenge == 0 || std::fwrite(daten, 1, laenge, h) == laenge;
+    while (laenge > 0) {
+        const DWORD stueck = laenge > 0x40000000u ? 0x40000000u : static_cast<DWORD>(laenge);
+        DWORD geschrieben = 0;
+        if (!WriteFile(h, daten, stueck, &geschrieben, nullptr) || geschrieben == 0) return false;
+        daten += geschrieben;
+        laenge -= geschrieben;
+    }
+    return true;
 }
 bool synchronisiere(Handle h)
 {
-    return std::fflush(h) == 0 && _commit(_fileno(h)) == 0;
+    return FlushFileBuffers(h) != 0;
 }
 bool schliesse(Handle h)
 {
-    return std::fclose(h) == 0;
+    return CloseHandle(h) != 0;
 }
-constexpr Handle keinHandle = nullptr;
-void synchronisiereOrdner(const std::filesystem::path&) {}
+const Handle keinHandle = INVALID_HANDLE_VALUE;
+// mingw's std::filesystem sets file times in whole seconds.
+constexpr std::chrono::seconds kleinsterZeitSchritt{1};
+int letzterFehler()
+{
+    return static_cast<int>(GetLastError());
+}
+std::string fehlerText(int nummer)
+{
+    return std::system_category().message(nummer);
+}
 #else
 using Handle = int;
 Handle oeffne(const std::filesystem::path& p)
@@ -89,6 +106,15 @@ bool schliesse(Handle h)
     return ::close(h) == 0;
 }
 constexpr Handle keinHandle = -1;
+constexpr std::filesystem::file_time_type::duration kleinsterZeitSchritt{1};
+int letzterFehler()
+{
+    return errno;
+}
+std::string fehlerText(int nummer)
+{
+    return std::strerror(nummer);
+}
 // The rename itself only survives a power cut once the folder's entry is on disk; best effort.
 void synchronisiereOrdner(const std::filesystem::path& ordner)
 {
@@ -99,6 +125,11 @@ void synchronisiereOrdner(const std::filesystem::path& ordner)
     }
 }
 #endif
+
+std::string systemFehler(const std::string& was, const std::filesystem::path& pfad, int nummer)
+{
+    return was + " " + utf8AusPfad(pfad) + ": " + fehlerText(nummer);
+}
 
 // Replaces the target by the temporary file in one step; the failure as text.
 std::optional<std::string> ersetze(const std::filesystem::path& tmp, const std::filesystem::path& ziel)
@@ -127,6 +158,43 @@ void setzeSchreibHaken(SchreibHaken neu)
     haken() = std::move(neu);
 }
 
+#ifdef _WIN32
+// Windows names files in UTF-16. Converted here rather than by std::filesystem, which throws on a
+// name it cannot convert: a file name may hold an unpaired surrogate, and text may hold broken UTF-8;
+// either becomes U+FFFD.
+std::filesystem::path pfadAusUtf8(std::string_view utf8)
+{
+    std::wstring breit;
+    breit.reserve(utf8.size());
+    for (char32_t c : dekodiereUtf8(utf8)) {
+        if (c > 0x10FFFF) c = 0xFFFD;
+        if (c >= 0x10000) {
+            breit.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            breit.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            breit.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return std::filesystem::path(std::move(breit));
+}
+
+std::string utf8AusPfad(const std::filesystem::path& pfad)
+{
+    const std::wstring& breit = pfad.native();
+    std::string text;
+    text.reserve(breit.size());
+    for (std::size_t i = 0; i < breit.size(); ++i) {
+        const char32_t c = static_cast<char16_t>(breit[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < breit.size() && breit[i + 1] >= 0xDC00 &&
+            breit[i + 1] <= 0xDFFF) {
+            haengeUtf8An(text, 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(breit[++i]) - 0xDC00));
+        } else {
+            haengeUtf8An(text, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
+        }
+    }
+    return text;
+}
+#else
 std::filesystem::path pfadAusUtf8(std::string_view utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -137,6 +205,7 @@ std::string utf8AusPfad(const std::filesystem::path& pfad)
     const std::u8string text = pfad.u8string();
     return std::string(text.begin(), text.end());
 }
+#endif
 
 DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes,
                              std::optional<std::filesystem::file_time_type> neuerAls)
@@ -153,19 +222,20 @@ DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view
 
     if (auto f = hakenMeldet(SchreibSchritt::oeffnen, tmp)) return scheitern(*f);
     Handle h = oeffne(tmp);
-    if (h == keinHandle) return scheitern(systemFehler("Datei kann nicht angelegt werden:", tmp, errno));
+    if (h == keinHandle)
+        return scheitern(systemFehler("Datei kann nicht angelegt werden:", tmp, letzterFehler()));
 
     const std::size_t haelfte = bytes.size() / 2;
     bool gut = schreibeAlles(h, bytes.data(), haelfte);
     std::optional<std::string> fehler;
-    if (!gut) fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
+    if (!gut) fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, letzterFehler());
     if (!fehler) fehler = hakenMeldet(SchreibSchritt::schreiben, tmp);
     if (!fehler && !schreibeAlles(h, bytes.data() + haelfte, bytes.size() - haelfte))
-        fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, errno);
+        fehler = systemFehler("Datei kann nicht geschrieben werden:", tmp, letzterFehler());
     if (!fehler) fehler = hakenMeldet(SchreibSchritt::synchronisieren, tmp);
     if (!fehler && !synchronisiere(h))
-        fehler = systemFehler("Datei kann nicht auf die Platte geschrieben werden:", tmp, errno);
-    const int schliessFehler = schliesse(h) ? 0 : errno;
+        fehler = systemFehler("Datei kann nicht auf die Platte geschrieben werden:", tmp, letzterFehler());
+    const int schliessFehler = schliesse(h) ? 0 : letzterFehler();
     if (fehler) return scheitern(*fehler);
     if (schliessFehler != 0)
         return scheitern(systemFehler("Datei kann nicht geschlossen werden:", tmp, schliessFehler));
@@ -174,8 +244,7 @@ DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view
         std::error_code ec;
         const auto zeit = std::filesystem::last_write_time(tmp, ec);
         if (!ec && zeit <= *neuerAls)
-            std::filesystem::last_write_time(tmp, *neuerAls + std::filesystem::file_time_type::duration(1),
-                                             ec);
+            std::filesystem::last_write_time(tmp, *neuerAls + kleinsterZeitSchritt, ec);
         if (ec)
             return scheitern("Dateizeit kann nicht gesetzt werden: " + utf8AusPfad(tmp) + ": " +
                              ec.message());
@@ -197,7 +266,8 @@ std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std
 #else
     std::FILE* f = std::fopen(datei.c_str(), "rb");
 #endif
-    if (!f) return melde(systemFehler("Datei kann nicht geöffnet werden:", datei, errno));
+    if (!f)
+        return melde("Datei kann nicht geöffnet werden: " + utf8AusPfad(datei) + ": " + std::strerror(errno));
     std::string inhalt;
     char puffer[65536];
     bool zuGross = false;

@@ -25,6 +25,11 @@ constexpr int hoechsterZaehler = 100000;
 constexpr std::size_t hoechsteBasisBytes = 255 - (sizeof(" (100000).json.tmp") - 1) - 1;
 // An id that holds no time keeps at most this much of the base, so the plan's name still shows.
 constexpr std::size_t hoechsteIdBytes = 120;
+// Windows opens no path longer than MAX_PATH (260 UTF-16 units with the closing NUL) unless the
+// system's long-path setting is on, which it is not by default: plan file names are cut so the
+// temporary file's path, with the largest counter, stays within it.
+constexpr std::size_t hoechstePfadEinheiten = 259;
+constexpr std::string_view laengsterAnhang = " (100000).json.tmp";
 
 // ---- UTF-8 as code points, so cutting to 80 characters never splits one ----
 
@@ -88,7 +93,8 @@ std::u32string fasseLeerraumZusammen(const std::u32string& text)
     return trimme(aus);
 }
 
-// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, also with an extension after them.
+// CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices on Windows, also with an extension after them;
+// Windows reads the superscript digits ¹ ² ³ after COM and LPT as digits too.
 bool istReservierterWindowsName(const std::string& dateiName)
 {
     std::string stamm = dateiName.substr(0, dateiName.find('.'));
@@ -97,8 +103,10 @@ bool istReservierterWindowsName(const std::string& dateiName)
     for (char& c : stamm)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL") return true;
-    return stamm.size() == 4 && (stamm.starts_with("COM") || stamm.starts_with("LPT")) && stamm[3] >= '0' &&
-           stamm[3] <= '9';
+    const std::string_view nummer = std::string_view(stamm).substr(std::min<std::size_t>(3, stamm.size()));
+    const bool geraeteNummer = (nummer.size() == 1 && nummer[0] >= '0' && nummer[0] <= '9') ||
+                               nummer == "\u00B9" || nummer == "\u00B2" || nummer == "\u00B3";
+    return (stamm.starts_with("COM") || stamm.starts_with("LPT")) && geraeteNummer;
 }
 
 std::string entschaerfeGeraetenamen(std::string dateiName)
@@ -253,7 +261,8 @@ std::string DateiAblage::neuePlanId()
     return id;
 }
 
-std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name)
+std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name,
+                                           std::size_t hoechstEinheiten)
 {
     std::u32string text = fasseLeerraumZusammen(ersetzeVerbotene(dekodiere(name.value_or(""))));
     if (text.size() > hoechsteNamensLaenge) text = trimme(text.substr(0, hoechsteNamensLaenge));
@@ -270,6 +279,17 @@ std::string DateiAblage::dateiNameFuerPlan(std::string_view planId, const std::o
     // on a character boundary.
     if (const std::string bytes = kodiere(text); bytes.size() > hoechsteBasisBytes - zusatz.size())
         text = trimme(dekodiere(schneideUtf8(bytes, hoechsteBasisBytes - zusatz.size())));
+    // The same in UTF-16 units for the path; one unit is kept for the "_" before a device name.
+    const std::size_t zusatzEinheiten = zeichenAnzahl(zusatz) + 1;
+    const std::size_t namensEinheiten =
+        hoechstEinheiten > zusatzEinheiten ? hoechstEinheiten - zusatzEinheiten : 0;
+    if (zeichenAnzahl(kodiere(text)) > namensEinheiten) {
+        std::size_t einheiten = 0;
+        std::size_t n = 0;
+        while (n < text.size() && einheiten + (text[n] > 0xFFFF ? 2 : 1) <= namensEinheiten)
+            einheiten += text[n++] > 0xFFFF ? 2 : 1;
+        text = trimme(text.substr(0, n));
+    }
     while (!text.empty() && (text.back() == U'.' || text.back() == U' '))
         text.pop_back();
     const std::string basis = text.empty() ? std::string("Plan") : kodiere(text);
@@ -280,7 +300,12 @@ DateiErgebnis DateiAblage::freierDateiPfad(const std::filesystem::path& ordner, 
                                            const std::optional<std::string>& name,
                                            std::filesystem::path& pfad) const
 {
-    const std::string basis = dateiNameFuerPlan(planId, name);
+    std::error_code absolutFehler;
+    const std::filesystem::path absolut = std::filesystem::absolute(ordner, absolutFehler);
+    const std::size_t ordnerEinheiten =
+        zeichenAnzahl(utf8AusPfad(absolutFehler ? ordner : absolut)) + 1 + laengsterAnhang.size();
+    const std::string basis = dateiNameFuerPlan(
+        planId, name, ordnerEinheiten < hoechstePfadEinheiten ? hoechstePfadEinheiten - ordnerEinheiten : 0);
     for (int n = 1; n <= hoechsterZaehler; ++n) {
         const std::string dateiName = n == 1 ? basis + ".json" : basis + " (" + std::to_string(n) + ").json";
         const std::filesystem::path kandidat = ordner / pfadAusUtf8(dateiName);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +70,14 @@ class DateiAblage
     // " - " and the creation time from the id as "YYYY-MM-DD-HHMM", or the cleaned id when it holds
     // no time. Never contains a path separator, control character or reserved Windows device name;
     // short enough in bytes that the name with a counter, ".json" and ".tmp" is a valid file name.
-    static std::string dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name);
+    // With `hoechstEinheiten`, the name is cut further so the base holds at most that many UTF-16 units.
+    static std::string
+    dateiNameFuerPlan(std::string_view planId, const std::optional<std::string>& name,
+                      std::size_t hoechstEinheiten = std::numeric_limits<std::size_t>::max());
     // A free path for the plan in `ordner`: base + ".json", else base + " (n).json" from n = 2, skipping
     // paths that belong to another plan or exist on disk (unless the file there names this plan's id).
+    // The base is cut so that even the temporary file's path with the largest counter stays within 259
+    // UTF-16 units, which Windows opens without its long-path setting.
     DateiErgebnis freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
                                   const std::optional<std::string>& name, std::filesystem::path& pfad) const;
 

@@ -1,6 +1,7 @@
 #include "core/plan_vorlage.h"
 
 #include "core/asset_ordner.h"
+#include "core/atomare_datei.h"
 #include "core/plan_migration.h"
 #include "core/plan_speicher.h"
 #include "core/sprache.h"
@@ -30,17 +31,17 @@ bool istMonatsreihe(std::string_view schluessel)
 Json ladeJsonObjektDatei(const std::filesystem::path& datei)
 {
     std::ifstream ein(datei, std::ios::binary);
-    if (!ein) throw std::runtime_error("Asset fehlt: " + datei.string());
+    if (!ein) throw std::runtime_error("Asset fehlt: " + utf8AusPfad(datei));
     const std::string bytes{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-    if (ein.bad()) throw std::runtime_error("Asset nicht lesbar: " + datei.string());
+    if (ein.bad()) throw std::runtime_error("Asset nicht lesbar: " + utf8AusPfad(datei));
     Json wert;
     try {
         // The parser refuses malformed UTF-8 in texts, and bytes outside texts are no JSON anyway.
         wert = Json::parse(bytes);
     } catch (const Json::exception& e) {
-        throw std::runtime_error("Asset ist kein JSON: " + datei.string() + ": " + e.what());
+        throw std::runtime_error("Asset ist kein JSON: " + utf8AusPfad(datei) + ": " + e.what());
     }
-    if (!wert.is_object()) throw std::runtime_error("Asset ist kein JSON-Objekt: " + datei.string());
+    if (!wert.is_object()) throw std::runtime_error("Asset ist kein JSON-Objekt: " + utf8AusPfad(datei));
     return wert;
 }
 

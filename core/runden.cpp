@@ -5,6 +5,18 @@
 
 namespace kwx {
 
+namespace {
+
+// Halves away from zero without the C library's round, which on mingw-w64 gives 1 for
+// 0.49999999999999994. Taking the whole part off first is exact in double.
+double rundeHalbeWeg(double wert)
+{
+    const double ganz = std::trunc(wert);
+    return std::fabs(wert - ganz) >= 0.5 ? ganz + std::copysign(1.0, wert) : ganz;
+}
+
+} // namespace
+
 double rundeKaufmaennischSkaliert(double wert, int stellen)
 {
     if (!std::isfinite(wert)) return wert;
@@ -15,12 +27,12 @@ double rundeKaufmaennischSkaliert(double wert, int stellen)
     const auto ende = std::to_chars(puffer, puffer + sizeof puffer, skaliert, std::chars_format::scientific, 14).ptr;
     double bereinigt = skaliert;
     std::from_chars(puffer, ende, bereinigt);
-    return std::round(bereinigt);
+    return rundeHalbeWeg(bereinigt);
 }
 
 double rundeGanzzahlig(double wert)
 {
-    return std::round(wert);
+    return rundeHalbeWeg(wert);
 }
 
 double rundeKaufmaennisch(double wert, int stellen)

@@ -1,5 +1,6 @@
 #include "core/uebersetzung.h"
 
+#include "core/atomare_datei.h"
 #include "core/json.h"
 #include "core/sprache.h"
 
@@ -125,7 +126,7 @@ void ladeUebersetzungenAusOrdner(const std::filesystem::path& assetsOrdner)
     ladeUebersetzungen([&](std::string_view asset) -> std::optional<std::string> {
         constexpr std::string_view praefix = "assets/";
         if (asset.starts_with(praefix)) asset.remove_prefix(praefix.size());
-        std::ifstream datei(assetsOrdner / std::filesystem::path(std::string(asset)), std::ios::binary);
+        std::ifstream datei(assetsOrdner / pfadAusUtf8(asset), std::ios::binary);
         if (!datei) return std::nullopt;
         std::ostringstream puffer;
         puffer << datei.rdbuf();

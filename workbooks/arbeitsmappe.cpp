@@ -1,5 +1,6 @@
 #include "workbooks/arbeitsmappe.h"
 
+#include "core/runden.h"
 #include "core/utf8.h"
 
 #include <zip.h>
@@ -216,7 +217,7 @@ std::optional<std::string> zahlAlsZellText(double x)
     if (!std::isfinite(x)) return std::nullopt;
     const double skaliert = x * 1e6;
     // Beyond about 1e302 the scaling overflows; such a number has no decimals to round anyway.
-    const double g = std::isfinite(skaliert) ? std::round(skaliert) / 1e6 : x;
+    const double g = std::isfinite(skaliert) ? rundeGanzzahlig(skaliert) / 1e6 : x;
     if (g == 0) return "0";
     if (std::fabs(g) < 1e15 && g == std::trunc(g)) return std::to_string(static_cast<long long>(g));
     char puffer[400];

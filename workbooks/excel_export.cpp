@@ -15,7 +15,6 @@
 #include "workbooks/jahres_monats_blatt.h"
 #include "workbooks/plan_ist.h"
 
-#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -53,12 +52,10 @@ Blatt uebersichtsBlatt(const Plan& plan, std::chrono::system_clock::time_point j
               m.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
                                     : uebersetze("Einzelunternehmen/Personengesellschaft"));
     wertZeile(b, uebersetze("Währung"), iso);
-    const std::time_t t = std::chrono::system_clock::to_time_t(jetzt);
-    std::tm lokal{};
-    localtime_r(&t, &lokal);
-    const Datum heute{lokal.tm_year + 1900, lokal.tm_mon + 1, lokal.tm_mday};
+    const LokaleZeit lokal = lokaleZeit(jetzt).value_or(LokaleZeit{});
+    const Datum heute{lokal.jahr, lokal.monat, lokal.tag};
     wertZeile(b, uebersetze("Erstellt am"),
-              formatiereDatum(heute) + " " + zweistellig(lokal.tm_hour) + ":" + zweistellig(lokal.tm_min));
+              formatiereDatum(heute) + " " + zweistellig(lokal.stunde) + ":" + zweistellig(lokal.minute));
     wertZeile(b, uebersetze("Erstellt mit"), std::string(programmName) + " " + std::string(programmVersion));
     if (plan.istWasWaereWenn)
         wertZeile(b, uebersetze("Szenariorechnung aktiv"),

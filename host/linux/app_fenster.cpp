@@ -1,11 +1,11 @@
 #include "host/linux/app_fenster.h"
 
+#include "core/anwendungs_daten_ordner.h"
 #include "core/atomare_datei.h"
 #include "host/linux/datei_registrierung.h"
 #include "host/linux/fenster_ort.h"
 
 #include <QCloseEvent>
-#include <QStandardPaths>
 
 namespace kwx {
 
@@ -34,8 +34,7 @@ bool LinuxAppFenster::erzeuge()
 
 std::filesystem::path LinuxAppFenster::datenOrdner() const
 {
-    // Named by the engine, which gives the application its name.
-    return pfadAusUtf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+    return anwendungsDatenOrdner();
 }
 
 void LinuxAppFenster::zeige()

@@ -236,6 +236,38 @@ TEST_F(AblageTest, LangeNamenLassenSichAnlegenUndUmbenennen)
     EXPECT_TRUE(dateiNamen(plaene()).empty());
 }
 
+// Windows opens paths of at most 259 UTF-16 units unless its long-path setting is on: in a deep
+// application-data folder the file name gives way, the plan's name does not.
+TEST(AblageLangerPfad, DateinamenWerdenGekuerztBisDerPfadPasst)
+{
+    TestOrdner basis;
+    const auto ordner =
+        basis.pfad() / pfadAusUtf8(mal("ordner", 10)) / pfadAusUtf8(mal("ü", 50)) / pfadAusUtf8(mal("😀", 20));
+    std::filesystem::create_directories(ordner);
+    auto einheiten = [](const std::filesystem::path& datei) {
+        // With the largest counter " (100000)" and ".tmp".
+        return zeichenAnzahl(utf8AusPfad(std::filesystem::absolute(datei))) + 9 + 4;
+    };
+    DateiAblage ablage(ordner, festeUhr(lindnerZeit));
+    const std::string id = ablage.neuePlanId();
+    for (const std::string& name : {mal("漢", 80), mal("😀", 80), mal("a", 80)}) {
+        ASSERT_TRUE(ablage.speicherePlanDatei(id, plan(name)));
+        const auto datei = ablage.dateiVon(id);
+        ASSERT_TRUE(datei);
+        EXPECT_LE(einheiten(*datei), 259u) << name;
+        EXPECT_GE(einheiten(*datei), 250u) << name;
+        const std::string dateiName = utf8AusPfad(datei->filename());
+        EXPECT_TRUE(dateiName.ends_with(" - 2026-03-03-1405.json")) << dateiName;
+        EXPECT_TRUE(name.starts_with(dateiName.substr(0, dateiName.find(" - ")))) << dateiName;
+    }
+    EXPECT_EQ(dateiNamen(ordner / "plaene").size(), 1u);
+
+    DateiAblage neuerStart(ordner);
+    const PlanDokumente geladen = neuerStart.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 1u);
+    EXPECT_EQ(geladen[0].second["name"], mal("a", 80));
+}
+
 TEST_F(AblageTest, UebriggebliebeneDateiDesPlansWirdWiederGenutzt)
 {
     // The old file of a rename whose delete failed carries the plan's own id: renaming back reuses it
@@ -481,6 +513,8 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     EXPECT_EQ(dateiNamen(plaene()).size(), 3u); // nothing deleted
 }
 
+// File names of raw bytes exist on POSIX only; tests/core/win32 has Windows' own broken names.
+#ifndef _WIN32
 TEST_F(AblageTest, DateinamenOhneGueltigesUtf8GebenGueltigePlanIds)
 {
     std::filesystem::create_directories(plaene());
@@ -502,6 +536,7 @@ TEST_F(AblageTest, DateinamenOhneGueltigesUtf8GebenGueltigePlanIds)
         EXPECT_TRUE(name.starts_with("Alt - ")) << name;
     EXPECT_EQ(dateiNamen(plaene()).size(), 3u);
 }
+#endif
 
 TEST_F(AblageTest, LadenLeererOderFehlenderOrdner)
 {
