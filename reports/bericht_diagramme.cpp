@@ -58,9 +58,9 @@ constexpr double beschriftungsHoehe = 9;
 class Flaeche : public Element
 {
   public:
-    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand)
+    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand, bool hinterlegt)
         : zeichner_(std::move(zeichner)), hoehe_(hoehe),
-          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand))
+          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), hinterlegt_(hinterlegt)
     {
     }
     double natuerlicheBreite(const Messung&) const override { return 0; }
@@ -76,10 +76,17 @@ class Flaeche : public Element
         LeinwandMaler maler(leinwand);
         zeichner_(maler, feld.width(), hoehe_);
         z.maler.restore();
-        for (const AchsenBeschriftung& b : beschriftungen_)
+        for (const AchsenBeschriftung& b : beschriftungen_) {
+            const QRectF ort(feld.left() + 1, feld.top() + b.oben, feld.width() - 2, beschriftungsHoehe);
+            if (hinterlegt_) {
+                // Bars reach the edges where the labels sit; a light ground keeps the label readable.
+                const double w = z.messung.textBreite(achsenStil(), QString::fromStdString(b.text));
+                const double x = b.rechts ? ort.right() - w : ort.left();
+                z.maler.fillRect(QRectF(x - 1, ort.top(), w + 2, ort.height()), QColor(255, 255, 255, 220));
+            }
             text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::links)
-                ->zeichne(z,
-                          QRectF(feld.left() + 1, feld.top() + b.oben, feld.width() - 2, beschriftungsHoehe));
+                ->zeichne(z, ort);
+        }
         z.maler.restore();
     }
 
@@ -87,6 +94,7 @@ class Flaeche : public Element
     DiagrammZeichner zeichner_;
     double hoehe_;
     std::vector<AchsenBeschriftung> beschriftungen_;
+    bool hinterlegt_;
 };
 
 // Entries left to right, wrapping: 12 between entries, 2 between lines.
@@ -220,9 +228,9 @@ ElementPtr diagrammLeinwand(double breite, double hoehe, DiagrammZeichner zeichn
 }
 
 ElementPtr diagrammFlaeche(const Wertebereich& bereich, DiagrammZeichner zeichner, double hoehe,
-                           double unterrand)
+                           double unterrand, bool beschriftungHinterlegt)
 {
-    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand);
+    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, beschriftungHinterlegt);
 }
 
 void zeichneDiagrammRaster(DiagrammMaler& m, double breite, const Wertebereich& b,

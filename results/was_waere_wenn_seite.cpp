@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -115,7 +116,9 @@ void WasWaereWennSeiteZustand::lies(const Plan& plan)
 std::string reglerWertText(double wert, bool monate)
 {
     const int n = ganz(wert);
-    if (monate) return uebersetze("{0} Monate", std::vector<std::string>{std::to_string(n)});
+    if (monate)
+        return n == 1 ? uebersetze("1 Monat")
+                      : uebersetze("{0} Monate", std::vector<std::string>{std::to_string(n)});
     if (n == 0) return "0 %";
     return std::string(n > 0 ? "+" : "\u2212") + std::to_string(std::abs(n)) + " %";
 }
@@ -160,6 +163,14 @@ WasWaereWennSeite::WasWaereWennSeite(const Kontext& kontext, PlanPtr plan,
     ergebnisse_ = ergebnisse();
     l->addWidget(ergebnisse_);
     aktualisiereTexte();
+    if (!zustand_->fokusRegler.isEmpty()) {
+        for (const Regler& r : regler_)
+            if (r.schieber->objectName() == zustand_->fokusRegler) {
+                // Once shown: the old page gives up the focus when it is hidden.
+                QTimer::singleShot(0, r.schieber, [s = r.schieber] { s->setFocus(Qt::OtherFocusReason); });
+            }
+        zustand_->fokusRegler.clear();
+    }
 }
 
 QWidget* WasWaereWennSeite::reglerKarte()
@@ -296,6 +307,9 @@ void WasWaereWennSeite::uebernehmeSzenarioRechner()
     PlanSpeicher& speicher = planSpeicherVon(kontext_);
     const PlanPtr aktuell = speicher.planMitId(plan_->planId());
     if (!aktuell || !weichtVomGespeichertenAb(aktuell->dokument(), e)) return;
+    zustand_->fokusRegler.clear();
+    for (const Regler& r : regler_)
+        if (r.schieber->hasFocus()) zustand_->fokusRegler = r.schieber->objectName();
     speicher.aktualisierePlan(plan_->planId(), [e](Json& d) { speichereSzenarioRechner(d, e); });
 }
 
