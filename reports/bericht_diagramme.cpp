@@ -58,9 +58,11 @@ constexpr double beschriftungsHoehe = 9;
 class Flaeche : public Element
 {
   public:
-    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand, bool hinterlegt)
+    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand, bool hinterlegt,
+            std::vector<QRectF> freiHalten)
         : zeichner_(std::move(zeichner)), hoehe_(hoehe),
-          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), hinterlegt_(hinterlegt)
+          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), hinterlegt_(hinterlegt),
+          freiHalten_(std::move(freiHalten))
     {
     }
     double natuerlicheBreite(const Messung&) const override { return 0; }
@@ -78,12 +80,14 @@ class Flaeche : public Element
         z.maler.restore();
         for (const AchsenBeschriftung& b : beschriftungen_) {
             const QRectF ort(feld.left() + 1, feld.top() + b.oben, feld.width() - 2, beschriftungsHoehe);
-            if (hinterlegt_) {
-                // Bars reach the edges where the labels sit; a light ground keeps the label readable.
-                const double w = z.messung.textBreite(achsenStil(), QString::fromStdString(b.text));
-                const double x = b.rechts ? ort.right() - w : ort.left();
-                z.maler.fillRect(QRectF(x - 1, ort.top(), w + 2, ort.height()), QColor(255, 255, 255, 220));
-            }
+            const double w = z.messung.textBreite(achsenStil(), QString::fromStdString(b.text));
+            const QRectF textFeld(b.rechts ? ort.right() - w : ort.left(), ort.top(), w, ort.height());
+            if (std::any_of(freiHalten_.begin(), freiHalten_.end(), [&](const QRectF& r) {
+                    return r.translated(feld.topLeft()).intersects(textFeld);
+                }))
+                continue;    // the label yields to a marker drawn there
+            if (hinterlegt_) // bars reach the edges where the labels sit; a light ground keeps them readable
+                z.maler.fillRect(textFeld.adjusted(-1, 0, 1, 0), QColor(255, 255, 255, 220));
             text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::links)
                 ->zeichne(z, ort);
         }
@@ -95,6 +99,7 @@ class Flaeche : public Element
     double hoehe_;
     std::vector<AchsenBeschriftung> beschriftungen_;
     bool hinterlegt_;
+    std::vector<QRectF> freiHalten_;
 };
 
 // Entries left to right, wrapping: 12 between entries, 2 between lines.
@@ -228,9 +233,10 @@ ElementPtr diagrammLeinwand(double breite, double hoehe, DiagrammZeichner zeichn
 }
 
 ElementPtr diagrammFlaeche(const Wertebereich& bereich, DiagrammZeichner zeichner, double hoehe,
-                           double unterrand, bool beschriftungHinterlegt)
+                           double unterrand, bool beschriftungHinterlegt, std::vector<QRectF> freiHalten)
 {
-    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, beschriftungHinterlegt);
+    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, beschriftungHinterlegt,
+                                     std::move(freiHalten));
 }
 
 void zeichneDiagrammRaster(DiagrammMaler& m, double breite, const Wertebereich& b,

@@ -126,7 +126,7 @@ breakEvenBeschriftungen(const BreakEvenDaten& d, int startJahr, double breite,
     }
     // A plan starting late in its first year puts its first December next to the left edge, where
     // the clamped box meets the next one.
-    const std::vector<bool> frei = freieBeschriftungen(spannen, 3);
+    const std::vector<bool> frei = freieBeschriftungen(spannen, 6);
     std::vector<MonatsBeschriftung> ergebnis;
     for (std::size_t i = 0; i < alle.size(); ++i)
         if (frei[i]) ergebnis.push_back(std::move(alle[i]));
@@ -207,13 +207,22 @@ void zeichneBreakEven(DiagrammMaler& m, double breite, double hoehe, const Break
 ElementPtr diagrammBreakEven(const BreakEvenDaten& d, int startJahr, double breite)
 {
     const Wertebereich bereich = bereichUeber(verbunden(d.umsaetze, d.kosten));
-    return spalte(
-        {diagrammTitel(uebersetze("Break-even: Umsatz und Kosten je Monat")),
-         text(breakEvenText(d, startJahr), diagrammHinweisStil()), abstand(6),
-         diagrammFlaeche(
-             bereich, [d](DiagrammMaler& m, double b, double h) { zeichneBreakEven(m, b, h, d); }, 130, 2),
-         abstand(3), std::make_shared<MonatsBand>(d, startJahr, breite), abstand(4),
-         diagrammLegende(breakEvenLegende(d))});
+    // The marker's dot, where the painter puts it: no value label on top of it.
+    std::vector<QRectF> punkt;
+    const int n = static_cast<int>(std::min(d.umsaetze.size(), d.kosten.size()));
+    if (mitMarkierung(d) && *d.breakEvenMonat - d.startIndex < n) {
+        const int j = *d.breakEvenMonat - d.startIndex;
+        const double x = n > 1 ? static_cast<double>(j) / (n - 1) * breite : breite / 2;
+        const double y = 130 - diagrammY(bereich, 130, 2, d.umsaetze[static_cast<std::size_t>(j)]);
+        punkt.push_back(QRectF(x - 4, y - 4, 8, 8));
+    }
+    return spalte({diagrammTitel(uebersetze("Break-even: Umsatz und Kosten je Monat")),
+                   text(breakEvenText(d, startJahr), diagrammHinweisStil()), abstand(6),
+                   diagrammFlaeche(
+                       bereich, [d](DiagrammMaler& m, double b, double h) { zeichneBreakEven(m, b, h, d); },
+                       130, 2, false, std::move(punkt)),
+                   abstand(3), std::make_shared<MonatsBand>(d, startJahr, breite), abstand(4),
+                   diagrammLegende(breakEvenLegende(d))});
 }
 
 ElementPtr diagrammKontostand(const Plan& plan)

@@ -6,6 +6,7 @@
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <gtest/gtest.h>
@@ -371,10 +372,15 @@ TEST_F(DiagrammTest, GrafikseiteOhneUeberdruckteBeschriftungen)
     o.grafiken = true;
     Json spaet = test::vollerPlan(14);
     spaet["startDate"] = "2026-11-01";
+    int nr = 0;
     for (const auto& [name, plan] : {std::pair{"Muster", test::musterPlan()},
                                      std::pair{"14 Jahre ab März", test::planAus(test::vollerPlan(14))},
                                      std::pair{"14 Jahre ab November", test::planAus(spaet)}}) {
-        const auto funde = ueberdruckteZeichen(erstelleBericht(plan, o, r));
+        const QByteArray pdf = erstelleBericht(plan, o, r);
+        // Kept in the build folder for a look at the page.
+        QFile datei(QString::fromUtf8(KWX_BUILD) + QStringLiteral("/grafiken_%1.pdf").arg(nr++));
+        if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
+        const auto funde = ueberdruckteZeichen(pdf);
         EXPECT_TRUE(funde.empty()) << name << ": " << (funde.empty() ? "" : funde.front());
     }
 
