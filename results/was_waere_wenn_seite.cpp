@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kwx {
 
@@ -163,6 +165,21 @@ WasWaereWennSeite::WasWaereWennSeite(const Kontext& kontext, PlanPtr plan,
     ergebnisse_ = ergebnisse();
     l->addWidget(ergebnisse_);
     aktualisiereTexte();
+    if (const std::optional<int> vorher = std::exchange(zustand_->fensterY, std::nullopt)) {
+        // Twice deferred: after the page is laid out and after the plan view restored its scroll stand.
+        QPointer<WasWaereWennSeite> selbst(this);
+        QTimer::singleShot(0, this, [selbst, vorher] {
+            QTimer::singleShot(0, selbst, [selbst, vorher] {
+                if (!selbst || !selbst->window()) return;
+                QScrollArea* rolle = nullptr;
+                for (QWidget* w = selbst->parentWidget(); w && !rolle; w = w->parentWidget())
+                    rolle = qobject_cast<QScrollArea*>(w);
+                if (!rolle) return;
+                const int jetzt = selbst->mapTo(selbst->window(), QPoint(0, 0)).y();
+                rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->value() + jetzt - *vorher);
+            });
+        });
+    }
     if (!zustand_->fokusRegler.isEmpty()) {
         for (const Regler& r : regler_)
             if (r.schieber->objectName() == zustand_->fokusRegler) {
@@ -308,6 +325,7 @@ void WasWaereWennSeite::uebernehmeSzenarioRechner()
     const PlanPtr aktuell = speicher.planMitId(plan_->planId());
     if (!aktuell || !weichtVomGespeichertenAb(aktuell->dokument(), e)) return;
     zustand_->fokusRegler.clear();
+    if (window()) zustand_->fensterY = mapTo(window(), QPoint(0, 0)).y();
     for (const Regler& r : regler_)
         if (r.schieber->hasFocus()) zustand_->fokusRegler = r.schieber->objectName();
     speicher.aktualisierePlan(plan_->planId(), [e](Json& d) { speichereSzenarioRechner(d, e); });

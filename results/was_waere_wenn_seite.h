@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -44,6 +45,9 @@ struct WasWaereWennSeiteZustand
     // The key of the slider that had the focus when its value was stored: the store's notice
     // rebuilds the page, and the rebuilt slider takes the focus back so the next key step lands.
     QString fokusRegler;
+    // Where the sliders stood in the window then: the table above them may gain or lose a column,
+    // and the rebuilt page scrolls so the sliders stay under the pointer.
+    std::optional<int> fensterY;
 
     bool reglerVeraendert() const
     {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -219,6 +220,37 @@ TEST_F(SzenarioTest, ReglerMitTastaturBehaeltFokusUndSpeichertJedenSchritt)
     }
     EXPECT_GT(wirt->anzahlAufbauten(), aufbauten) << "every step was stored and rebuilt the page";
     EXPECT_EQ(finde<QLabel>(QStringLiteral("regler_wert_umsatz"))->text(), QStringLiteral("+5 %"));
+}
+
+// The first step away from 0 adds the what-if column to the assumptions above the sliders; the
+// slider stays where the pointer is.
+TEST_F(SzenarioTest, ReglerBleibtAmPlatzWennDieTabelleDarueberWaechst)
+{
+    setzeAktuelleSprache(Sprache::de);
+    aendere([](Json& d) {
+        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", 0}, {"material", 0},
+                                {"personal", 0}, {"kosten", 0}, {"verzug", 0}};
+    });
+    auto* wirt = new SzenarioWirt(u.kontext(), id);
+    wirt->setParent(u.fenster.get());
+    wirt->resize(1000, 800);
+    wirt->show();
+    test::warteAufbau();
+    auto* schieber = finde<QSlider>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(schieber, nullptr);
+    auto* rolle = wirt->findChild<QScrollArea*>();
+    ASSERT_NE(rolle, nullptr);
+    rolle->ensureWidgetVisible(schieber, 0, 300);
+    test::warteAufbau();
+    const int vorher = schieber->mapTo(u.fenster.get(), QPoint(0, 0)).y();
+    schieber->setFocus();
+    QTest::keyClick(schieber, Qt::Key_Right);
+    test::warteAufbau();
+    ASSERT_TRUE(plan()->planMitWasWaereWenn()->istWasWaereWenn) << "the variant exists now";
+    auto* jetzt = finde<QSlider>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(jetzt, nullptr);
+    EXPECT_NE(jetzt, schieber);
+    EXPECT_NEAR(jetzt->mapTo(u.fenster.get(), QPoint(0, 0)).y(), vorher, 1);
 }
 
 TEST_F(SzenarioTest, SchalterUndBannerAusschalten)
