@@ -88,7 +88,9 @@ std::string szenarioRechnerText(const SzenarioRechnerEinstellung& e)
     if (e.material != 0) teile.push_back(uebersetze("Waren und Fremdleistungen") + " " + prozent(e.material));
     if (e.personal != 0) teile.push_back(uebersetze("Personalkosten") + " " + prozent(e.personal));
     if (e.kosten != 0) teile.push_back(uebersetze("Betriebliche Kosten") + " " + prozent(e.kosten));
-    if (e.verzug != 0) teile.push_back(uebersetze("Kunden zahlen {0} Monate später", {e.verzug}));
+    if (e.verzug != 0)
+        teile.push_back(e.verzug == 1 ? uebersetze("Kunden zahlen 1 Monat später")
+                                      : uebersetze("Kunden zahlen {0} Monate später", {e.verzug}));
     std::string text;
     for (const auto& t : teile) {
         if (!text.empty()) text += ", ";

@@ -54,8 +54,12 @@ std::string laufzeitText(int monate)
     const int jahre = monate / 12;
     const int rest = monate % 12;
     if (rest != 0) {
+        if (jahre == 1 && rest == 1) return uebersetze("1 Jahr und 1 Monat");
+        if (jahre == 1) return uebersetze("1 Jahr und {0} Monate", {std::to_string(rest)});
+        if (jahre != 0 && rest == 1) return uebersetze("{0} Jahre und 1 Monat", {std::to_string(jahre)});
         if (jahre != 0)
             return uebersetze("{0} Jahre und {1} Monate", {std::to_string(jahre), std::to_string(rest)});
+        if (rest == 1) return uebersetze("1 Monat");
         return uebersetze("{0} Monate", {std::to_string(rest)});
     }
     if (jahre == 1) return uebersetze("1 Jahr");

@@ -73,7 +73,10 @@ std::string kuerzungsWarnung(const Json& dokument, int startJahr, int jahre)
         text += " " + uebersetze("Betroffene Positionen mit Werten: {0}.",
                                  {std::to_string(f.betroffenePositionen)});
     const int eintraege = f.entfernteZahlungen + f.geleerteDarlehen + f.entfernteSteuerbescheide;
-    if (eintraege > 0)
+    if (eintraege == 1)
+        text += " " + uebersetze("Ganz entfernt wird 1 Eintrag (eine Zahlung, ein Darlehen oder ein "
+                                 "Steuerbescheid mit Datum nach dem Planende).");
+    else if (eintraege > 0)
         text += " " +
                 uebersetze("Ganz entfernt werden {0} Einträge (Zahlungen, Darlehen oder Steuerbescheide mit "
                            "Datum nach dem Planende).",

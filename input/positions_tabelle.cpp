@@ -147,7 +147,9 @@ PositionsTabelle::PositionsTabelle(const Kontext& kontext, PlanPtr plan, std::st
 
         ListenZeile::Teile teile;
         teile.titel = ListenZeile::fetterTitel(q(name));
-        teile.untertitel = q(uebersetze("{0} Unterpositionen", {std::to_string(unter.size())}));
+        teile.untertitel =
+            q(unter.size() == 1 ? uebersetze("1 Unterposition")
+                                : uebersetze("{0} Unterpositionen", {std::to_string(unter.size())}));
         teile.ende = ende;
         auto* kopf = new ListenZeile(teile, [zustand, schluessel, kinder, pfeil] {
             auto& menge = zustand->teil<OffenePositionen>().offen;

@@ -247,8 +247,9 @@ UnternehmenSeite::UnternehmenSeite(const Kontext& kontext, PlanPtr plan, QWidget
             const int anzahl = zaehleSteuerbescheide(m, i);
             zeilen.push_back(tippZeile(
                 uebersetze("Steuerbescheide {0}", {std::to_string(m.startDate.jahr + i)}),
-                anzahl > 0 ? uebersetze("{0} Beträge laut Bescheid", {std::to_string(anzahl)})
-                           : uebersetze("automatisch geschätzt"),
+                anzahl == 1  ? uebersetze("1 Betrag laut Bescheid")
+                : anzahl > 0 ? uebersetze("{0} Beträge laut Bescheid", {std::to_string(anzahl)})
+                             : uebersetze("automatisch geschätzt"),
                 Symbol::chevronRechts, [seite, k, p, i] { oeffneSteuerbescheide(seite, k, p, i); },
                 QStringLiteral("bescheide_%1").arg(i)));
         }

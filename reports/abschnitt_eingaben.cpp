@@ -142,9 +142,11 @@ std::vector<ElementPtr> abschnittEingabenImDetail(const Plan& plan)
     std::vector<std::vector<EinfacheZelle>> investitionen;
     for (const Investition& i : m.investitionen) {
         if (!i.datum || i.nettopreis == 0) continue;
-        investitionen.push_back(
-            {i.name, monatsText(*i.datum), berichtBetrag(i.nettopreis),
-             i.afaJahre == 0 ? uebersetze("sofort") : uebersetze("{0} Jahre", {ganzzahl(i.afaJahre)})});
+        investitionen.push_back({i.name, monatsText(*i.datum), berichtBetrag(i.nettopreis),
+                                 i.afaJahre == 0 ? uebersetze("sofort")
+                                 : ganzzahl(i.afaJahre) == "1"
+                                     ? uebersetze("1 Jahr")
+                                     : uebersetze("{0} Jahre", {ganzzahl(i.afaJahre)})});
     }
     if (!investitionen.empty())
         inhalt.push_back(tabellenBlock(uebersetze("Investitionen"),
@@ -177,9 +179,10 @@ std::vector<ElementPtr> abschnittEingabenImDetail(const Plan& plan)
     std::vector<std::vector<EinfacheZelle>> darlehen;
     for (const Tilgungsdarlehen& d : m.ratendarlehen) {
         if (d.betrag <= 0 || !d.auszahlung) continue;
-        darlehen.push_back({uebersetze("Ratendarlehen"), monatsText(*d.auszahlung), berichtBetrag(d.betrag),
-                            prozent(d.zins), uebersetze("{0} Monate", {d.laufzeitMonate}),
-                            rhythmus(d.jaehrlich, d.monatlich)});
+        darlehen.push_back(
+            {uebersetze("Ratendarlehen"), monatsText(*d.auszahlung), berichtBetrag(d.betrag), prozent(d.zins),
+             d.laufzeitMonate == 1 ? uebersetze("1 Monat") : uebersetze("{0} Monate", {d.laufzeitMonate}),
+             rhythmus(d.jaehrlich, d.monatlich)});
     }
     for (const Annuitaetenkredit& d : m.annuitaetendarlehen) {
         if (d.betrag <= 0 || !d.auszahlung) continue;

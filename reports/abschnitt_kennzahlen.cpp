@@ -133,13 +133,15 @@ std::optional<std::string> fehlbetragsWarnung(double zusaetzlicherBedarf)
 std::vector<ElementPtr> abschnittKapitalbedarf(const Plan& plan)
 {
     const Kapitalbedarf k = kapitalbedarf(plan);
-    std::vector<ElementPtr> inhalt{abschnittsUeberschrift(uebersetze("Kapitalbedarf"))};
     const TextStil grau = berichtStil(8.5, false, berichtFarbe::grau);
-    inhalt.push_back(
-        absatz(uebersetze("Anlaufphase {0} bis {1}", {monatJahrText(plan, plan.modell().startDate.monat - 1),
-                                                      monatJahrText(plan, k.anlaufphaseEnde)}),
-               grau));
-    inhalt.push_back(abstand(4));
+    // Heading and phase line go with the table.
+    std::vector<ElementPtr> inhalt{spalte(
+        {abschnittsUeberschrift(uebersetze("Kapitalbedarf")),
+         absatz(uebersetze("Anlaufphase {0} bis {1}", {monatJahrText(plan, plan.modell().startDate.monat - 1),
+                                                       monatJahrText(plan, k.anlaufphaseEnde)}),
+                grau),
+         abstand(4)},
+        true)};
     const std::vector<Zeitraum> betrag{{uebersetze("Betrag"), 0, 0}};
     std::vector<TabellenZeile> zeilen;
     for (const KapitalbedarfsZeile& z : kapitalbedarfsZeilen(plan, k)) {

@@ -45,8 +45,9 @@ std::vector<ElementPtr> abschnittPlanungsszenarien(const Plan& plan, bool folgtA
         zeilen.push_back(std::move(z));
     }
     if (mitWasWaereWenn && rechner.verzug != 0)
-        zeilen.push_back({uebersetze("Kunden zahlen später"), std::string("\u2013"), std::string("\u2013"),
-                          uebersetze("{0} Monate", {rechner.verzug})});
+        zeilen.push_back(
+            {uebersetze("Kunden zahlen später"), std::string("\u2013"), std::string("\u2013"),
+             rechner.verzug == 1 ? uebersetze("1 Monat") : uebersetze("{0} Monate", {rechner.verzug})});
     EinfacheTabellenOptionen o;
     o.zellAbstand = innenAbstand(4, 3, 4, 3);
     BoxOptionen breite;

@@ -99,7 +99,8 @@ std::vector<ElementPtr> abschnittTragfaehigkeit(const Plan& plan, const std::vec
     return {abschnittsUeberschrift(uebersetze("Tragfähigkeit (Lebensunterhalt)")),
             betragsTabelle(spalten, zeilen), abstand(6),
             absatz(uebersetze("Lebensunterhalt dauerhaft gedeckt ab") + ": " + ab,
-                   berichtStil(10, true, t.gedecktAb ? berichtFarbe::dunkelblau : berichtFarbe::orange))};
+                   berichtStil(10, true, t.gedecktAb ? berichtFarbe::dunkelblau : berichtFarbe::orange)),
+            abstand(18)};
 }
 
 std::vector<ElementPtr> abschnittPersoenlicheKosten(const Plan& plan)

@@ -58,9 +58,11 @@ constexpr double beschriftungsHoehe = 9;
 class Flaeche : public Element
 {
   public:
-    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand)
+    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand, bool hinterlegt,
+            std::vector<QRectF> freiHalten)
         : zeichner_(std::move(zeichner)), hoehe_(hoehe),
-          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand))
+          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), hinterlegt_(hinterlegt),
+          freiHalten_(std::move(freiHalten))
     {
     }
     double natuerlicheBreite(const Messung&) const override { return 0; }
@@ -76,10 +78,19 @@ class Flaeche : public Element
         LeinwandMaler maler(leinwand);
         zeichner_(maler, feld.width(), hoehe_);
         z.maler.restore();
-        for (const AchsenBeschriftung& b : beschriftungen_)
+        for (const AchsenBeschriftung& b : beschriftungen_) {
+            const QRectF ort(feld.left() + 1, feld.top() + b.oben, feld.width() - 2, beschriftungsHoehe);
+            const double w = z.messung.textBreite(achsenStil(), QString::fromStdString(b.text));
+            const QRectF textFeld(b.rechts ? ort.right() - w : ort.left(), ort.top(), w, ort.height());
+            if (std::any_of(freiHalten_.begin(), freiHalten_.end(), [&](const QRectF& r) {
+                    return r.translated(feld.topLeft()).intersects(textFeld);
+                }))
+                continue;    // the label yields to a marker drawn there
+            if (hinterlegt_) // bars reach the edges where the labels sit; a light ground keeps them readable
+                z.maler.fillRect(textFeld.adjusted(-1, 0, 1, 0), QColor(255, 255, 255, 220));
             text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::links)
-                ->zeichne(z,
-                          QRectF(feld.left() + 1, feld.top() + b.oben, feld.width() - 2, beschriftungsHoehe));
+                ->zeichne(z, ort);
+        }
         z.maler.restore();
     }
 
@@ -87,6 +98,8 @@ class Flaeche : public Element
     DiagrammZeichner zeichner_;
     double hoehe_;
     std::vector<AchsenBeschriftung> beschriftungen_;
+    bool hinterlegt_;
+    std::vector<QRectF> freiHalten_;
 };
 
 // Entries left to right, wrapping: 12 between entries, 2 between lines.
@@ -220,9 +233,10 @@ ElementPtr diagrammLeinwand(double breite, double hoehe, DiagrammZeichner zeichn
 }
 
 ElementPtr diagrammFlaeche(const Wertebereich& bereich, DiagrammZeichner zeichner, double hoehe,
-                           double unterrand)
+                           double unterrand, bool beschriftungHinterlegt, std::vector<QRectF> freiHalten)
 {
-    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand);
+    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, beschriftungHinterlegt,
+                                     std::move(freiHalten));
 }
 
 void zeichneDiagrammRaster(DiagrammMaler& m, double breite, const Wertebereich& b,

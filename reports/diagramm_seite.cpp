@@ -38,6 +38,35 @@ class Mittig : public Element
     double b_, h_;
 };
 
+// The month labels under the break-even chart, measured when painted.
+class MonatsBand : public Element
+{
+  public:
+    MonatsBand(BreakEvenDaten daten, int startJahr, double breite)
+        : d_(std::move(daten)), startJahr_(startJahr), b_(breite)
+    {
+    }
+    double natuerlicheBreite(const Messung&) const override { return b_; }
+    double hoehe(const Messung&, double) const override { return 10; }
+    void zeichne(Zeichner& z, const QRectF& r) const override
+    {
+        const auto breite = [&](const std::string& t) {
+            return z.messung.textBreite(achsenStil(), QString::fromStdString(t));
+        };
+        z.maler.save();
+        z.maler.setClipRect(QRectF(r.left(), r.top(), b_, 10), Qt::IntersectClip);
+        for (const MonatsBeschriftung& b : breakEvenBeschriftungen(d_, startJahr_, b_, breite))
+            text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::mitte)
+                ->zeichne(z, QRectF(r.left() + b.links, r.top(), 50, 10));
+        z.maler.restore();
+    }
+
+  private:
+    BreakEvenDaten d_;
+    int startJahr_;
+    double b_;
+};
+
 // A filled square of a colour.
 ElementPtr quadrat(const QColor& farbe)
 {
@@ -74,19 +103,33 @@ BreakEvenMarken breakEvenMarken(const BreakEvenDaten& d)
     return marken;
 }
 
-std::vector<MonatsBeschriftung> breakEvenBeschriftungen(const BreakEvenDaten& d, int startJahr, double breite)
+std::vector<MonatsBeschriftung>
+breakEvenBeschriftungen(const BreakEvenDaten& d, int startJahr, double breite,
+                        const std::function<double(const std::string&)>& textBreite)
 {
-    std::vector<MonatsBeschriftung> ergebnis;
+    std::vector<MonatsBeschriftung> alle;
     const int n = static_cast<int>(d.umsaetze.size());
     const std::vector<int> jahre = breakEvenMarken(d).jahre;
     const bool nurJahre = breite < static_cast<double>(jahre.size()) * 60;
     const int letzter = d.startIndex + n - 1;
+    std::vector<std::pair<double, double>> spannen;
     for (int m : jahre) {
         const double f = n > 1 ? static_cast<double>(m - d.startIndex) / (n - 1) : 0.5;
-        ergebnis.push_back({std::clamp(f * breite - 25, 0.0, std::max(0.0, breite - 50)),
-                            nurJahre ? std::to_string(startJahr + m / 12) : monatKurzMitJahr(startJahr, m),
-                            m == letzter});
+        MonatsBeschriftung b{std::clamp(f * breite - 25, 0.0, std::max(0.0, breite - 50)),
+                             nurJahre ? std::to_string(startJahr + m / 12) : monatKurzMitJahr(startJahr, m),
+                             m == letzter};
+        const double w = std::min(50.0, textBreite(b.text));
+        b.textLinks = b.rechts ? b.links + 50 - w : b.links + (50 - w) / 2;
+        b.textRechts = b.textLinks + w;
+        spannen.emplace_back(b.textLinks, b.textRechts);
+        alle.push_back(std::move(b));
     }
+    // A plan starting late in its first year puts its first December next to the left edge, where
+    // the clamped box meets the next one.
+    const std::vector<bool> frei = freieBeschriftungen(spannen, 6);
+    std::vector<MonatsBeschriftung> ergebnis;
+    for (std::size_t i = 0; i < alle.size(); ++i)
+        if (frei[i]) ergebnis.push_back(std::move(alle[i]));
     return ergebnis;
 }
 
@@ -164,18 +207,22 @@ void zeichneBreakEven(DiagrammMaler& m, double breite, double hoehe, const Break
 ElementPtr diagrammBreakEven(const BreakEvenDaten& d, int startJahr, double breite)
 {
     const Wertebereich bereich = bereichUeber(verbunden(d.umsaetze, d.kosten));
-    std::vector<Platzierung> beschriftungen;
-    for (const MonatsBeschriftung& b : breakEvenBeschriftungen(d, startJahr, breite))
-        beschriftungen.push_back(
-            {text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::mitte),
-             QRectF(b.links, 0, 50, 10)});
-    return spalte(
-        {diagrammTitel(uebersetze("Break-even: Umsatz und Kosten je Monat")),
-         text(breakEvenText(d, startJahr), diagrammHinweisStil()), abstand(6),
-         diagrammFlaeche(
-             bereich, [d](DiagrammMaler& m, double b, double h) { zeichneBreakEven(m, b, h, d); }, 130, 2),
-         abstand(3), stapel(breite, 10, std::move(beschriftungen)), abstand(4),
-         diagrammLegende(breakEvenLegende(d))});
+    // The marker's dot, where the painter puts it: no value label on top of it.
+    std::vector<QRectF> punkt;
+    const int n = static_cast<int>(std::min(d.umsaetze.size(), d.kosten.size()));
+    if (mitMarkierung(d) && *d.breakEvenMonat - d.startIndex < n) {
+        const int j = *d.breakEvenMonat - d.startIndex;
+        const double x = n > 1 ? static_cast<double>(j) / (n - 1) * breite : breite / 2;
+        const double y = 130 - diagrammY(bereich, 130, 2, d.umsaetze[static_cast<std::size_t>(j)]);
+        punkt.push_back(QRectF(x - 4, y - 4, 8, 8));
+    }
+    return spalte({diagrammTitel(uebersetze("Break-even: Umsatz und Kosten je Monat")),
+                   text(breakEvenText(d, startJahr), diagrammHinweisStil()), abstand(6),
+                   diagrammFlaeche(
+                       bereich, [d](DiagrammMaler& m, double b, double h) { zeichneBreakEven(m, b, h, d); },
+                       130, 2, false, std::move(punkt)),
+                   abstand(3), std::make_shared<MonatsBand>(d, startJahr, breite), abstand(4),
+                   diagrammLegende(breakEvenLegende(d))});
 }
 
 ElementPtr diagrammKontostand(const Plan& plan)
@@ -239,7 +286,7 @@ ElementPtr diagrammJahresvergleich(const std::vector<JahresErgebnis>& jahre)
          diagrammFlaeche(
              bereichUeber(alle),
              [jahre](DiagrammMaler& m, double b, double h) { zeichneJahresvergleich(m, b, h, jahre); }, 130,
-             0),
+             0, true),
          abstand(3), jahresZeile(kalender), abstand(4),
          diagrammLegende({{diagrammFarbe::blau, uebersetze("Umsatz")},
                           {diagrammFarbe::orange, uebersetze("Kosten")},

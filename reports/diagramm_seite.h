@@ -3,6 +3,8 @@
 #include "calc/kennzahlen.h"
 #include "reports/bericht_diagramme.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kwx {
@@ -20,15 +22,20 @@ struct BreakEvenMarken
     std::vector<int> quartale; // March, June, September
 };
 BreakEvenMarken breakEvenMarken(const BreakEvenDaten& daten);
-// Left edge, text and alignment of one month label under the break-even chart.
+// Left edge of its 50 pt box, text and alignment of one month label under the break-even chart,
+// and where its text lies.
 struct MonatsBeschriftung
 {
     double links = 0;
     std::string text;
     bool rechts = false;
+    double textLinks = 0, textRechts = 0;
 };
-std::vector<MonatsBeschriftung> breakEvenBeschriftungen(const BreakEvenDaten& daten, int startJahr,
-                                                        double breite);
+// The labels that are drawn: where the clamped boxes would overprint each other, the older label
+// yields. `textBreite` measures a label in the axis-label style.
+std::vector<MonatsBeschriftung>
+breakEvenBeschriftungen(const BreakEvenDaten& daten, int startJahr, double breite,
+                        const std::function<double(const std::string&)>& textBreite);
 std::vector<DiagrammLegendenEintrag> breakEvenLegende(const BreakEvenDaten& daten);
 
 pdf::ElementPtr diagrammBreakEven(const BreakEvenDaten& daten, int startJahr, double breite);

@@ -99,6 +99,8 @@ void setze(Teil& t, const Messung& m)
             bedarf += t.stuecke[j + 1].hoehe;
             if (!t.stuecke[j + 1].mitNaechstem) break;
         }
+        // A chain taller than a page cannot be kept; it breaks wherever the page ends.
+        if (bedarf > unten - oben + toleranz) bedarf = s.hoehe;
         if (y + bedarf > unten + toleranz && !leer) {
             neueSeite();
             if (s.abstand) continue;

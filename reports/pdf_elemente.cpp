@@ -564,9 +564,37 @@ class Tabelle : public Element
             }
             stuecke.push_back(std::move(s));
         }
+        halteZusammen(stuecke, stuecke.size() - (reihen_.size() - kopf->size()));
     }
 
   private:
+    // Which body rows move to the next page together, so a break strands no small piece: a short
+    // table stays whole; else a heading keeps its first rows, the last rows (the totals) keep the
+    // rows above them, and a group heading keeps its rows. The flow gives up a chain that does not
+    // fit a page.
+    void halteZusammen(std::vector<FlussStueck>& stuecke, std::size_t erste) const
+    {
+        const std::size_t n = stuecke.size() - erste;
+        if (n == 0) return;
+        const std::size_t kopfReihen = reihen_.size() - n;
+        auto kette = [&](std::size_t von, std::size_t bis) { // body rows [von, bis]
+            for (std::size_t i = von; i < bis && i < n; ++i)
+                stuecke[erste + i].mitNaechstem = true;
+        };
+        if (n <= kurzeTabelle) return kette(0, n - 1);
+        kette(0, randReihen - 1);
+        kette(n - randReihen, n - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!reihen_[kopfReihen + i].mitNaechster) continue;
+            std::size_t ende = i + 1;
+            while (ende + 1 < n && !reihen_[kopfReihen + ende + 1].mitNaechster)
+                ++ende;
+            kette(i, ende - i + 1 <= kurzeTabelle ? ende : i + randReihen - 1);
+        }
+    }
+    static constexpr std::size_t kurzeTabelle = 15;
+    static constexpr std::size_t randReihen = 3;
+
     std::vector<double> natuerlicheSpaltenBreiten(const Messung& m) const
     {
         std::vector<double> b(spalten_.size(), 0.0);

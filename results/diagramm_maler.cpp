@@ -51,7 +51,7 @@ std::function<double(double)> wertZuYFunktion(double unten, double max, double m
 }
 
 void zeichneWerteAchse(QPainter& p, QSizeF groesse, const std::function<double(double)>& wertZuY, double min,
-                       double max)
+                       double max, const std::vector<QRectF>& freiHalten)
 {
     const QFont f = schrift(10);
     const QFontMetricsF fm(f);
@@ -67,8 +67,12 @@ void zeichneWerteAchse(QPainter& p, QSizeF groesse, const std::function<double(d
         double x = 2;
         if (t < 0 && std::abs(y - nullY) < hoehe + 2) x = groesse.width() - breite - 2;
         const double oben = std::clamp(y - hoehe - 1, 0.0, std::max(0.0, groesse.height() - hoehe));
+        const QRectF feld(x, oben, breite + 1, hoehe);
+        if (std::any_of(freiHalten.begin(), freiHalten.end(),
+                        [&](const QRectF& r) { return r.intersects(feld); }))
+            continue; // the label yields to a mark drawn there
         p.setPen(diagrammfarbe::beschriftung);
-        p.drawText(QRectF(x, oben, breite + 1, hoehe), Qt::AlignLeft | Qt::AlignTop, text);
+        p.drawText(feld, Qt::AlignLeft | Qt::AlignTop, text);
     }
     p.restore();
 }
@@ -129,16 +133,24 @@ void JahresAchsenMaler::zeichneJahresAchse(QPainter& p, QSizeF groesse) const
     const std::size_t schritt =
         static_cast<std::size_t>(std::clamp(schrittGenau, 1.0, static_cast<double>(m.size())));
 
+    // Clamping pulls the labels at the edges inwards, onto their neighbours; those yield.
+    std::vector<std::size_t> gewaehlt;
+    std::vector<std::pair<double, double>> spannen;
+    for (std::size_t k = 0; k < m.size(); ++k) {
+        if ((m.size() - 1 - k) % schritt != 0) continue;
+        const double lw = fm.horizontalAdvance(texte[k]);
+        const double links = std::clamp(m[k].xAnteil * breite - lw / 2, 0.0, std::max(0.0, breite - lw));
+        gewaehlt.push_back(k);
+        spannen.emplace_back(links, links + lw);
+    }
+    const std::vector<bool> frei = freieBeschriftungen(spannen, 8);
     p.save();
     p.setFont(f);
     p.setPen(diagrammfarbe::beschriftung);
-    for (std::size_t k = m.size(); k-- > 0;) {
-        if ((m.size() - 1 - k) % schritt != 0) continue;
-        const double lw = fm.horizontalAdvance(texte[k]);
-        const double x = m[k].xAnteil * breite;
-        const double links = std::clamp(x - lw / 2, 0.0, std::max(0.0, breite - lw));
-        p.drawText(QRectF(links, 2, lw + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, texte[k]);
-    }
+    for (std::size_t i = 0; i < gewaehlt.size(); ++i)
+        if (frei[i])
+            p.drawText(QRectF(spannen[i].first, 2, spannen[i].second - spannen[i].first + 1, fm.height()),
+                       Qt::AlignLeft | Qt::AlignTop, texte[gewaehlt[i]]);
     p.restore();
 }
 
@@ -201,6 +213,7 @@ void UmsatzKostenMaler::zeichneUmsatzKosten(QPainter& p, QSizeF groesse) const
     linienzug(kosten, diagrammfarbe::kosten);
     linienzug(umsatz, diagrammfarbe::umsatz);
 
+    std::vector<QRectF> punkt;
     if (daten->breakEvenMonat && daten->startIndex < *daten->breakEvenMonat &&
         *daten->breakEvenMonat - daten->startIndex < n) {
         const int pos = *daten->breakEvenMonat - daten->startIndex;
@@ -210,9 +223,11 @@ void UmsatzKostenMaler::zeichneUmsatzKosten(QPainter& p, QSizeF groesse) const
             p.drawLine(QPointF(x, yy), QPointF(x, std::min(yy + 4, hoehe - 4)));
         p.setPen(Qt::NoPen);
         p.setBrush(diagrammfarbe::breakEven);
-        p.drawEllipse(QPointF(x, y(umsatz[static_cast<std::size_t>(pos)])), 4.5, 4.5);
+        const QPointF mitte(x, y(umsatz[static_cast<std::size_t>(pos)]));
+        p.drawEllipse(mitte, 4.5, 4.5);
+        punkt.push_back(QRectF(mitte - QPointF(6, 6), QSizeF(12, 12)));
     }
-    zeichneWerteAchse(p, groesse, y, min, max);
+    zeichneWerteAchse(p, groesse, y, min, max, punkt);
     p.restore();
 }
 

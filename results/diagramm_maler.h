@@ -4,6 +4,7 @@
 #include "results/diagramm_skalen.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QSizeF>
 
 #include <functional>
@@ -39,9 +40,10 @@ inline constexpr double diagrammObenAbstand = 16;
 // y of an amount in a plot area from 16 down to `unten`.
 std::function<double(double)> wertZuYFunktion(double unten, double max, double min);
 
-// Grid lines (not at 0) and amount labels at the ticks of `achsenWerte`(min, max).
+// Grid lines (not at 0) and amount labels at the ticks of `achsenWerte`(min, max); a label that
+// would cover one of `freiHalten` (a marker drawn before) is left out.
 void zeichneWerteAchse(QPainter& p, QSizeF groesse, const std::function<double(double)>& wertZuY, double min,
-                       double max);
+                       double max, const std::vector<QRectF>& freiHalten = {});
 // Dashed quarter guides, then the solid year separators, from y 16 to height - untenAbstand.
 void zeichneHilfslinien(QPainter& p, QSizeF groesse, const std::vector<JahresendMarke>& jahresenden,
                         const std::vector<double>& quartale, double untenAbstand);

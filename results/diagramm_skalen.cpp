@@ -4,6 +4,7 @@
 #include "core/uebersetzung.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kwx {
 
@@ -81,6 +82,18 @@ std::string jahresKurzLabel(int jahr, int anzahlJahre, const std::string& apostr
     if (anzahlJahre < 8) return std::to_string(jahr);
     const int zwei = ((jahr % 100) + 100) % 100;
     return apostroph + (zwei < 10 ? "0" : "") + std::to_string(zwei);
+}
+
+std::vector<bool> freieBeschriftungen(const std::vector<std::pair<double, double>>& spannen, double luecke)
+{
+    std::vector<bool> frei(spannen.size(), false);
+    std::optional<double> naechsteLinks;
+    for (std::size_t k = spannen.size(); k-- > 0;) {
+        if (naechsteLinks && spannen[k].second + luecke > *naechsteLinks) continue;
+        frei[k] = true;
+        naechsteLinks = spannen[k].first;
+    }
+    return frei;
 }
 
 } // namespace kwx

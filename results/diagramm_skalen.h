@@ -33,6 +33,11 @@ std::vector<int> quartalsMarken(int erster, int letzter);
 std::vector<JahresendMarke> jahresendMarken(int startJahr, int erster, int letzter,
                                             const std::function<double(int)>& position);
 
+// Labels of one row, each given as its (left, right) edges after clamping into the chart: which of
+// them are drawn. The newest (last) label always stays; going back, a label stays when it keeps
+// `luecke` clear of the next label that stays, so no two labels overprint each other.
+std::vector<bool> freieBeschriftungen(const std::vector<std::pair<double, double>>& spannen, double luecke);
+
 // The break-even chart's sentence, translated.
 std::string breakEvenText(const BreakEvenDaten& daten, int startJahr);
 

@@ -216,6 +216,12 @@ class KlappTabelle::Gitter : public QWidget
         el->setSpacing(0);
         leiste_ = new QScrollBar(Qt::Horizontal);
         leiste_->setObjectName(QStringLiteral("tabelle_rollbalken"));
+        QSizePolicy platz = leiste_->sizePolicy();
+        platz.setRetainSizeWhenHidden(true);
+        leiste_->setSizePolicy(platz);
+        // The bar follows the value area's range, which stays 0 when every column fits.
+        leiste_->setRange(0, 0);
+        leiste_->setVisible(false);
         ersteAbstand_ = new QWidget;
         ersteAbstand_->setFixedHeight(leiste_->sizeHint().height());
         el->addWidget(ersteAbstand_);
@@ -259,13 +265,18 @@ class KlappTabelle::Gitter : public QWidget
 
         QObject::connect(leiste_, &QScrollBar::valueChanged, this, [this](int v) {
             flaeche_->horizontalScrollBar()->setValue(v);
-            tabelle_.zustand_->scrollPosition = v;
+            // A clamp while the rebuilt grid is laid out is no move of the user's.
+            if (!ordnetAn_) tabelle_.zustand_->scrollPosition = v;
         });
         QObject::connect(flaeche_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
                          [this](int min, int max) {
+                             ordnetAn_ = true;
                              leiste_->setRange(min, max);
                              leiste_->setPageStep(flaeche_->horizontalScrollBar()->pageStep());
                              leiste_->setValue(std::clamp(tabelle_.zustand_->scrollPosition, min, max));
+                             ordnetAn_ = false;
+                             // No bar where nothing scrolls; its place stays so the rows do not move.
+                             leiste_->setVisible(max > min);
                          });
         const int hoehe = kopfHoehe + zeilenHoehe * static_cast<int>(sichtbar_.size());
         flaeche_->setFixedHeight(hoehe);
@@ -381,6 +392,7 @@ class KlappTabelle::Gitter : public QWidget
     QScrollBar* leiste_ = nullptr;
     QScrollArea* flaeche_ = nullptr;
     WerteFlaeche* werte_ = nullptr;
+    bool ordnetAn_ = false;
 };
 
 KlappTabelle::KlappTabelle(std::vector<Zeitraum> spalten, std::vector<TabellenZeile> zeilen,

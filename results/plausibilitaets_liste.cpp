@@ -159,6 +159,7 @@ void HinweisListe::baue()
     if (!abgehakt.empty()) {
         auto* schalter = textKnopf(
             zustand_->zeigeGepruefte ? uebersetze("Geprüfte Hinweise ausblenden")
+            : abgehakt.size() == 1   ? uebersetze("1 geprüften Hinweis anzeigen")
                                      : uebersetze("{0} geprüfte Hinweise anzeigen",
                                                   std::vector<std::string>{std::to_string(abgehakt.size())}),
             QStringLiteral("gepruefte_umschalten"));

@@ -25,12 +25,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kwx {
 
@@ -115,7 +118,9 @@ void WasWaereWennSeiteZustand::lies(const Plan& plan)
 std::string reglerWertText(double wert, bool monate)
 {
     const int n = ganz(wert);
-    if (monate) return uebersetze("{0} Monate", std::vector<std::string>{std::to_string(n)});
+    if (monate)
+        return n == 1 ? uebersetze("1 Monat")
+                      : uebersetze("{0} Monate", std::vector<std::string>{std::to_string(n)});
     if (n == 0) return "0 %";
     return std::string(n > 0 ? "+" : "\u2212") + std::to_string(std::abs(n)) + " %";
 }
@@ -160,6 +165,29 @@ WasWaereWennSeite::WasWaereWennSeite(const Kontext& kontext, PlanPtr plan,
     ergebnisse_ = ergebnisse();
     l->addWidget(ergebnisse_);
     aktualisiereTexte();
+    if (const std::optional<int> vorher = std::exchange(zustand_->fensterY, std::nullopt)) {
+        // Twice deferred: after the page is laid out and after the plan view restored its scroll stand.
+        QPointer<WasWaereWennSeite> selbst(this);
+        QTimer::singleShot(0, this, [selbst, vorher] {
+            QTimer::singleShot(0, selbst, [selbst, vorher] {
+                if (!selbst || !selbst->window()) return;
+                QScrollArea* rolle = nullptr;
+                for (QWidget* w = selbst->parentWidget(); w && !rolle; w = w->parentWidget())
+                    rolle = qobject_cast<QScrollArea*>(w);
+                if (!rolle) return;
+                const int jetzt = selbst->mapTo(selbst->window(), QPoint(0, 0)).y();
+                rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->value() + jetzt - *vorher);
+            });
+        });
+    }
+    if (!zustand_->fokusRegler.isEmpty()) {
+        for (const Regler& r : regler_)
+            if (r.schieber->objectName() == zustand_->fokusRegler) {
+                // Once shown: the old page gives up the focus when it is hidden.
+                QTimer::singleShot(0, r.schieber, [s = r.schieber] { s->setFocus(Qt::OtherFocusReason); });
+            }
+        zustand_->fokusRegler.clear();
+    }
 }
 
 QWidget* WasWaereWennSeite::reglerKarte()
@@ -296,6 +324,10 @@ void WasWaereWennSeite::uebernehmeSzenarioRechner()
     PlanSpeicher& speicher = planSpeicherVon(kontext_);
     const PlanPtr aktuell = speicher.planMitId(plan_->planId());
     if (!aktuell || !weichtVomGespeichertenAb(aktuell->dokument(), e)) return;
+    zustand_->fokusRegler.clear();
+    if (window()) zustand_->fensterY = mapTo(window(), QPoint(0, 0)).y();
+    for (const Regler& r : regler_)
+        if (r.schieber->hasFocus()) zustand_->fokusRegler = r.schieber->objectName();
     speicher.aktualisierePlan(plan_->planId(), [e](Json& d) { speichereSzenarioRechner(d, e); });
 }
 

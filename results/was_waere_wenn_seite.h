@@ -4,9 +4,11 @@
 #include "core/plan.h"
 #include "core/qt/kontext.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -40,6 +42,12 @@ struct WasWaereWennSeiteZustand
     double kosten = 0;
     double verzug = 0;
     ReglerStand stand;
+    // The key of the slider that had the focus when its value was stored: the store's notice
+    // rebuilds the page, and the rebuilt slider takes the focus back so the next key step lands.
+    QString fokusRegler;
+    // Where the sliders stood in the window then: the table above them may gain or lose a column,
+    // and the rebuilt page scrolls so the sliders stay under the pointer.
+    std::optional<int> fensterY;
 
     bool reglerVeraendert() const
     {
@@ -51,7 +59,7 @@ struct WasWaereWennSeiteZustand
     void lies(const Plan& plan);
 };
 
-// "+10 %", "0 %", "−5 %" for a percent slider; "{0} Monate" for the month slider.
+// "+10 %", "0 %", "−5 %" for a percent slider; "1 Monat" or "{0} Monate" for the month slider.
 std::string reglerWertText(double wert, bool monate);
 // "+1.000 €", "−250 €" or "unverändert" for a difference below 0.5.
 std::string differenzText(double wasWaereWenn, double plan);

@@ -15,7 +15,7 @@ constexpr int chipHoehe = 34;
 
 JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt,
                              std::function<void(int)> beiAuswahl, QWidget* eltern)
-    : QScrollArea(eltern), beiAuswahl_(std::move(beiAuswahl))
+    : QScrollArea(eltern), beiAuswahl_(std::move(beiAuswahl)), gewaehlt_(gewaehlt)
 {
     setObjectName(QStringLiteral("jahres_auswahl"));
     setFrameShape(QFrame::NoFrame);
@@ -58,6 +58,12 @@ JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt,
     setWidget(reihe);
     // Room for the chips and, when they do not fit, the sideways scroll bar below them.
     setFixedHeight(chipHoehe + horizontalScrollBar()->sizeHint().height() + 2);
+}
+
+void JahresAuswahl::resizeEvent(QResizeEvent* ereignis)
+{
+    QScrollArea::resizeEvent(ereignis);
+    if (QPushButton* gewaehlt = chip(gewaehlt_)) ensureWidgetVisible(gewaehlt, 0, 0);
 }
 
 QPushButton* JahresAuswahl::chip(int i) const

@@ -20,8 +20,13 @@ class JahresAuswahl : public QScrollArea
     // Chip of year index i (key "jahr_<i>"), or null.
     QPushButton* chip(int i) const;
 
+  protected:
+    // A narrower window must not push the chosen year out of view.
+    void resizeEvent(QResizeEvent* ereignis) override;
+
   private:
     std::function<void(int)> beiAuswahl_;
+    int gewaehlt_;
 };
 
 } // namespace kwx

@@ -102,6 +102,9 @@ EingabenUebersicht::EingabenUebersicht(const Kontext& kontext, PlanPtr plan, Oef
     const PlanModell& m = pl.modell();
     const EingabenZaehlung z = zaehleEingaben(pl);
     const auto jahr1 = [&](const char* reihe) { return formatiereBetrag(summeImPlanjahr(pl, reihe, 0)); };
+    const auto positionen = [](int n) {
+        return n == 1 ? uebersetze("1 Position") : uebersetze("{0} Positionen", {n});
+    };
 
     std::string privatStatus;
     if (m.kapitalgesellschaft)
@@ -116,21 +119,26 @@ EingabenUebersicht::EingabenUebersicht(const Kontext& kontext, PlanPtr plan, Oef
          m.kapitalgesellschaft ? uebersetze("Kapitalgesellschaft")
                                : uebersetze("Einzelunternehmen/Personengesellschaft"),
          std::string(isoCode(waehrungDesPlans(pl))), farbe::dunkelblau, PlanSeite::unternehmen},
-        {uebersetze("Erlöse"), uebersetze("{0} Positionen", {z.erloese}), jahr1(reihen::summeErtraege),
-         farbe::blau, PlanSeite::erloese},
+        {uebersetze("Erlöse"), positionen(z.erloese), jahr1(reihen::summeErtraege), farbe::blau,
+         PlanSeite::erloese},
         {uebersetze("Wareneinsatz und Fremdleistungen"), uebersetze("inkl. Provision"),
          jahr1(reihen::summeWareneinsatz), farbe::cyan, PlanSeite::wareneinsatz},
-        {uebersetze("Betriebliche Kosten"), uebersetze("{0} Positionen", {z.kosten}),
-         jahr1(reihen::betrieblicheKosten), farbe::bernstein, PlanSeite::kosten},
+        {uebersetze("Betriebliche Kosten"), positionen(z.kosten), jahr1(reihen::betrieblicheKosten),
+         farbe::bernstein, PlanSeite::kosten},
         {uebersetze("Personal"),
-         z.personal > 0 ? uebersetze("{0} Stellen", {z.personal}) : uebersetze("noch keine Stellen"),
+         z.personal == 1  ? uebersetze("1 Stelle")
+         : z.personal > 0 ? uebersetze("{0} Stellen", {z.personal})
+                          : uebersetze("noch keine Stellen"),
          jahr1(reihen::personalkosten), farbe::tuerkis, PlanSeite::personal},
         {uebersetze("Investitionen"),
-         z.investitionen > 0 ? uebersetze("{0} Anschaffungen", {z.investitionen}) : uebersetze("noch keine"),
+         z.investitionen == 1  ? uebersetze("1 Anschaffung")
+         : z.investitionen > 0 ? uebersetze("{0} Anschaffungen", {z.investitionen})
+                               : uebersetze("noch keine"),
          jahr1(reihen::investitionen), farbe::dunkelblau, PlanSeite::investitionen},
         {uebersetze("Finanzierung"),
-         z.darlehen > 0 ? uebersetze("Eigenmittel und {0} Darlehen", {z.darlehen})
-                        : uebersetze("Eigenmittel, keine Darlehen"),
+         z.darlehen == 1  ? uebersetze("Eigenmittel und 1 Darlehen")
+         : z.darlehen > 0 ? uebersetze("Eigenmittel und {0} Darlehen", {z.darlehen})
+                          : uebersetze("Eigenmittel, keine Darlehen"),
          formatiereBetrag(z.eigenmittel), farbe::grau, PlanSeite::finanzierung},
         {uebersetze("Persönliche Kosten"), privatStatus, jahr1(reihen::privatBedarf), farbe::blau,
          PlanSeite::privat},

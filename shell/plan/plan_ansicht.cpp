@@ -88,10 +88,11 @@ class NavigationsEintrag : public QWidget
         auto* symbol = new QLabel;
         symbol->setPixmap(planSeitenIcon(seite, Qt::white, 18).pixmap(18, 18));
         zeile->addWidget(symbol);
-        auto* text = new QLabel(q(label));
+        // Bold for the shown page is wider: cut with an ellipsis rather than at the edge.
+        auto* text = new ZeilenText(label, themaSchrift(14, ausgewaehlt ? QFont::DemiBold : QFont::Normal),
+                                    Qt::white, ZeilenText::Art::abschneiden);
         text->setObjectName(QStringLiteral("nav_label"));
-        text->setFont(themaSchrift(14, ausgewaehlt ? QFont::DemiBold : QFont::Normal));
-        text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        text->setToolTip(q(label));
         zeile->addWidget(text, 1);
         if (ausgewaehlt_) {
             // The highlight fades in; entries are built anew at every page switch.

@@ -454,8 +454,9 @@ UeberblickSeite::UeberblickSeite(const Kontext& kontext, PlanPtr plan, OeffneSei
          {"13F5"}},
         {uebersetze("Plausibilitätsprüfung"),
          uebersetze("Auffällige Stellen im Plan"),
-         z.offeneHinweise > 0 ? uebersetze("{0} offene Hinweise", {z.offeneHinweise})
-                              : uebersetze("Keine offenen Hinweise"),
+         z.offeneHinweise == 1  ? uebersetze("1 offener Hinweis")
+         : z.offeneHinweise > 0 ? uebersetze("{0} offene Hinweise", {z.offeneHinweise})
+                                : uebersetze("Keine offenen Hinweise"),
          z.offeneHinweise > 0 ? farbe::bernstein : farbe::tuerkis,
          PlanSeite::plausibilitaet,
          {}},

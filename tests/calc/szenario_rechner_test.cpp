@@ -70,6 +70,7 @@ TEST(SzenarioRechner, Text)
     };
     const Fall faelle[] = {
         {{true, -10, 0, 0, 0, 2}, "Umsatz " + M + "10 %, Kunden zahlen 2 Monate später"},
+        {{true, 0, 0, 0, 0, 1}, "Kunden zahlen 1 Monat später"},
         {{false, 0.4, 0, 0, 0, 0}, "Umsatz +0 %"},
         {{true, 0, 2.5, -2.5, 1234, 0},
          "Waren und Fremdleistungen +3 %, Personalkosten " + M + "3 %, Betriebliche Kosten +1234 %"},
@@ -84,9 +85,11 @@ TEST(SzenarioRechner, TextUebersetzt)
     ladeUebersetzungenAusOrdner(KWX_ASSETS_QUELLE);
     setzeAktuelleSprache(Sprache::en);
     const auto text = szenarioRechnerText({true, -10, 0, 0, 0, 2});
+    const auto einer = szenarioRechnerText({true, 0, 0, 0, 0, 1});
     setzeAktuelleSprache(Sprache::de);
     ladeUebersetzungen([](std::string_view) { return std::nullopt; });
     EXPECT_EQ(text, "Revenue " + M + "10 %, Customers pay 2 months later");
+    EXPECT_EQ(einer, "Customers pay 1 month later");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -246,6 +247,67 @@ TEST(UebersetzungsAbdeckung, JederTextDerQuellenHatZehnUebersetzungen)
     }
     for (const auto& text : fehlend)
         ADD_FAILURE() << "Ohne alle zehn Übersetzungen: \"" << text << "\"";
+}
+
+// Texts that stand side by side (the shares of one legend, the rows of one statement, the options
+// of one choice) must stay apart in every language, or a reader sees one label twice with two
+// amounts. Synonyms that never meet may share a word.
+TEST(UebersetzungsAbdeckung, NebeneinanderStehendeTexteBleibenGetrennt)
+{
+    const Json eintraege = leseJson(fs::path(KWX_ASSETS_QUELLE) / "uebersetzungen_app.json");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> gruppen = {
+        {"Kostenstruktur",
+         {"Wareneinkauf", "Fremdleistungen", "Personalkosten", "Raumkosten", "Fahrzeug- und Reisekosten",
+          "Kommunikation, Marketing, Büro", "Versicherungen und Beiträge", "Wartung und Reparaturen",
+          "Lager und Versand", "Sonstige Kosten", "Abschreibungen", "Zinsen", "Übrige Kosten"}},
+        {"GuV",
+         {"Umsatzerlöse", "Sonstige Erträge", "Wareneinsatz und Fremdleistungen", "Rohertrag",
+          "Betriebliche Kosten", "Personalkosten", "Abschreibungen", "Zinsen", "Gewinn vor Steuern",
+          "Gewerbesteuer", "Körperschaftsteuer", "Solidaritätszuschlag", "Gewinn nach Steuern",
+          "nachrichtlich: Einkommensteuer (privat)"}},
+        {"Liquiditätsplan",
+         {"Kontostand zu Beginn",
+          "Einzahlungen",
+          "Eigenmittel",
+          "Zahlungseingänge Kunden",
+          "Umsatzsteuer von Kunden",
+          "Darlehen",
+          "Gründungszuschuss aus ALG 1",
+          "Fördermittel",
+          "Erstattungen, Sonstiges",
+          "Summe Einzahlungen",
+          "Auszahlungen",
+          "Wareneinkauf und Fremdleistungen",
+          "Vorsteuer und USt-Zahllast",
+          "Betriebliche Kosten",
+          "Personal",
+          "Investitionen",
+          "Steuern",
+          "Einkommensteuer (privat)",
+          "Zinsen und Tilgung",
+          "Sonstige Privatentnahmen",
+          "Sonstige Auszahlungen",
+          "Summe Auszahlungen"}},
+        {"Regler",
+         {"Umsatz", "Waren und Fremdleistungen", "Personalkosten", "Betriebliche Kosten",
+          "Kunden zahlen später"}},
+        {"Szenarien", {"Worst Case", "Base Case", "Best Case", "Was wäre wenn?"}},
+        {"Ansicht", {"Jahr", "Jahre", "Monate"}},
+        {"Zahlweise", {"monatlich", "vierteljährlich", "jährlich"}},
+    };
+    for (const auto& [name, texte] : gruppen) {
+        for (std::size_t sprache = 0; sprache <= 10; ++sprache) {
+            std::map<std::string, std::string> gesehen; // translation -> German text
+            for (const std::string& deutsch : texte) {
+                const auto it = eintraege.find(deutsch);
+                ASSERT_TRUE(it != eintraege.end() && it->is_array() && it->size() >= 10) << deutsch;
+                const std::string t = sprache == 0 ? deutsch : (*it)[sprache - 1].get<std::string>();
+                const auto [vorher, neu] = gesehen.emplace(t, deutsch);
+                EXPECT_TRUE(neu) << name << ", Sprache " << sprache << ": \"" << vorher->second << "\" und \""
+                                 << deutsch << "\" heißen beide \"" << t << "\"";
+            }
+        }
+    }
 }
 
 // Merging both sides of a conflict can leave a text twice; the parser would keep only one entry.

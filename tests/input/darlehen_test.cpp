@@ -20,9 +20,15 @@ TEST(Darlehen, LaufzeitText)
         int monate;
         const char* text;
     };
-    const Fall faelle[] = {
-        {30, "2 Jahre und 6 Monate"},  {12, "1 Jahr"}, {24, "2 Jahre"}, {5, "5 Monate"}, {0, "0 Jahre"},
-        {121, "10 Jahre und 1 Monate"}};
+    const Fall faelle[] = {{30, "2 Jahre und 6 Monate"},
+                           {12, "1 Jahr"},
+                           {24, "2 Jahre"},
+                           {5, "5 Monate"},
+                           {0, "0 Jahre"},
+                           {121, "10 Jahre und 1 Monat"},
+                           {1, "1 Monat"},
+                           {13, "1 Jahr und 1 Monat"},
+                           {14, "1 Jahr und 2 Monate"}};
     for (const Fall& f : faelle)
         EXPECT_EQ(laufzeitText(f.monate), f.text) << f.monate;
 }

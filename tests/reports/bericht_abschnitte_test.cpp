@@ -1,9 +1,12 @@
 #include "reports/bericht_abschnitte.h"
 
 #include "calc/ergebnis_tabellen.h"
+#include "calc/kapitalbedarf.h"
+#include "calc/szenarien.h"
 #include "core/sprache.h"
 #include "core/waehrung.h"
 #include "reports/bericht_tabellen.h"
+#include "reports/export_seite.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <regex>
+#include <sstream>
 
 namespace kwx {
 namespace {
@@ -101,6 +107,42 @@ TEST_F(AbschnitteTest, PdfOhneBeanstandung)
                 << plan->planName() << pruefung.readAllStandardOutput().toStdString();
         }
     }
+}
+
+// The laid-out pages of whole reports: the capital need stays on one page with its heading, and no
+// page starts a scenario group without its label.
+TEST_F(AbschnitteTest, UmbruecheLassenKeineKleinenStueckeZurueck)
+{
+    const std::vector<PlanPtr> plaene{test::musterPlan(), test::planAus(test::vollerPlan(14))};
+    static const std::regex variante(R"(^(Worst|Base|Best) Case [−\-0-9])");
+    for (const PlanPtr& plan : plaene)
+        for (const BerichtOptionen& o : {alles(), optionenFachkundigeStelle(false, false)}) {
+            const auto seiten = test::seitenTexte(erstelleBericht(plan, o, ressourcen));
+            const std::string wo = plan->planName() + (o.szenarien ? ", alles" : ", fachkundige Stelle");
+            std::vector<std::string> gruppen;
+            for (const TabellenZeile& z : szenarioVergleichsZeilen(*plan))
+                if (z.art == ZeilenArt::gruppe) gruppen.push_back(z.bezeichnung);
+            bool ueberschrift = false;
+            for (std::size_t s = 0; s < seiten.size(); ++s) {
+                std::istringstream zeilen(seiten[s]);
+                bool gruppeGesehen = false;
+                for (std::string zeile; std::getline(zeilen, zeile);) {
+                    if (zeile == "Kapitalbedarf") {
+                        ueberschrift = true;
+                        for (const KapitalbedarfsZeile& k : kapitalbedarfsZeilen(*plan, kapitalbedarf(*plan)))
+                            EXPECT_TRUE(enthaelt(seiten[s], k.bezeichnung))
+                                << wo << ": \"" << k.bezeichnung << "\" nicht bei der Überschrift";
+                    }
+                    // A reader may join the label with the first row of its group.
+                    for (const std::string& g : gruppen)
+                        if (zeile == g || zeile.rfind(g + " ", 0) == 0) gruppeGesehen = true;
+                    if (std::regex_search(zeile, variante)) {
+                        EXPECT_TRUE(gruppeGesehen) << wo << ", Seite " << s + 1 << ": " << zeile;
+                    }
+                }
+            }
+            EXPECT_EQ(ueberschrift, o.kapitalbedarf) << wo;
+        }
 }
 
 TEST_F(AbschnitteTest, NegativeTexteUndDscr)

@@ -5,6 +5,10 @@
 #include "reports/diagramm_seite.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,7 +227,9 @@ TEST_F(DiagrammTest, BreakEvenOhneMarkierung)
 
 TEST_F(DiagrammTest, MonatsBeschriftungenDesBreakEven)
 {
-    const auto sechs = breakEvenBeschriftungen(breakEvenDaten(0, 6, std::nullopt), 2026, grafikSpaltenBreite);
+    const auto breite = [](const std::string& t) { return 4.0 * static_cast<double>(t.size()); };
+    const auto sechs =
+        breakEvenBeschriftungen(breakEvenDaten(0, 6, std::nullopt), 2026, grafikSpaltenBreite, breite);
     ASSERT_EQ(sechs.size(), 6u);
     EXPECT_EQ(sechs[0].text, "Dez 2026");
     EXPECT_FALSE(sechs[0].rechts);
@@ -232,7 +238,7 @@ TEST_F(DiagrammTest, MonatsBeschriftungenDesBreakEven)
     EXPECT_DOUBLE_EQ(sechs.back().links, grafikSpaltenBreite - 50);
 
     const auto sieben =
-        breakEvenBeschriftungen(breakEvenDaten(0, 7, std::nullopt), 2026, grafikSpaltenBreite);
+        breakEvenBeschriftungen(breakEvenDaten(0, 7, std::nullopt), 2026, grafikSpaltenBreite, breite);
     ASSERT_EQ(sieben.size(), 7u);
     EXPECT_EQ(sieben[0].text, "2026");
     EXPECT_EQ(sieben.back().text, "2032");
@@ -321,6 +327,72 @@ TEST_F(DiagrammTest, GrafikseiteEndetIhreSeiteOhneDoppeltenUmbruch)
 
     o.monate = true;
     EXPECT_EQ(test::seitenTexte(erstelleBericht(plan, o, r)).size(), 4u);
+}
+
+// Pairs of characters on a page whose boxes overlap by more than a third of the smaller one: text
+// printed over text. Neighbours within one word touch but never cover each other that far.
+std::vector<std::string> ueberdruckteZeichen(const QByteArray& pdf)
+{
+    QByteArray kopie = pdf;
+    QBuffer puffer(&kopie);
+    puffer.open(QIODevice::ReadOnly);
+    QPdfDocument dokument;
+    dokument.load(&puffer);
+    std::vector<std::string> funde;
+    for (int seite = 0; seite < dokument.pageCount(); ++seite) {
+        const QString text = dokument.getAllText(seite).text();
+        std::vector<std::pair<QChar, QRectF>> zeichen;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i].isSpace()) continue;
+            const QPdfSelection s = dokument.getSelectionAtIndex(seite, i, 1);
+            if (s.bounds().isEmpty()) continue;
+            zeichen.emplace_back(text[i], s.boundingRectangle());
+        }
+        for (std::size_t a = 0; a < zeichen.size(); ++a)
+            for (std::size_t b = a + 1; b < zeichen.size(); ++b) {
+                const QRectF schnitt = zeichen[a].second.intersected(zeichen[b].second);
+                const double kleiner = std::min(zeichen[a].second.width() * zeichen[a].second.height(),
+                                                zeichen[b].second.width() * zeichen[b].second.height());
+                if (schnitt.isEmpty() || !(kleiner > 0)) continue;
+                if (schnitt.width() * schnitt.height() > kleiner / 3)
+                    funde.push_back("Seite " + std::to_string(seite + 1) + ": " +
+                                    QString(zeichen[a].first).toStdString() + " über " +
+                                    QString(zeichen[b].first).toStdString());
+            }
+    }
+    return funde;
+}
+
+// Labels clamped into the chart meet their neighbours: the older one yields, so nothing on the
+// charts page prints over other text, for a plan starting late in its year as for the sample.
+TEST_F(DiagrammTest, GrafikseiteOhneUeberdruckteBeschriftungen)
+{
+    const BerichtRessourcen r = ladeBerichtRessourcen();
+    BerichtOptionen o;
+    o.grafiken = true;
+    Json spaet = test::vollerPlan(14);
+    spaet["startDate"] = "2026-11-01";
+    int nr = 0;
+    for (const auto& [name, plan] : {std::pair{"Muster", test::musterPlan()},
+                                     std::pair{"14 Jahre ab März", test::planAus(test::vollerPlan(14))},
+                                     std::pair{"14 Jahre ab November", test::planAus(spaet)}}) {
+        const QByteArray pdf = erstelleBericht(plan, o, r);
+        // Kept in the build folder for a look at the page.
+        QFile datei(QString::fromUtf8(KWX_BUILD) + QStringLiteral("/grafiken_%1.pdf").arg(nr++));
+        if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
+        const auto funde = ueberdruckteZeichen(pdf);
+        EXPECT_TRUE(funde.empty()) << name << ": " << (funde.empty() ? "" : funde.front());
+    }
+
+    // The newest December keeps its label; the one squeezed against the left edge yields.
+    const auto breite = [](const std::string& t) { return 4.2 * static_cast<double>(t.size()); };
+    const auto b =
+        breakEvenBeschriftungen(breakEvenDaten(10, 14, std::nullopt), 2026, grafikSpaltenBreite, breite);
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b.back().text, "2039");
+    EXPECT_NE(b.front().text, "2026");
+    for (std::size_t i = 1; i < b.size(); ++i)
+        EXPECT_LE(b[i - 1].textRechts, b[i].textLinks) << b[i - 1].text << " / " << b[i].text;
 }
 
 } // namespace

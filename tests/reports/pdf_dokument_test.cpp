@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 
+#include <cctype>
+
 namespace kwx::pdf {
 namespace {
 
@@ -121,6 +123,69 @@ TEST(PdfDokument, UeberschriftBleibtBeiDerFolgendenTabelle)
     ASSERT_EQ(seiten.size(), 2u);
     EXPECT_FALSE(enthaelt(seiten[0], "Überschrift"));
     EXPECT_TRUE(enthaelt(seiten[1], "Überschrift"));
+}
+
+// Wherever the page ends, a break strands no small piece: a short table stays whole with its
+// heading; a long one keeps its first and last three rows together and a group head with its rows.
+TEST(PdfDokument, UmbruchLaesstKeineKleinenStueckeZurueck)
+{
+    struct Fall
+    {
+        const char* name;
+        int zeilen;
+        int gruppe; // rows per group after its head row; 0 = no groups
+    };
+    const Fall faelle[] = {{"kurz", 14, 0}, {"lang", 40, 0}, {"lang mit Gruppen", 40, 4}};
+    for (const Fall& f : faelle) {
+        std::vector<TabellenReihe> r = reihen(f.zeilen);
+        std::vector<int> gruppeVon(static_cast<std::size_t>(f.zeilen) + 1, 0);
+        if (f.gruppe > 0)
+            for (int i = 1; i <= f.zeilen; ++i) {
+                const bool kopfZeile = (i - 1) % (f.gruppe + 1) == 0;
+                r[static_cast<std::size_t>(i)].mitNaechster = kopfZeile;
+                gruppeVon[static_cast<std::size_t>(i)] =
+                    kopfZeile ? i : gruppeVon[static_cast<std::size_t>(i) - 1];
+            }
+        for (double fuellung = 250; fuellung <= 500; fuellung += 9) {
+            PdfDokument d({"T", "", "KWX Zentavo"}, QStringLiteral("Liberation Sans"));
+            BoxOptionen platz;
+            platz.hoehe = fuellung;
+            d.fluss(quer(), kopf(), fuss(),
+                    {box(nullptr, platz), spalte({text("Überschrift", {13, true}), abstand(6)}, true),
+                     tabelle({{3}, {1}}, r)});
+            const auto seiten = seitenTexte(d.alsBytes());
+            auto seiteVon = [&](const std::string& t) {
+                for (std::size_t s = 0; s < seiten.size(); ++s)
+                    if (enthaelt(seiten[s], t)) return static_cast<int>(s);
+                return -1;
+            };
+            auto zeile = [&](int i) {
+                const std::string t = "Zeile " + std::to_string(i);
+                for (std::size_t s = 0; s < seiten.size(); ++s)
+                    for (std::size_t p = seiten[s].find(t); p != std::string::npos;
+                         p = seiten[s].find(t, p + 1))
+                        if (p + t.size() == seiten[s].size() ||
+                            !std::isdigit(static_cast<unsigned char>(seiten[s][p + t.size()])))
+                            return static_cast<int>(s);
+                return -1;
+            };
+            const std::string wo = std::string(f.name) + ", Füllung " + std::to_string(fuellung);
+            const int ueberschrift = seiteVon("Überschrift");
+            if (f.zeilen <= 15) {
+                for (int i = 1; i <= f.zeilen; ++i)
+                    EXPECT_EQ(zeile(i), ueberschrift) << wo << ", Zeile " << i;
+                continue;
+            }
+            for (int i : {1, 2, 3})
+                EXPECT_EQ(zeile(i), ueberschrift) << wo << ", Zeile " << i;
+            for (int i : {f.zeilen - 2, f.zeilen - 1})
+                EXPECT_EQ(zeile(i), zeile(f.zeilen)) << wo << ", Zeile " << i;
+            for (int i = 1; i <= f.zeilen; ++i)
+                if (const int k = gruppeVon[static_cast<std::size_t>(i)]; k > 0) {
+                    EXPECT_EQ(zeile(i), zeile(k)) << wo << ", Zeile " << i << " ohne ihre Gruppe";
+                }
+        }
+    }
 }
 
 TEST(PdfDokument, AbsatzLaeuftUeberSeiten)

@@ -65,6 +65,24 @@ TEST(BreakEvenText, DreiFaelle)
     EXPECT_EQ(breakEvenText(d, 2026), "Ab Mär 2027 decken die Umsätze die Kosten dauerhaft.");
 }
 
+TEST(FreieBeschriftungen, DieJuengereBleibtBeiUeberschneidung)
+{
+    struct Fall
+    {
+        std::vector<std::pair<double, double>> spannen;
+        std::vector<bool> frei;
+    };
+    const Fall faelle[] = {
+        {{}, {}},
+        {{{0, 30}, {40, 70}, {80, 110}}, {true, true, true}},
+        {{{0, 30}, {20, 50}, {80, 110}}, {false, true, true}},                 // clamped at the left edge
+        {{{0, 30}, {40, 70}, {60, 90}, {60, 90}}, {true, false, false, true}}, // coinciding at the right
+        {{{0, 30}, {34, 60}}, {false, true}},                                  // closer than the gap of 8
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(freieBeschriftungen(f.spannen, 8), f.frei);
+}
+
 TEST(JahresKurzLabel, AbAchtJahrenMitApostroph)
 {
     EXPECT_EQ(jahresKurzLabel(2026, 8), "\u201926");

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,47 @@ TEST(KlappTabelle, ListeMitSymbolGitterOhneUndZustandUeberNeubau)
     klappen->click();
     test::warteAufbau();
     EXPECT_FALSE(zustand->offenePfade.count("Kosten"));
+}
+
+// Opening a row rebuilds the grid; the rebuilt grid is laid out with a smaller range first, which
+// must not pull the kept position back. A grid that fits shows no bar.
+TEST(KlappTabelle, RollstandUeberAufklappenUndKeinBalkenOhneRollen)
+{
+    setzeAktuelleSprache(Sprache::de);
+    setzeAktuelleWaehrung(Waehrung::eur);
+    test::BildschirmUmgebung u;
+    const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeMusterPlan());
+    auto zustand = std::make_shared<SeitenZustand>();
+    zustand->teil<GuvSeiteZustand>().ansicht = GuvAnsicht::monate;
+    GuvSeite seite(u.kontext(), plan, zustand);
+    seite.resize(1000, 900);
+    seite.show();
+    test::warteAufbau();
+    auto* balken = seite.findChild<QScrollBar*>(QStringLiteral("tabelle_rollbalken"));
+    ASSERT_NE(balken, nullptr);
+    EXPECT_TRUE(balken->isVisible());
+    ASSERT_GT(balken->maximum(), 0);
+    const int ende = balken->maximum();
+    balken->setValue(ende);
+    auto klappen = seite.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^klappen_")));
+    ASSERT_FALSE(klappen.isEmpty());
+    klappen.back()->click();
+    test::warteAufbau();
+    auto* neu = seite.findChild<QScrollBar*>(QStringLiteral("tabelle_rollbalken"));
+    ASSERT_NE(neu, nullptr);
+    EXPECT_NE(neu, balken) << "the grid was rebuilt";
+    EXPECT_EQ(neu->value(), ende);
+    EXPECT_EQ(zustand->teil<KlappTabelleZustand>("guv_monate").scrollPosition, ende);
+
+    KlappTabelle passt({{"2026", 0, 12}, {"2027", 12, 24}, {"2028", 24, 36}}, {zeile("Umsatz", {1, 2, 3})},
+                       nullptr);
+    passt.resize(1000, 300);
+    passt.show();
+    test::warteAufbau();
+    auto* keiner = passt.findChild<QScrollBar*>(QStringLiteral("tabelle_rollbalken"));
+    ASSERT_NE(keiner, nullptr);
+    EXPECT_EQ(keiner->maximum(), 0);
+    EXPECT_FALSE(keiner->isVisible());
 }
 
 QStringList alleTexte(const QWidget& w)

@@ -76,7 +76,9 @@ TEST(HinweisListe, AbhakenMitRueckgaengigUndUmschalter)
     EXPECT_TRUE(texte(alle).contains(QStringLiteral("Alle Hinweise sind als geprüft markiert.")));
     auto* schalter = alle.findChild<QPushButton*>(QStringLiteral("gepruefte_umschalten"));
     ASSERT_NE(schalter, nullptr);
-    EXPECT_EQ(schalter->text(), QStringLiteral("%1 geprüfte Hinweise anzeigen").arg(befunde.size()));
+    EXPECT_EQ(schalter->text(), befunde.size() == 1
+                                    ? QStringLiteral("1 geprüften Hinweis anzeigen")
+                                    : QStringLiteral("%1 geprüfte Hinweise anzeigen").arg(befunde.size()));
     schalter->click();
     test::warteAufbau();
     EXPECT_TRUE(zustand->zeigeGepruefte);

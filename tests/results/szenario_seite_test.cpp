@@ -6,15 +6,19 @@
 #include "calc/kontostand.h"
 #include "calc/szenario_rechner.h"
 #include "core/plan_speicher.h"
+#include "core/qt/bildschirm_dienste.h"
+#include "core/qt/bildschirm_element.h"
 #include "core/sprache.h"
 #include "shell/plan/szenario_hinweis_leiste.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -48,7 +52,9 @@ TEST(Szenariotexte, EingabeHinweisUndKategorie)
     EXPECT_EQ(reglerWertText(10, false), "+10 %");
     EXPECT_EQ(reglerWertText(0, false), "0 %");
     EXPECT_EQ(reglerWertText(-5, false), "\u22125 %");
-    EXPECT_EQ(reglerWertText(1, true), "1 Monate");
+    EXPECT_EQ(reglerWertText(1, true), "1 Monat");
+    EXPECT_EQ(reglerWertText(0, true), "0 Monate");
+    EXPECT_EQ(reglerWertText(2, true), "2 Monate");
     EXPECT_EQ(differenzText(1000.4, 1000), "unverändert");
     EXPECT_EQ(differenzText(1500, 1000), "+500\u00a0€");
     EXPECT_EQ(differenzText(500, 1000), "\u2212500\u00a0€");
@@ -166,6 +172,85 @@ TEST_F(SzenarioTest, ReglerSchreibenNurBeimLoslassenUndNurBeiAenderung)
     EXPECT_FALSE(plan()->planMitWasWaereWenn()->istWasWaereWenn) << "switch off: no variant for other pages";
     u.speicher.rueckgaengig(id);
     EXPECT_FALSE(dokument().contains("szenarioRechner")) << "one undo step";
+}
+
+// Stands in for the plan view: rebuilds the scenario page from the store after every notice.
+class SzenarioWirt : public BildschirmElement
+{
+  public:
+    SzenarioWirt(const Kontext& k, std::string id) : BildschirmElement(k), id_(std::move(id)) {}
+
+  protected:
+    QWidget* baue() override
+    {
+        return new SzenarioSeite(kontext(), planSpeicherVon(kontext()).planMitId(id_), zustand_);
+    }
+
+  private:
+    std::string id_;
+    SeitenZustandPtr zustand_ = std::make_shared<SeitenZustand>();
+};
+
+TEST_F(SzenarioTest, ReglerMitTastaturBehaeltFokusUndSpeichertJedenSchritt)
+{
+    setzeAktuelleSprache(Sprache::de);
+    auto* wirt = new SzenarioWirt(u.kontext(), id);
+    wirt->setParent(u.fenster.get());
+    wirt->resize(1000, 3000);
+    wirt->show();
+    u.fenster->activateWindow();
+    QApplication::setActiveWindow(u.fenster.get());
+    test::warteAufbau();
+    auto* schieber = finde<QSlider>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(schieber, nullptr);
+    schieber->setFocus(Qt::MouseFocusReason);
+    const int aufbauten = wirt->anzahlAufbauten();
+    for (int schritt = 1; schritt <= 5; ++schritt) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr) << schritt;
+        ASSERT_EQ(fokus->objectName(), QStringLiteral("regler_umsatz")) << schritt;
+        QTest::keyClick(fokus, Qt::Key_Right);
+        test::warteAufbau();
+        ASSERT_TRUE(dokument().contains("szenarioRechner")) << schritt;
+        EXPECT_EQ(dokument()["szenarioRechner"]["umsatz"].get<double>(), schritt);
+        auto* jetzt = finde<QSlider>(QStringLiteral("regler_umsatz"));
+        ASSERT_NE(jetzt, nullptr);
+        EXPECT_EQ(jetzt->value(), schritt);
+        EXPECT_EQ(QApplication::focusWidget(), jetzt) << "the focus stays on the slider, step " << schritt;
+    }
+    EXPECT_GT(wirt->anzahlAufbauten(), aufbauten) << "every step was stored and rebuilt the page";
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("regler_wert_umsatz"))->text(), QStringLiteral("+5 %"));
+}
+
+// The first step away from 0 adds the what-if column to the assumptions above the sliders; the
+// slider stays where the pointer is.
+TEST_F(SzenarioTest, ReglerBleibtAmPlatzWennDieTabelleDarueberWaechst)
+{
+    setzeAktuelleSprache(Sprache::de);
+    aendere([](Json& d) {
+        d["szenarioRechner"] = {{"aktiv", true}, {"umsatz", 0}, {"material", 0},
+                                {"personal", 0}, {"kosten", 0}, {"verzug", 0}};
+    });
+    auto* wirt = new SzenarioWirt(u.kontext(), id);
+    wirt->setParent(u.fenster.get());
+    wirt->resize(1000, 800);
+    wirt->show();
+    test::warteAufbau();
+    auto* schieber = finde<QSlider>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(schieber, nullptr);
+    auto* rolle = wirt->findChild<QScrollArea*>();
+    ASSERT_NE(rolle, nullptr);
+    rolle->ensureWidgetVisible(schieber, 0, 300);
+    test::warteAufbau();
+    const int vorher = schieber->mapTo(u.fenster.get(), QPoint(0, 0)).y();
+    schieber->setFocus();
+    QTest::keyClick(schieber, Qt::Key_Right);
+    test::warteAufbau();
+    ASSERT_TRUE(plan()->planMitWasWaereWenn()->istWasWaereWenn) << "the variant exists now";
+    auto* jetzt = finde<QSlider>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(jetzt, nullptr);
+    EXPECT_NE(jetzt, schieber);
+    EXPECT_NEAR(jetzt->mapTo(u.fenster.get(), QPoint(0, 0)).y(), vorher, 1);
 }
 
 TEST_F(SzenarioTest, SchalterUndBannerAusschalten)

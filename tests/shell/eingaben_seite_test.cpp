@@ -53,8 +53,8 @@ TEST_F(EingabenSeiteTest, ZaehltNurPositionenMitWerten)
     EXPECT_DOUBLE_EQ(z.eigenmittel, 3000);
 
     auto s = seite(plan);
-    EXPECT_EQ(text(s.get(), PlanSeite::erloese, "karte_status"), QStringLiteral("1 Positionen"));
-    EXPECT_EQ(text(s.get(), PlanSeite::kosten, "karte_status"), QStringLiteral("1 Positionen"));
+    EXPECT_EQ(text(s.get(), PlanSeite::erloese, "karte_status"), QStringLiteral("1 Position"));
+    EXPECT_EQ(text(s.get(), PlanSeite::kosten, "karte_status"), QStringLiteral("1 Position"));
     EXPECT_EQ(text(s.get(), PlanSeite::personal, "karte_status"), QStringLiteral("noch keine Stellen"));
     EXPECT_EQ(text(s.get(), PlanSeite::investitionen, "karte_status"), QStringLiteral("noch keine"));
     EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"),
@@ -100,7 +100,7 @@ TEST_F(EingabenSeiteTest, KapitalgesellschaftUndDarlehen)
               QStringLiteral("Orientierung für das Geschäftsführergehalt"));
     EXPECT_EQ(text(s.get(), PlanSeite::finanzierung, "karte_status"),
               QStringLiteral("Eigenmittel und 1 Darlehen"));
-    EXPECT_EQ(text(s.get(), PlanSeite::investitionen, "karte_status"), QStringLiteral("1 Anschaffungen"));
+    EXPECT_EQ(text(s.get(), PlanSeite::investitionen, "karte_status"), QStringLiteral("1 Anschaffung"));
 }
 
 TEST_F(EingabenSeiteTest, TippenOeffnetDenAbschnitt)

@@ -38,5 +38,20 @@ TEST_F(JahresAuswahlTest, JahresAuswahlMeldetJedenTippUndWaehltNichtSelbst)
         EXPECT_FALSE(ausserhalb.chip(i)->isChecked());
 }
 
+// A window made narrower keeps the chosen year in view.
+TEST_F(JahresAuswahlTest, GewaehltesJahrBleibtBeimVerkleinernSichtbar)
+{
+    JahresAuswahl auswahl(2026, 14, 12, nullptr);
+    auswahl.resize(1200, auswahl.height());
+    auswahl.show();
+    QApplication::processEvents();
+    auswahl.resize(400, auswahl.height());
+    QApplication::processEvents();
+    QPushButton* chip = auswahl.chip(12);
+    const QRect sichtbar(chip->mapTo(auswahl.viewport(), QPoint(0, 0)), chip->size());
+    EXPECT_TRUE(auswahl.viewport()->rect().contains(sichtbar))
+        << sichtbar.x() << " in " << auswahl.viewport()->width();
+}
+
 } // namespace
 } // namespace kwx
