@@ -1,4 +1,5 @@
-// Screenshots of the input pages and their sheets, written into the build folder, to look at.
+// Screenshots of the input pages and their sheets, to look at. They assert nothing, so they are
+// disabled in the test run; scripts/bildschirmfotos runs them into a folder.
 #include "../bildschirmfoto_ordner.h"
 #include "eingabe_test_hilfen.h"
 #include "input/eingabe_seiten.h"
@@ -34,7 +35,7 @@ class EingabeBildschirmfotos : public test::EingabeTest
     }
 };
 
-TEST_F(EingabeBildschirmfotos, SeitenUndBlaetter)
+TEST_F(EingabeBildschirmfotos, DISABLED_SeitenUndBlaetter)
 {
     u.speicher.aktualisierePlan(id, [](Json& d) {
         Json& w = d["wareneinkauf"][0];

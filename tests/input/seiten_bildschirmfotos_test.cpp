@@ -1,5 +1,5 @@
-// Screenshots of the company, investments and personal costs pages and their sheets, written into
-// the build folder to look at.
+// Screenshots of the company, investments and personal costs pages and their sheets, to look at.
+// They assert nothing, so they are disabled in the test run; scripts/bildschirmfotos runs them.
 #include "../bildschirmfoto_ordner.h"
 #include "blatt_test_hilfen.h"
 #include "core/plan_zeitraum.h"
@@ -55,7 +55,7 @@ using UnternehmenFotos = Fotos<UnternehmenSeite>;
 using InvestitionenFotos = Fotos<InvestitionenSeite>;
 using PrivatFotos = Fotos<PrivatSeite>;
 
-TEST_F(UnternehmenFotos, SeiteUndDialoge)
+TEST_F(UnternehmenFotos, DISABLED_SeiteUndDialoge)
 {
     seiteFoto("unternehmen_seite", 1900);
     blattFoto("unternehmen_name", "unternehmen_name");
@@ -79,7 +79,7 @@ TEST_F(UnternehmenFotos, SeiteUndDialoge)
     test::warteAufbau();
 }
 
-TEST_F(InvestitionenFotos, SeiteUndBlatt)
+TEST_F(InvestitionenFotos, DISABLED_SeiteUndBlatt)
 {
     seiteFoto("investitionen_seite", 900);
     blattFoto("investition_0", "investition_aendern");
@@ -92,7 +92,7 @@ TEST_F(InvestitionenFotos, SeiteUndBlatt)
     test::warteAufbau();
 }
 
-TEST_F(PrivatFotos, SeiteUndBlaetter)
+TEST_F(PrivatFotos, DISABLED_SeiteUndBlaetter)
 {
     zeige();
     QTest::mouseClick(finde(QStringLiteral("privat_gruppe_kopf_10"), seite.get()), Qt::LeftButton);

@@ -1,4 +1,5 @@
-// Screenshots of the shell kit, written into the build folder, to look at as one program.
+// Screenshots of the shell kit, to look at as one program. The tests that only take pictures are
+// disabled in the test run; scripts/bildschirmfotos runs them into a folder.
 #include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/diagnose.h"
@@ -60,7 +61,7 @@ class Bildschirmfotos : public test::ThemaTest
     }
 };
 
-TEST_F(Bildschirmfotos, Seite)
+TEST_F(Bildschirmfotos, DISABLED_Seite)
 {
     test::BildschirmUmgebung u;
     const std::string id = u.neuerPlan();
@@ -178,7 +179,7 @@ TEST_F(Bildschirmfotos, BlaetterUndAnsicht)
     speichere(fertig, "dokument_ansicht");
 }
 
-TEST_F(Bildschirmfotos, EinrichtungPlanansichtDiagnose)
+TEST_F(Bildschirmfotos, DISABLED_EinrichtungPlanansichtDiagnose)
 {
     test::BildschirmUmgebung u;
     u.fenster->resize(1000, 720);
@@ -226,7 +227,7 @@ TEST_F(Bildschirmfotos, EinrichtungPlanansichtDiagnose)
     setzeDiagnoseZurueck();
 }
 
-TEST_F(Bildschirmfotos, StartseiteUndSprachwahl)
+TEST_F(Bildschirmfotos, DISABLED_StartseiteUndSprachwahl)
 {
     test::BildschirmUmgebung u;
     u.speicher.fuegePlanHinzu(test::planDokument("Café <i>Lindner</i>"));

@@ -1,0 +1,48 @@
+// What a screenshot must show, checked on the widgets the picture is taken of.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace kwx::test {
+
+// Whether `w` is shown inside `wurzel`, not empty, and cut off by none of its parents up to `wurzel`.
+inline bool ganzSichtbar(const QWidget* wurzel, const QWidget* w)
+{
+    if (!w || !w->isVisibleTo(wurzel) || w->width() <= 0 || w->height() <= 0) return false;
+    QRect r = w->rect();
+    for (const QWidget* p = w; p != wurzel; p = p->parentWidget()) {
+        if (!p->parentWidget()) return false; // not below `wurzel`
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r)) return false;
+    }
+    return true;
+}
+
+// Where `w` lies in `wurzel`'s coordinates.
+inline QRect rechteckIn(const QWidget* wurzel, const QWidget* w)
+{
+    return QRect(w->mapTo(wurzel, QPoint(0, 0)), w->size());
+}
+
+// How many pixels of `bild` within `bereich` are within `toleranz` of `farbe` in every channel.
+inline int pixelInFarbe(const QImage& bild, const QRect& bereich, const QColor& farbe, int toleranz = 12)
+{
+    int n = 0;
+    const QRect r = bereich.intersected(bild.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (std::abs(c.red() - farbe.red()) <= toleranz &&
+                std::abs(c.green() - farbe.green()) <= toleranz &&
+                std::abs(c.blue() - farbe.blue()) <= toleranz)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace kwx::test
