@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -21,6 +22,12 @@ inline bool ganzSichtbar(const QWidget* wurzel, const QWidget* w)
         if (!p->parentWidget()->rect().contains(r)) return false;
     }
     return true;
+}
+
+// Whether `text` fits on one line across `w` in its font, so it is not cut off.
+inline bool textPasst(const QWidget* w, const QString& text)
+{
+    return w && w->fontMetrics().horizontalAdvance(text) <= w->width();
 }
 
 // Where `w` lies in `wurzel`'s coordinates.

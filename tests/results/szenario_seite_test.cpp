@@ -229,7 +229,8 @@ TEST_F(SzenarioTest, Bildschirmfoto)
         EXPECT_GT(test::pixelInFarbe(bild, test::rechteckIn(&leiste, w), Qt::white, 40), 20)
             << w->objectName().toStdString();
     }
-    EXPECT_GE(aus->width(), aus->sizeHint().width());
+    EXPECT_TRUE(test::textPasst(titel, titel->text()));
+    EXPECT_TRUE(test::textPasst(aus, aus->text()));
     EXPECT_FALSE(test::rechteckIn(&leiste, text).intersects(test::rechteckIn(&leiste, aus)));
 }
 
