@@ -1,10 +1,13 @@
 // What a screenshot must show, checked on the widgets the picture is taken of.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPushButton>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdlib>
@@ -28,6 +31,34 @@ inline bool ganzSichtbar(const QWidget* wurzel, const QWidget* w)
 inline bool textPasst(const QWidget* w, const QString& text)
 {
     return w && w->fontMetrics().horizontalAdvance(text) <= w->width();
+}
+
+// The visible push buttons below `wurzel` that are cut off or whose text does not fit, by text. A
+// button that a scroll area's viewport hides in part or whole can be scrolled to, so it counts
+// only when the rest of its way up cuts it.
+inline QStringList abgeschnitteneKnoepfe(const QWidget* wurzel)
+{
+    auto abgeschnitten = [wurzel](const QPushButton* k) {
+        QRect r = k->rect();
+        for (const QWidget* p = k; p != wurzel; p = p->parentWidget()) {
+            const QWidget* eltern = p->parentWidget();
+            if (!eltern) return true;
+            r.translate(p->pos());
+            const auto* rolle = qobject_cast<const QAbstractScrollArea*>(eltern->parentWidget());
+            if (rolle && rolle->viewport() == eltern) {
+                r = r.intersected(eltern->rect());
+                if (r.isEmpty()) return false;
+            } else if (!eltern->rect().contains(r)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList namen;
+    for (const QPushButton* k : wurzel->findChildren<QPushButton*>())
+        if (k->isVisibleTo(wurzel) && (abgeschnitten(k) || !textPasst(k, k->text())))
+            namen << (k->text().isEmpty() ? k->objectName() : k->text());
+    return namen;
 }
 
 // Where `w` lies in `wurzel`'s coordinates.

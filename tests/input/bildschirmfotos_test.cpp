@@ -1,5 +1,5 @@
-// Screenshots of the input pages and their sheets, to look at. They assert nothing, so they are
-// disabled in the test run; scripts/bildschirmfotos runs them into a folder.
+// Screenshots of the input pages and their sheets, to look at; every button in them is whole.
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "eingabe_test_hilfen.h"
 #include "input/eingabe_seiten.h"
@@ -26,6 +26,7 @@ class EingabeBildschirmfotos : public test::EingabeTest
         test::warteAufbau();
         EXPECT_TRUE(w.grab().save(ordner() + QStringLiteral("/eingabe_") + QLatin1String(name) +
                                   QStringLiteral(".png")));
+        EXPECT_EQ(test::abgeschnitteneKnoepfe(&w).join(" | ").toStdString(), "") << name;
     }
     void TearDown() override
     {
@@ -35,7 +36,7 @@ class EingabeBildschirmfotos : public test::EingabeTest
     }
 };
 
-TEST_F(EingabeBildschirmfotos, DISABLED_SeitenUndBlaetter)
+TEST_F(EingabeBildschirmfotos, SeitenUndBlaetter)
 {
     u.speicher.aktualisierePlan(id, [](Json& d) {
         Json& w = d["wareneinkauf"][0];

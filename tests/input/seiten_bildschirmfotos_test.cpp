@@ -1,5 +1,6 @@
-// Screenshots of the company, investments and personal costs pages and their sheets, to look at.
-// They assert nothing, so they are disabled in the test run; scripts/bildschirmfotos runs them.
+// Screenshots of the company, investments and personal costs pages and their sheets, to look at;
+// every button in them is whole.
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "blatt_test_hilfen.h"
 #include "core/plan_zeitraum.h"
@@ -24,6 +25,7 @@ void speichere(QWidget* w, const char* name)
     QApplication::processEvents();
     ASSERT_NE(w, nullptr) << name;
     EXPECT_TRUE(w->grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_EQ(test::abgeschnitteneKnoepfe(w).join(" | ").toStdString(), "") << name;
 }
 
 template <class Seite> class Fotos : public test::BlattTest<Seite>
@@ -55,7 +57,7 @@ using UnternehmenFotos = Fotos<UnternehmenSeite>;
 using InvestitionenFotos = Fotos<InvestitionenSeite>;
 using PrivatFotos = Fotos<PrivatSeite>;
 
-TEST_F(UnternehmenFotos, DISABLED_SeiteUndDialoge)
+TEST_F(UnternehmenFotos, SeiteUndDialoge)
 {
     seiteFoto("unternehmen_seite", 1900);
     blattFoto("unternehmen_name", "unternehmen_name");
@@ -79,7 +81,7 @@ TEST_F(UnternehmenFotos, DISABLED_SeiteUndDialoge)
     test::warteAufbau();
 }
 
-TEST_F(InvestitionenFotos, DISABLED_SeiteUndBlatt)
+TEST_F(InvestitionenFotos, SeiteUndBlatt)
 {
     seiteFoto("investitionen_seite", 900);
     blattFoto("investition_0", "investition_aendern");
@@ -92,7 +94,7 @@ TEST_F(InvestitionenFotos, DISABLED_SeiteUndBlatt)
     test::warteAufbau();
 }
 
-TEST_F(PrivatFotos, DISABLED_SeiteUndBlaetter)
+TEST_F(PrivatFotos, SeiteUndBlaetter)
 {
     zeige();
     QTest::mouseClick(finde(QStringLiteral("privat_gruppe_kopf_10"), seite.get()), Qt::LeftButton);
