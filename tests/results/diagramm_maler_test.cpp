@@ -38,16 +38,7 @@ template <typename Malen> QImage male(int breite, int hoehe, Malen malen)
 // Pixels whose colour is close to `farbe`.
 int zaehle(const QImage& bild, const QColor& farbe, int toleranz = 24)
 {
-    int n = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            if (std::abs(c.red() - farbe.red()) <= toleranz &&
-                std::abs(c.green() - farbe.green()) <= toleranz &&
-                std::abs(c.blue() - farbe.blue()) <= toleranz)
-                ++n;
-        }
-    return n;
+    return test::pixelInFarbe(bild, bild.rect(), farbe, toleranz);
 }
 
 TEST(Diagrammskala, YAbbildung)
