@@ -64,7 +64,6 @@ class SeitenVerdrahtungTest : public test::AppTest
         starte();
         ansicht = oeffneMusterplan();
         ASSERT_NE(ansicht, nullptr);
-        ansicht->resize(1280, 900);
     }
     void zeige(PlanSeite seite)
     {
