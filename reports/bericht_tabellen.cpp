@@ -118,16 +118,8 @@ ElementPtr betragsTabelle(const std::vector<Zeitraum>& spalten, const std::vecto
                 r.zellen.push_back(zelle("", stil, true));
                 continue;
             }
-            const double v = (*zeile.werte)[i];
-            std::string t;
-            if (o.ganzeBetraege)
-                t = rundeGanzzahlig(v) == 0 ? "-"
-                                            : formatiereBetrag(v, {.mitSymbol = false, .mitCent = false});
-            else
-                t = betragOderStrich(v);
-            TextStil wertStil = stil;
-            if (v < -0.005 && zeile.art != ZeilenArt::ergebnis) wertStil.farbe = berichtFarbe::rot;
-            r.zellen.push_back(zelle(t, wertStil, true));
+            const BetragsText b = betragsZelle((*zeile.werte)[i], zeile.art, s, o.ganzeBetraege);
+            r.zellen.push_back(zelle(b.text, b.stil, true));
         }
         reihen.push_back(std::move(r));
     }

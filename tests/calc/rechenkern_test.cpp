@@ -1,4 +1,6 @@
 #include "calc/rechenkern.h"
+
+#include "calc/kontostand.h"
 #include "core/diagnose.h"
 
 #include "modell_bau.h"
@@ -86,6 +88,8 @@ TEST(Ergebnis, JanuarstartStartrasterGleichRaster)
     m.habenzins = 0.03;
     const Rechenergebnis e = Rechenkern(m).berechne();
     EXPECT_EQ(reihe(e, "habenzinsen"), reihe(e, "einzHabenzinsen"));
+    // Two series of zeros would agree too: the balance earns interest.
+    EXPECT_GT(summeImPlanjahr(e, "habenzinsen", 0), 0);
 }
 
 TEST(Ergebnis, AbschreibungUndDarlehenszinsenVorDemStartmonat)

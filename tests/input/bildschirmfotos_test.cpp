@@ -1,4 +1,5 @@
-// Screenshots of the input pages and their sheets, written into the build folder, to look at.
+// Screenshots of the input pages and their sheets, to look at; every button in them is whole.
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "eingabe_test_hilfen.h"
 #include "input/eingabe_seiten.h"
@@ -25,6 +26,7 @@ class EingabeBildschirmfotos : public test::EingabeTest
         test::warteAufbau();
         EXPECT_TRUE(w.grab().save(ordner() + QStringLiteral("/eingabe_") + QLatin1String(name) +
                                   QStringLiteral(".png")));
+        EXPECT_EQ(test::abgeschnitteneKnoepfe(&w).join(" | ").toStdString(), "") << name;
     }
     void TearDown() override
     {

@@ -1,7 +1,6 @@
 #include "input/investitionen_seite.h"
 
 #include "blatt_test_hilfen.h"
-#include "calc/kontostand.h"
 #include "core/formatierung.h"
 #include "shell/bausteine/oeffne_extern.h"
 #include "shell/bausteine/schalter_zeile.h"
@@ -63,8 +62,9 @@ TEST_F(InvestitionenTest, ListeUntertitelUndAbschreibung)
     EXPECT_EQ(untertitel("investition_5"), "Apr 2027 · 1 Jahr AfA");
     EXPECT_EQ(hinzufuegenText(), "Investition hinzufügen");
     auto* afa = finde<QLabel>(QStringLiteral("investitionen_abschreibung"), seite.get());
-    EXPECT_EQ(afa->text().toStdString(),
-              "Abschreibungen 2027: " + formatiereBetrag(summeImPlanjahr(*plan(), "abschreibungen", 0)));
+    // April to December 2027: 13,500 / 60 and 8,500 / 60 a month, 21,000 / 96, 1,600 / 72 and the
+    // notebook's 950 / 12, nine months each, and the low-value 780 at once: 6,961.25.
+    EXPECT_EQ(afa->text().toStdString(), "Abschreibungen 2027: 6.961\u00a0€");
 }
 
 // null counts as absent, as for the calculation.

@@ -1,5 +1,6 @@
-// Screenshots of the company, investments and personal costs pages and their sheets, written into
-// the build folder to look at.
+// Screenshots of the company, investments and personal costs pages and their sheets, to look at;
+// every button in them is whole.
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "blatt_test_hilfen.h"
 #include "core/plan_zeitraum.h"
@@ -24,6 +25,7 @@ void speichere(QWidget* w, const char* name)
     QApplication::processEvents();
     ASSERT_NE(w, nullptr) << name;
     EXPECT_TRUE(w->grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_EQ(test::abgeschnitteneKnoepfe(w).join(" | ").toStdString(), "") << name;
 }
 
 template <class Seite> class Fotos : public test::BlattTest<Seite>

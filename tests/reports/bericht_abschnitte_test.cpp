@@ -7,6 +7,7 @@
 #include "core/waehrung.h"
 #include "reports/bericht_tabellen.h"
 #include "reports/export_seite.h"
+#include "tests/bildschirmfoto_ordner.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(AbschnitteTest, VollerBerichtInFesterReihenfolgeMitDenZahlenDerRechnung)
 {
     const PlanPtr plan = test::musterPlan();
     const QByteArray pdf = erstelleBericht(plan, alles(), ressourcen);
-    QFile datei(QString::fromUtf8(KWX_BUILD) + "/bericht_muster_alles.pdf");
+    QFile datei(test::bildschirmfotoOrdner() + "/bericht_muster_alles.pdf");
     if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
     const std::string alle = gesamtText(pdf);
     std::size_t pos = 0;
@@ -92,9 +93,9 @@ TEST_F(AbschnitteTest, PdfOhneBeanstandung)
         o.deckblattKompakt = monate;
         for (std::size_t i = 0; i < plaene.size(); ++i) {
             const PlanPtr& plan = plaene[i];
-            // Kept in the build folder for a look at the pages.
+            // Kept with the screenshots for a look at the pages.
             const QString pfad =
-                QString::fromUtf8(KWX_BUILD) +
+                test::bildschirmfotoOrdner() +
                 QStringLiteral("/bericht_pruefung_%1_%2.pdf").arg(i).arg(monate ? "monate" : "jahre");
             QFile datei(pfad);
             ASSERT_TRUE(datei.open(QIODevice::WriteOnly));

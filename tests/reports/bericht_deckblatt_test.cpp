@@ -31,9 +31,14 @@ TEST_F(DeckblattTest, UrteilUeberDenKontostand)
               "Achtung: Der Kontostand wird negativ. Tiefster Stand: \u22120,01\u00a0€ (März 2027).");
     EXPECT_EQ(kontostandUrteilText(0, 3, 2026),
               "Der Kontostand bleibt in allen Monaten positiv. Tiefster Stand: 0,00\u00a0€ (April 2026).");
-    const PlanPtr muster = test::musterPlan();
-    const auto [monat, stand] = tiefsterKontostand(*muster);
-    EXPECT_EQ(kontostandUrteil(*muster), kontostandUrteilText(stand, monat, 2027));
+    // The golden plans' lowest balances, worked out by hand beside the engine's tests: April's
+    // surplus of the sole proprietor, the founder's overdraft at the plan's end.
+    EXPECT_EQ(
+        kontostandUrteil(*test::goldenPlan("einzelunternehmen")),
+        "Der Kontostand bleibt in allen Monaten positiv. Tiefster Stand: 7.980,00\u00a0€ (April 2026).");
+    EXPECT_EQ(
+        kontostandUrteil(*test::goldenPlan("gruender")),
+        "Achtung: Der Kontostand wird negativ. Tiefster Stand: \u221215.152,20\u00a0€ (Dezember 2028).");
 }
 
 TEST_F(DeckblattTest, TitelGroesse)
@@ -135,6 +140,67 @@ TEST_F(DeckblattTest, UeberleitungGehtInJederSpalteAuf)
     const PlanPtr plan = test::planAus(ohne);
     for (const TabellenZeile& z : kontostandUeberleitung(*plan, jahresSpalten(*plan)))
         EXPECT_NE(z.bezeichnung, "Gründungszuschuss und Fördermittel");
+}
+
+// Each bridge row against its own figure, worked out by hand for two of the engine's golden plans
+// (their derivations stand beside the engine's tests), and row 9 as what is left of the change.
+TEST_F(DeckblattTest, UeberleitungZeigtJedeZeileMitIhremBetrag)
+{
+    struct Zeile
+    {
+        const char* bezeichnung;
+        double jahr[3];
+    };
+    struct Fall
+    {
+        const char* plan;
+        std::vector<Zeile> zeilen;
+    };
+    const Fall faelle[] = {
+        // Sole proprietor from April 2026: profit 38,700 - 1,988 trade tax; a 12,000 saw written off
+        // at 200 a month; own funds 20,000; income tax paid 11,610 / 15,480. Left over in 2026:
+        // December's half of the revenue outstanding (-5,000), December's wood paid in January
+        // (+2,000), VAT received 16,150 + 950 less 7,030 input tax and 9,310 paid (+760).
+        {"einzelunternehmen",
+         {{"Kontostand zu Beginn", {0, 32662, 67388}},
+          {"Gewinn nach Steuern", {36712, 47806, 47806}},
+          {"Abschreibungen (nicht zahlungswirksam)", {1800, 2400, 2400}},
+          {"Investitionen", {-12000, 0, 0}},
+          {"Eigenmittel", {20000, 0, 0}},
+          {"Darlehen (Auszahlung abzüglich Tilgung)", {0, 0, 0}},
+          {"Privatentnahmen und Einkommensteuer", {-11610, -15480, -15480}},
+          {"Übrige Unterschiede (Zahlungsziele, USt u. a.)", {-2240, 0, 0}},
+          {"Kontostand am Ende", {32662, 67388, 102114}}}},
+        // Corporation from January 2026: loan 36,000 paid out, 11,000 / 12,000 / 12,000 repaid;
+        // funding 6,000; server 24,000 at 500 a month; own funds 25,000. Left over: December's
+        // licences outstanding (-20,000) and VAT 41,800 - 11,400 - 24,510 (+5,890) in 2026; in 2027
+        // the assessed 10,550 of corporation tax and surcharge against 31,148.3475 paid.
+        {"kapitalgesellschaft",
+         {{"Kontostand zu Beginn", {0, 161640.01625, 293765.46875}},
+          {"Gewinn nach Steuern", {137750.01625, 158723.8, 138630.7125}},
+          {"Abschreibungen (nicht zahlungswirksam)", {6000, 6000, 6000}},
+          {"Investitionen", {-24000, 0, 0}},
+          {"Eigenmittel", {25000, 0, 0}},
+          {"Fördermittel", {6000, 0, 0}},
+          {"Darlehen (Auszahlung abzüglich Tilgung)", {25000, -12000, -12000}},
+          {"Übrige Unterschiede (Zahlungsziele, USt u. a.)", {-14110, -20598.3475, 0}},
+          {"Kontostand am Ende", {161640.01625, 293765.46875, 426396.18125}}}},
+    };
+    for (const Fall& f : faelle) {
+        const PlanPtr plan = test::goldenPlan(f.plan);
+        const auto zeilen = kontostandUeberleitung(*plan, jahresSpalten(*plan));
+        ASSERT_EQ(zeilen.size(), f.zeilen.size()) << f.plan;
+        for (std::size_t z = 0; z < zeilen.size(); ++z) {
+            EXPECT_EQ(zeilen[z].bezeichnung, f.zeilen[z].bezeichnung) << f.plan;
+            ASSERT_TRUE(zeilen[z].werte.has_value()) << f.plan << " " << zeilen[z].bezeichnung;
+            ASSERT_EQ(zeilen[z].werte->size(), 3u);
+            for (std::size_t j = 0; j < 3; ++j)
+                EXPECT_NEAR((*zeilen[z].werte)[j], f.zeilen[z].jahr[j], 1e-6)
+                    << f.plan << " " << zeilen[z].bezeichnung << " Jahr " << j;
+        }
+        EXPECT_EQ(zeilen.front().art, ZeilenArt::summe);
+        EXPECT_EQ(zeilen.back().art, ZeilenArt::ergebnis);
+    }
 }
 
 TEST_F(DeckblattTest, KompakteGuvOhneKoerperschaftsteuerFuerEinzelunternehmen)

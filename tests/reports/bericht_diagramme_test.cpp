@@ -3,6 +3,7 @@
 #include "reports/bericht.h"
 #include "reports/bericht_diagramme.h"
 #include "reports/diagramm_seite.h"
+#include "tests/bildschirmfoto_ordner.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <QBuffer>
@@ -377,8 +378,8 @@ TEST_F(DiagrammTest, GrafikseiteOhneUeberdruckteBeschriftungen)
                                      std::pair{"14 Jahre ab März", test::planAus(test::vollerPlan(14))},
                                      std::pair{"14 Jahre ab November", test::planAus(spaet)}}) {
         const QByteArray pdf = erstelleBericht(plan, o, r);
-        // Kept in the build folder for a look at the page.
-        QFile datei(QString::fromUtf8(KWX_BUILD) + QStringLiteral("/grafiken_%1.pdf").arg(nr++));
+        // Kept in the run's picture folder for a look at the page.
+        QFile datei(test::bildschirmfotoOrdner() + QStringLiteral("/grafiken_%1.pdf").arg(nr++));
         if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
         const auto funde = ueberdruckteZeichen(pdf);
         EXPECT_TRUE(funde.empty()) << name << ": " << (funde.empty() ? "" : funde.front());

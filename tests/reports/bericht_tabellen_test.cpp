@@ -4,6 +4,8 @@
 #include "core/waehrung.h"
 #include "reports/bericht.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace kwx {
@@ -44,6 +46,55 @@ TEST(BerichtTabellen, BetragsZelleTextUndFarbe)
         EXPECT_EQ(b.text, f.text) << f.wert;
         EXPECT_EQ(b.stil.farbe, f.farbe) << f.wert;
         EXPECT_EQ(b.stil.fett, f.art != ZeilenArt::normal) << f.wert;
+    }
+}
+
+// Whether a money table of one row paints any red: the table's cells must take the cell rule above.
+bool maltRot(const TabellenZeile& zeile, bool ganzeBetraege)
+{
+    const auto tabelle =
+        betragsTabelle({{"2026", 0, 12}, {"2027", 12, 24}}, {zeile}, {.ganzeBetraege = ganzeBetraege});
+    QImage bild(1600, 400, QImage::Format_RGB32);
+    bild.setDotsPerMeterX(11339); // 288 dpi: 4 pixels a point
+    bild.setDotsPerMeterY(11339);
+    bild.fill(Qt::white);
+    const pdf::Messung messung(&bild, QStringLiteral("Liberation Sans"));
+    QPainter maler(&bild);
+    maler.scale(messung.faktor(), messung.faktor());
+    pdf::Zeichner z{maler, messung};
+    tabelle->zeichne(z, QRectF(0, 0, 380, tabelle->hoehe(messung, 380)));
+    maler.end();
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
+}
+
+TEST(BerichtTabellen, BetragsTabelleMaltNegativeBetraegeRot)
+{
+    setzeAktuelleSprache(Sprache::de);
+    setzeAktuelleWaehrung(Waehrung::eur);
+    setzeBerichtMitCent(true);
+    struct Fall
+    {
+        ZeilenArt art;
+        std::vector<double> werte;
+        bool ganze;
+        bool rot;
+    };
+    const Fall faelle[] = {
+        {ZeilenArt::normal, {120, 5}, false, false},  {ZeilenArt::normal, {120, -5}, false, true},
+        {ZeilenArt::summe, {-0.006, 0}, false, true}, {ZeilenArt::normal, {-0.004, 0}, false, false},
+        {ZeilenArt::normal, {-0.3, 0}, true, true},   {ZeilenArt::ergebnis, {-5, -7}, false, false},
+    };
+    for (const Fall& f : faelle) {
+        TabellenZeile zeile;
+        zeile.bezeichnung = "Ergebnis";
+        zeile.art = f.art;
+        zeile.werte = f.werte;
+        EXPECT_EQ(maltRot(zeile, f.ganze), f.rot) << f.werte[0] << " " << f.werte[1];
     }
 }
 

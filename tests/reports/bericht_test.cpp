@@ -5,6 +5,7 @@
 #include "core/sprache.h"
 #include "core/waehrung.h"
 #include "reports/bericht_tabellen.h"
+#include "tests/bildschirmfoto_ordner.h"
 #include "tests/reports/bericht_test_hilfen.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ TEST_F(BerichtTest, WasWaereWennImKopf)
     const PlanPtr variante = plan->planMitWasWaereWenn();
     ASSERT_TRUE(variante->istWasWaereWenn);
     const QByteArray pdf = erstelleBericht(variante, o, ressourcen);
-    QFile datei(QString::fromUtf8(KWX_BUILD) + "/bericht_was_waere_wenn.pdf");
+    QFile datei(test::bildschirmfotoOrdner() + "/bericht_was_waere_wenn.pdf");
     if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
     const auto texte = seitenTexte(pdf);
     EXPECT_TRUE(enthaelt(texte[0], "Szenariorechnung: "));

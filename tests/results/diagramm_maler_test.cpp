@@ -1,6 +1,7 @@
 #include "results/diagramm_ansichten.h"
 #include "results/diagramm_maler.h"
 
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "calc/kennzahlen.h"
 #include "calc/kontostand.h"
@@ -37,16 +38,7 @@ template <typename Malen> QImage male(int breite, int hoehe, Malen malen)
 // Pixels whose colour is close to `farbe`.
 int zaehle(const QImage& bild, const QColor& farbe, int toleranz = 24)
 {
-    int n = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            if (std::abs(c.red() - farbe.red()) <= toleranz &&
-                std::abs(c.green() - farbe.green()) <= toleranz &&
-                std::abs(c.blue() - farbe.blue()) <= toleranz)
-                ++n;
-        }
-    return n;
+    return test::pixelInFarbe(bild, bild.rect(), farbe, toleranz);
 }
 
 TEST(Diagrammskala, YAbbildung)
@@ -198,13 +190,16 @@ TEST(Diagrammansichten, BilderDesMusterplans)
     QWidget fenster;
     fenster.setStyleSheet(QStringLiteral("background: white"));
     auto* l = new QVBoxLayout(&fenster);
-    l->addWidget(new UmsatzKostenDiagramm(berechneBreakEven(*plan), plan->planStartJahr()));
+    auto* umsatzKosten = new UmsatzKostenDiagramm(berechneBreakEven(*plan), plan->planStartJahr());
+    l->addWidget(umsatzKosten);
     l->addSpacing(20);
-    l->addWidget(new JahresvergleichDiagramm(jahresVergleich(*plan)));
+    auto* jahre = new JahresvergleichDiagramm(jahresVergleich(*plan));
+    l->addWidget(jahre);
     l->addSpacing(20);
-    l->addWidget(
+    auto* kontostand =
         new KontostandDiagramm(salden, plan->planStartJahr(),
-                               {{diagrammfarbe::kosten, std::vector<double>(salden.size(), 20000.0)}}));
+                               {{diagrammfarbe::kosten, std::vector<double>(salden.size(), 20000.0)}});
+    l->addWidget(kontostand);
     auto* donut = new MalFlaeche<KostenDonutMaler>(
         KostenDonutMaler{std::make_shared<const std::vector<double>>(betraege)},
         &KostenDonutMaler::zeichneKostenDonut, 160);
@@ -212,7 +207,32 @@ TEST(Diagrammansichten, BilderDesMusterplans)
     fenster.resize(640, 900);
     fenster.show();
     QApplication::processEvents();
-    EXPECT_TRUE(fenster.grab().save(ordner + QStringLiteral("/diagramme_muster.png")));
+    const QImage bild = fenster.grab().toImage();
+    EXPECT_TRUE(bild.save(ordner + QStringLiteral("/diagramme_muster.png")));
+    // Every chart is shown whole and draws its series, with more of each colour than a legend's
+    // square: the revenue and cost lines, the three bars of each year, the balance with its thin
+    // extra line (no legend), every share of the donut.
+    struct Erwartung
+    {
+        QWidget* diagramm;
+        std::vector<std::pair<QColor, int>> farben; // colour, at least so many pixels of it
+    };
+    std::vector<std::pair<QColor, int>> anteile;
+    for (const QColor& farbe : diagrammfarbe::donut)
+        anteile.emplace_back(farbe, 150);
+    const Erwartung erwartungen[] = {
+        {umsatzKosten, {{diagrammfarbe::umsatz, 500}, {diagrammfarbe::kosten, 500}}},
+        {jahre, {{diagrammfarbe::umsatz, 500}, {diagrammfarbe::kosten, 500}, {diagrammfarbe::positiv, 500}}},
+        {kontostand, {{diagrammfarbe::umsatz, 500}, {diagrammfarbe::kosten, 30}}},
+        {donut, anteile},
+    };
+    ASSERT_EQ(betraege.size(), std::size(diagrammfarbe::donut));
+    for (const Erwartung& e : erwartungen) {
+        EXPECT_TRUE(test::ganzSichtbar(&fenster, e.diagramm));
+        for (const auto& [farbe, mindestens] : e.farben)
+            EXPECT_GT(test::pixelInFarbe(bild, test::rechteckIn(&fenster, e.diagramm), farbe, 40), mindestens)
+                << farbe.name().toStdString();
+    }
 }
 
 } // namespace

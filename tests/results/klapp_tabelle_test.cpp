@@ -1,6 +1,7 @@
 #include "results/ergebnis_tabellen_seiten.h"
 #include "results/klapp_tabelle.h"
 
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "../shell/plan_fixturen.h"
@@ -288,6 +289,15 @@ TEST(ErgebnisTabellen, Bildschirmfotos)
         seite.show();
         test::warteAufbau();
         EXPECT_TRUE(seite.grab().save(ordner + QStringLiteral("/%1.png").arg(QLatin1String(datei))));
+        // The two open rows show their items on the page: a revenue line and the rent.
+        auto* tabelle = seite.findChild<QWidget*>(QString::fromLatin1(datei));
+        ASSERT_NE(tabelle, nullptr) << datei;
+        for (const QString& posten : {QStringLiteral("Kaffeespezialitäten"), QStringLiteral("Miete")}) {
+            QWidget* zeile = nullptr;
+            for (auto* z : tabelle->findChildren<QAbstractButton*>())
+                if (z->text() == posten && z->isVisibleTo(&seite)) zeile = z;
+            EXPECT_TRUE(test::ganzSichtbar(&seite, zeile)) << datei << " " << posten.toStdString();
+        }
     }
     for (int jahr : {-1, 0}) {
         auto lz = std::make_shared<SeitenZustand>();
@@ -298,6 +308,9 @@ TEST(ErgebnisTabellen, Bildschirmfotos)
         test::warteAufbau();
         EXPECT_TRUE(seite.grab().save(ordner + (jahr < 0 ? QStringLiteral("/liquiditaet_jahre.png")
                                                          : QStringLiteral("/liquiditaet_monate.png"))));
+        for (const char* teil : {"klapp_tabelle", "darlehen_tabelle"})
+            EXPECT_TRUE(test::ganzSichtbar(&seite, seite.findChild<QWidget*>(QString::fromLatin1(teil))))
+                << teil;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "results/szenario_seite.h"
 #include "results/was_waere_wenn_seite.h"
 
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "../input/eingabe_test_hilfen.h"
 #include "calc/kontostand.h"
@@ -290,11 +291,32 @@ TEST_F(SzenarioTest, Bildschirmfoto)
     test::warteAufbau();
     const QString ordner = test::bildschirmfotoOrdner();
     EXPECT_TRUE(seite->grab().save(ordner + QStringLiteral("/szenarien_muster.png")));
+    for (const char* teil : {"was_waere_wenn", "szenario_aktiv", "regler_umsatz", "regler_verzug"})
+        EXPECT_TRUE(test::ganzSichtbar(seite.get(), finde(QString::fromLatin1(teil), seite.get()))) << teil;
+
     SzenarioHinweisLeiste leiste(u.kontext(), plan());
     leiste.resize(1000, 60);
     leiste.show();
     test::warteAufbau();
-    EXPECT_TRUE(leiste.grab().save(ordner + QStringLiteral("/szenario_banner.png")));
+    const QImage bild = leiste.grab().toImage();
+    EXPECT_TRUE(bild.save(ordner + QStringLiteral("/szenario_banner.png")));
+    // The amber bar with its two lines of white text and the button beside them, none cut off.
+    EXPECT_GT(test::pixelInFarbe(bild, bild.rect(), QColor(0xFF, 0xAB, 0x2F)),
+              bild.width() * bild.height() / 2);
+    auto* titel = leiste.findChild<QLabel*>(QStringLiteral("szenario_hinweis_titel"));
+    auto* text = leiste.findChild<QLabel*>(QStringLiteral("szenario_hinweis_text"));
+    auto* aus = leiste.findChild<QPushButton*>(QStringLiteral("szenario_ausschalten"));
+    ASSERT_TRUE(titel && text && aus);
+    EXPECT_EQ(titel->text(), QStringLiteral("Szenariorechnung aktiv"));
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Umsatz"))) << text->text().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{titel, text, aus}) {
+        EXPECT_TRUE(test::ganzSichtbar(&leiste, w)) << w->objectName().toStdString();
+        EXPECT_GT(test::pixelInFarbe(bild, test::rechteckIn(&leiste, w), Qt::white, 40), 20)
+            << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(test::textPasst(titel, titel->text()));
+    EXPECT_TRUE(test::textPasst(aus, aus->text()));
+    EXPECT_FALSE(test::rechteckIn(&leiste, text).intersects(test::rechteckIn(&leiste, aus)));
 }
 
 } // namespace

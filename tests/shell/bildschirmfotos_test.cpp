@@ -1,4 +1,5 @@
-// Screenshots of the shell kit, written into the build folder, to look at as one program.
+// Screenshots of the shell kit, to look at as one program; each checks that what it shows is whole.
+#include "../bild_pruefung.h"
 #include "../bildschirmfoto_ordner.h"
 #include "../core_qt/bildschirm_test_hilfen.h"
 #include "core/diagnose.h"
@@ -57,6 +58,17 @@ class Bildschirmfotos : public test::ThemaTest
         QApplication::processEvents();
         EXPECT_TRUE(
             w.grab().save(ordner() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        EXPECT_EQ(test::abgeschnitteneKnoepfe(&w).join(" | ").toStdString(), "") << name;
+    }
+    // Each of the keyed elements is shown whole in `w`.
+    static void zeigtGanz(QWidget& w, std::initializer_list<const char*> schluessel, const char* name)
+    {
+        for (const char* k : schluessel) {
+            QWidget* teil = nullptr;
+            for (auto* kind : w.findChildren<QWidget*>(QString::fromLatin1(k)))
+                if (kind->isVisibleTo(&w)) teil = kind;
+            EXPECT_TRUE(test::ganzSichtbar(&w, teil)) << name << ": " << k;
+        }
     }
 };
 
@@ -209,9 +221,24 @@ TEST_F(Bildschirmfotos, EinrichtungPlanansichtDiagnose)
         ansicht.show();
         test::warteAufbau();
         speichere(ansicht, "planansicht_breit");
+        // The long name is cut within the title bar and leaves the history buttons free.
+        zeigtGanz(ansicht,
+                  {"seiten_navigation", "titel_plan", "titel_seite", "rueckgaengig", "wiederherstellen",
+                   "verlauf_hilfe"},
+                  "planansicht_breit");
+        auto* titel = ansicht.findChild<QWidget*>(QStringLiteral("titel_plan"));
+        auto* zurueck = ansicht.findChild<QWidget*>(QStringLiteral("rueckgaengig"));
+        ASSERT_TRUE(titel && zurueck);
+        EXPECT_FALSE(test::rechteckIn(&ansicht, titel).intersects(test::rechteckIn(&ansicht, zurueck)));
         ansicht.resize(700, 900);
         test::warteAufbau();
         speichere(ansicht, "planansicht_schmal");
+        zeigtGanz(ansicht,
+                  {"untere_leiste", "ziel_ueberblick", "ziel_eingaben", "ziel_auswertung", "ziel_export",
+                   "titel_plan", "rueckgaengig"},
+                  "planansicht_schmal");
+        EXPECT_FALSE(
+            test::ganzSichtbar(&ansicht, ansicht.findChild<QWidget*>(QStringLiteral("seiten_navigation"))));
     }
 
     ASSERT_TRUE(setzeEinstellung(u.ablage, einstellung::pruefmodus, "1"));

@@ -66,25 +66,36 @@ TEST_F(EingabenSeiteTest, ZaehltNurPositionenMitWerten)
               QStringLiteral("nicht in die Liquiditätsplanung übernommen"));
 }
 
-TEST_F(EingabenSeiteTest, ZeigtErsteJahresSummenDerMaschine)
+// The first year's sums of the three golden plans, worked out by hand beside the engine's tests.
+TEST_F(EingabenSeiteTest, ZeigtErsteJahresSummenDerGoldenenPlaene)
 {
-    for (auto& [name, dokument] : test::vergleichsPlaene()) {
-        SCOPED_TRACE(name);
-        const PlanPtr plan = u.speicher.fuegePlanHinzu(std::move(dokument));
+    struct Fall
+    {
+        const char* plan;
+        const char *erloese, *waren, *kosten, *personal, *investitionen, *privat;
+    };
+    const Fall faelle[] = {
+        // 9 months: revenue 10,000, wood 2,000, rent 1,000 + insurance 100, journeyman 2,400; the saw.
+        {"einzelunternehmen", "90.000\u00a0€", "18.000\u00a0€", "9.900\u00a0€", "21.600\u00a0€",
+         "12.000\u00a0€", "0\u00a0€"},
+        // 12 months: licences 20,000, office 3,000; the server.
+        {"kapitalgesellschaft", "240.000\u00a0€", "0\u00a0€", "36.000\u00a0€", "0\u00a0€", "24.000\u00a0€",
+         "0\u00a0€"},
+        // 6 months: revenue 500, phone 59.50 gross, private need 1,250.
+        {"gruender", "3.000\u00a0€", "0\u00a0€", "357\u00a0€", "0\u00a0€", "0\u00a0€", "7.500\u00a0€"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.plan);
+        const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan(f.plan));
         auto s = seite(plan);
-        struct Fall
-        {
-            PlanSeite seite;
-            const char* reihe;
-        };
-        const Fall faelle[] = {
-            {PlanSeite::erloese, "summeErtraege"},       {PlanSeite::wareneinsatz, "summeWareneinsatz"},
-            {PlanSeite::kosten, "betrieblicheKosten"},   {PlanSeite::personal, "personalkosten"},
-            {PlanSeite::investitionen, "investitionen"}, {PlanSeite::privat, "privatBedarf"}};
-        for (const Fall& f : faelle)
-            EXPECT_EQ(text(s.get(), f.seite, "karte_wert"),
-                      QString::fromStdString(formatiereBetrag(summeImPlanjahr(*plan, f.reihe, 0))))
-                << f.reihe;
+        const std::pair<PlanSeite, const char*> werte[] = {{PlanSeite::erloese, f.erloese},
+                                                           {PlanSeite::wareneinsatz, f.waren},
+                                                           {PlanSeite::kosten, f.kosten},
+                                                           {PlanSeite::personal, f.personal},
+                                                           {PlanSeite::investitionen, f.investitionen},
+                                                           {PlanSeite::privat, f.privat}};
+        for (const auto& [ziel, erwartet] : werte)
+            EXPECT_EQ(text(s.get(), ziel, "karte_wert"), QString::fromUtf8(erwartet)) << planSeitenName(ziel);
         const QString intro = s->findChild<QLabel*>(QStringLiteral("eingaben_intro"))->text();
         EXPECT_EQ(intro, QStringLiteral("Summen für %1. Tippen zum Bearbeiten.").arg(plan->planStartJahr()));
     }

@@ -49,13 +49,33 @@ class UeberblickSeiteTest : public test::ThemaTest
     static QString q(const std::string& s) { return QString::fromStdString(s); }
 };
 
-TEST_F(UeberblickSeiteTest, ZahlenFolgenDerMaschine)
+// The figures of the three golden plans, worked out by hand beside the engine's tests: revenue,
+// profit after and before taxes and costs of the first year, the balance at the plan end and the
+// lowest month-end balance.
+TEST_F(UeberblickSeiteTest, ZahlenDerGoldenenPlaene)
 {
-    for (auto& [name, dokument] : test::vergleichsPlaene()) {
-        SCOPED_TRACE(name);
-        const PlanPtr plan = u.speicher.fuegePlanHinzu(std::move(dokument));
+    struct Fall
+    {
+        const char* plan;
+        const char *umsatz, *gewinn, *ende, *tiefst, *kosten, *vorSteuern;
+        bool warnung;
+    };
+    const Fall faelle[] = {
+        // Revenue 90,000; costs 18,000 goods + 9,900 operating + 21,600 staff; April's surplus of
+        // 7,980 is the lowest balance.
+        {"einzelunternehmen", "90.000\u00a0€", "36.712\u00a0€", "102.114\u00a0€", "7.980\u00a0€ (Apr 2026)",
+         "49.500\u00a0€", "38.700\u00a0€", false},
+        // Licences 240,000, office 36,000; January's surplus of 28,870 is the lowest balance.
+        {"kapitalgesellschaft", "240.000\u00a0€", "137.750\u00a0€", "426.396\u00a0€",
+         "28.870\u00a0€ (Jan 2026)", "36.000\u00a0€", "196.295\u00a0€", false},
+        // Six months of 500 revenue and 59.50 phone; the overdraft deepens to the plan's last month.
+        {"gruender", "3.000\u00a0€", "2.643\u00a0€", "\u221215.152\u00a0€", "\u221215.152\u00a0€ (Dez 2028)",
+         "357\u00a0€", "2.643\u00a0€", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.plan);
+        const PlanPtr plan = u.speicher.fuegePlanHinzu(test::ladeGoldenPlan(f.plan));
         const int y = plan->planStartJahr();
-        const int n = plan->planJahre();
         auto s = seite(plan);
 
         QStringList kennzahlen;
@@ -65,33 +85,19 @@ TEST_F(UeberblickSeiteTest, ZahlenFolgenDerMaschine)
             kennzahlen << k->findChild<QLabel*>(QStringLiteral("kennzahl_beschriftung"))->text() + "=" +
                               k->findChild<QLabel*>(QStringLiteral("kennzahl_wert"))->text();
         }
-        EXPECT_EQ(kennzahlen,
-                  QStringList({QStringLiteral("Umsatz %1=").arg(y) +
-                                   q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))),
-                               QStringLiteral("Gewinn n. St. %1=").arg(y) +
-                                   q(formatiereBetrag(summeImPlanjahr(*plan, "gewinnNachSteuern", 0))),
-                               QStringLiteral("Kontostand Ende %1=").arg(y + n - 1) +
-                                   q(formatiereBetrag(kontostandMonatsende(*plan, n * 12 - 1)))}));
+        EXPECT_EQ(kennzahlen, QStringList({QStringLiteral("Umsatz %1=").arg(y) + q(f.umsatz),
+                                           QStringLiteral("Gewinn n. St. %1=").arg(y) + q(f.gewinn),
+                                           QStringLiteral("Kontostand Ende %1=").arg(y + 2) + q(f.ende)}));
 
-        const auto [monat, stand] = tiefsterKontostand(*plan);
-        const std::string tiefst = formatiereBetrag(stand) + " (" + monatKurzMitJahr(*plan, monat) + ")";
         auto* hinweis = s->findChild<HinweisBox*>(QStringLiteral("kontostand_hinweis"));
         ASSERT_NE(hinweis, nullptr);
-        EXPECT_EQ(hinweis->istWarnung(), stand < 0);
-        EXPECT_EQ(wert(s.get(), PlanSeite::liquiditaet), QStringLiteral("Tiefster Stand ") + q(tiefst));
+        EXPECT_EQ(hinweis->istWarnung(), f.warnung);
+        EXPECT_EQ(wert(s.get(), PlanSeite::liquiditaet), QStringLiteral("Tiefster Stand ") + q(f.tiefst));
         EXPECT_EQ(kachel(s.get(), PlanSeite::liquiditaet)->property("tint").value<QColor>(),
-                  stand < 0 ? farbe::bernstein : farbe::tuerkis);
-        EXPECT_EQ(wert(s.get(), PlanSeite::erloese),
-                  q(formatiereBetrag(summeImPlanjahr(*plan, "summeErtraege", 0))) +
-                      QStringLiteral(" im Jahr %1").arg(y));
-        const double kosten = summeImPlanjahr(*plan, "summeWareneinsatz", 0) +
-                              summeImPlanjahr(*plan, "betrieblicheKosten", 0) +
-                              summeImPlanjahr(*plan, "personalkosten", 0);
-        EXPECT_EQ(wert(s.get(), PlanSeite::eingaben),
-                  q(formatiereBetrag(kosten)) + QStringLiteral(" im Jahr %1").arg(y));
-        EXPECT_EQ(wert(s.get(), PlanSeite::guv),
-                  q(formatiereBetrag(summeImPlanjahr(*plan, "gewinnVorSteuern", 0))) +
-                      QStringLiteral(" vor Steuern %1").arg(y));
+                  f.warnung ? farbe::bernstein : farbe::tuerkis);
+        EXPECT_EQ(wert(s.get(), PlanSeite::erloese), q(f.umsatz) + QStringLiteral(" im Jahr %1").arg(y));
+        EXPECT_EQ(wert(s.get(), PlanSeite::eingaben), q(f.kosten) + QStringLiteral(" im Jahr %1").arg(y));
+        EXPECT_EQ(wert(s.get(), PlanSeite::guv), q(f.vorSteuern) + QStringLiteral(" vor Steuern %1").arg(y));
     }
 }
 
