@@ -3,6 +3,7 @@
 #include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "shell/bausteine/farben.h"
+#include "shell/bausteine/fokus_rahmen.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -151,6 +152,7 @@ void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner)
     QApplication::setFont(schrift);
     QApplication::setPalette(thema.palette);
     anwendung.setStyleSheet(thema.stilBlatt);
+    zeigeTastaturFokus(anwendung);
 }
 
 QPixmap logoBild()
