@@ -49,7 +49,11 @@ class SeitwaertsRad : public QObject
 void radSeitwaerts(QAbstractScrollArea* flaeche, QScrollBar* leiste)
 {
     if (!flaeche) return;
-    flaeche->viewport()->installEventFilter(new SeitwaertsRad(flaeche, leiste));
+    // Over the content and over the scroll bars: a horizontal bar takes a vertical wheel as well.
+    auto* filter = new SeitwaertsRad(flaeche, leiste);
+    flaeche->viewport()->installEventFilter(filter);
+    flaeche->horizontalScrollBar()->installEventFilter(filter);
+    if (leiste) leiste->installEventFilter(filter);
 }
 
 } // namespace kwx
