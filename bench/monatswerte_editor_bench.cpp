@@ -52,10 +52,10 @@ Umgebung vierzehnJahre()
     return u;
 }
 
-void zeichne(QWidget& w)
+// Runs what the event loop does after an input: layout requests and the paint of what changed.
+void zeichne()
 {
     QApplication::processEvents();
-    w.repaint();
 }
 
 void BM_MonatswerteTastendruck(benchmark::State& state)
@@ -64,7 +64,8 @@ void BM_MonatswerteTastendruck(benchmark::State& state)
     kwx::MonatswerteEditor editor({}, u.plan, u.position, u.felder, 0, u.betrag);
     editor.resize(1000, 900);
     editor.show();
-    zeichne(editor);
+    editor.repaint();
+    zeichne();
     auto* zelle = editor.findChild<QLineEdit*>(QStringLiteral("monatswert_menge_5"));
     if (!zelle) {
         state.SkipWithError("keine Zelle");
@@ -78,7 +79,7 @@ void BM_MonatswerteTastendruck(benchmark::State& state)
         QKeyEvent druecken(QEvent::KeyPress, loeschen ? Qt::Key_Backspace : Qt::Key_7, Qt::NoModifier,
                            loeschen ? QString() : QStringLiteral("7"));
         QApplication::sendEvent(zelle, &druecken);
-        zeichne(editor);
+        zeichne();
     }
 }
 BENCHMARK(BM_MonatswerteTastendruck)->Unit(benchmark::kMillisecond);
@@ -90,7 +91,7 @@ void BM_MonatswerteOeffnen(benchmark::State& state)
         kwx::MonatswerteEditor editor({}, u.plan, u.position, u.felder, 0, u.betrag);
         editor.resize(1000, 900);
         editor.show();
-        zeichne(editor);
+        zeichne();
     }
 }
 BENCHMARK(BM_MonatswerteOeffnen)->Unit(benchmark::kMillisecond);
