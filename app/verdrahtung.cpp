@@ -57,7 +57,7 @@ void verdrahteDienste()
                         const SeitenZustandPtr&) { return new InvestitionenSeite(kontext, plan); });
     setzeSeitenBauer(PlanSeite::privat,
                      [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
-                        const SeitenZustandPtr&) { return new PrivatSeite(kontext, plan); });
+                        const SeitenZustandPtr& zustand) { return new PrivatSeite(kontext, plan, zustand); });
     setzeSeitenBauer(PlanSeite::szenarien, [](const Kontext& kontext, const PlanPtr& plan, const OeffneSeite&,
                                               const SeitenZustandPtr& zustand) {
         return new SzenarioSeite(kontext, plan, zustand);

@@ -144,6 +144,14 @@ QVBoxLayout* beschrifteteSpalte(QWidget* feld, const std::string& bezeichnung)
     return spalte;
 }
 
+void zeigeGelesenBeimVerlassen(QLineEdit* feld)
+{
+    QObject::connect(feld, &QLineEdit::editingFinished, feld, [feld] {
+        const QString gelesen = q(gelesenerZahlText(feld->text().toStdString()));
+        if (gelesen != feld->text()) feld->setText(gelesen);
+    });
+}
+
 ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::string>& einheit,
                    const std::string& text, bool mitVorzeichen, QWidget* eltern)
     : QWidget(eltern)
@@ -158,6 +166,7 @@ ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::stri
     eingabe_->setInputMethodHints(mitVorzeichen ? Qt::ImhFormattedNumbersOnly
                                                 : Qt::ImhFormattedNumbersOnly | Qt::ImhDigitsOnly);
     eingabe_->setMinimumWidth(90);
+    zeigeGelesenBeimVerlassen(eingabe_);
     zeile->addWidget(eingabe_, 1);
     if (einheit && !einheit->empty()) {
         auto* e = new QLabel(q(*einheit));
@@ -173,13 +182,6 @@ ZahlFeld::ZahlFeld(const std::string& bezeichnung, const std::optional<std::stri
 QString ZahlFeld::text() const
 {
     return eingabe_->text();
-}
-
-double leseVorzeichenzahl(const QString& text)
-{
-    QString t = text;
-    t.replace(QChar(0x2212), QLatin1Char('-'));
-    return leseEingabezahl(t.toStdString());
 }
 
 MonatsAuswahl::MonatsAuswahl(const Plan& plan, const std::string& bezeichnung,

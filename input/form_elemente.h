@@ -34,6 +34,9 @@ class ZahlFeld : public QWidget
     QLineEdit* eingabe_ = nullptr;
 };
 
+// Once the number field loses focus it shows the number as it is read (gelesenerZahlText).
+void zeigeGelesenBeimVerlassen(QLineEdit* feld);
+
 // The drop-down of plan months: one entry per month index from `ersterMonat` to the last plan
 // month, "<full month name> <calendar year>", with the index as its value. A selected month
 // outside that range shows an empty field. Choosing an entry calls `beiAuswahl` with its index.
@@ -67,10 +70,6 @@ struct EingabeDialog
     QPushButton* ok = nullptr;
 };
 EingabeDialog baueEingabeDialog(QWidget* fenster, const std::string& titel, const QString& vorsatz);
-
-// A number typed into a field with a sign (`mitVorzeichen`): as leseEingabezahl reads it, with the
-// minus sign U+2212 counted as a hyphen.
-double leseVorzeichenzahl(const QString& text);
 
 // A field label above an input, as the dialogs show it.
 QLabel* feldBezeichnung(const std::string& text);

@@ -6,13 +6,13 @@
 #include "core/uebersetzung.h"
 #include "core/waehrung.h"
 #include "input/form_elemente.h"
+#include "input/positions_editor.h"
 #include "input/zahlungs_listen.h"
 #include "shell/bausteine/abschnitts_titel.h"
 #include "shell/bausteine/app_thema.h"
 #include "shell/bausteine/eingabezahl.h"
 #include "shell/bausteine/farben.h"
 #include "shell/bausteine/formular_blatt.h"
-#include "shell/bausteine/hinweis_box.h"
 #include "shell/bausteine/schalter_zeile.h"
 
 #include <QLabel>
@@ -74,11 +74,11 @@ QDialog* berechneGruendungszuschuss(const Kontext& kontext, QWidget* seite, cons
         spalte->setSpacing(0);
         spalte->addWidget(new FeldMitHilfe(
             blattKontext,
-            new HinweisBox(
-                uebersetze("Der Gründungszuschuss ist eine Ermessensleistung der Arbeitsagentur. "
-                           "Voraussetzung ist unter anderem ein Restanspruch auf Arbeitslosengeld von "
-                           "mindestens 150 Tagen (§ 93 SGB III)."),
-                false),
+            // An information, not a confirmation: no success mark on a condition of eligibility.
+            infoBox(uebersetze("Der Gründungszuschuss ist eine Ermessensleistung der Arbeitsagentur. "
+                               "Voraussetzung ist unter anderem ein Restanspruch auf Arbeitslosengeld von "
+                               "mindestens 150 Tagen (§ 93 SGB III)."),
+                    QStringLiteral("gz_voraussetzung")),
             uebersetze("Gründungszuschuss berechnen"), {"info.82"}));
         spalte->addSpacing(12);
         const std::string symbol(waehrungsSymbol(aktuelleWaehrung()));

@@ -323,7 +323,7 @@ QDialog* verlaengereLaufzeit(QWidget* seite, const Kontext& kontext, const PlanP
             if (!feld) continue;
             const QString t = feld->text().trimmed();
             if (t.isEmpty()) continue;
-            e.second[bereich] = leseVorzeichenzahl(t) / 100.0;
+            e.second[bereich] = leseEingabezahl(t.toStdString()) / 100.0;
         }
         return e;
     };

@@ -16,6 +16,7 @@
 #include "shell/bausteine/seiten_inhalt.h"
 #include "shell/hilfe/info_seite.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -47,6 +48,29 @@ int ganzeSaison(const Json& position)
 
 constexpr int kompaktUnter = 600;
 
+// A click into a cell selects its text, as a spreadsheet does: what is typed replaces the value
+// instead of going in at the click ("9" into "812" would give "9812").
+class MarkiertBeimKlick : public QObject
+{
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(ereignis)->reason() == Qt::MouseFocusReason)
+            if (auto* feld = qobject_cast<QLineEdit*>(objekt)) {
+                QPointer<QLineEdit> f(feld);
+                // After the press has placed the cursor.
+                QTimer::singleShot(0, feld, [f] {
+                    if (f) f->selectAll();
+                });
+            }
+        return QObject::eventFilter(objekt, ereignis);
+    }
+};
+
 } // namespace
 
 MonatswerteEditor::MonatswerteEditor(const Kontext& kontext, PlanPtr plan, Json position,
@@ -56,6 +80,7 @@ MonatswerteEditor::MonatswerteEditor(const Kontext& kontext, PlanPtr plan, Json 
       betragImMonat_(std::move(betragImMonat)), jahr_(jahr)
 {
     setObjectName(QStringLiteral("monatswerte_editor"));
+    markierer_ = new MarkiertBeimKlick(this);
     for (const Wertfeld& f : felder) {
         if (!f.monatsreihe) continue;
         reihen_.push_back(f);
@@ -183,9 +208,16 @@ void MonatswerteEditor::baueTabelle()
             connect(e, &QLineEdit::textEdited, this, [selbst, k, m](const QString& t) {
                 if (selbst) selbst->uebernehmeMonatswert(k, m, t);
             });
-            connect(e, &QLineEdit::editingFinished, this, [selbst] {
-                if (selbst) selbst->aktiv_.reset();
+            connect(e, &QLineEdit::editingFinished, this, [selbst, e, k, m] {
+                if (!selbst) return;
+                selbst->aktiv_.reset();
+                // The cell shows the number as read, so a misreading shows at once.
+                const QString gelesen = q(gelesenerZahlText(e->text().toStdString()));
+                if (gelesen == e->text()) return;
+                e->setText(gelesen);
+                selbst->texte_[k][static_cast<std::size_t>(m)] = gelesen;
             });
+            e->installEventFilter(markierer_);
             z->addWidget(e, 1);
             if (!kompakt_ && !einheitText(f).isEmpty()) {
                 auto* u = new QLabel(einheitText(f));

@@ -81,6 +81,7 @@ class MonatswerteEditor : public QWidget
     std::map<int, QLabel*> betraege_;
     std::map<std::pair<std::string, int>, QLineEdit*> felder_;
     QLabel* summe_ = nullptr;
+    QObject* markierer_ = nullptr;
 };
 
 // Pushes the page as a page route titled `titel`; `fertig` runs once it is gone, with the lists

@@ -149,9 +149,21 @@ bool hatWerte(const Json& position, PositionsArt art)
     return false;
 }
 
+bool hatEingaben(const Json& position, PositionsArt art)
+{
+    std::vector<const char*> reihen{"menge", "preis", "provision"};
+    if (art == PositionsArt::personal) reihen = {"anzahl", "gehalt"};
+    if (art == PositionsArt::betrag) reihen = {"betrag"};
+    for (const char* k : reihen)
+        for (double w : werteReihe(position, k))
+            if (w != 0) return true;
+    return false;
+}
+
 bool istBelegt(const Json& position, PositionsArt art)
 {
-    return !unterpositionenVon(position).empty() || hatWerte(position, art);
+    // A price typed before the quantity keeps the row listed: it would seem lost otherwise.
+    return !unterpositionenVon(position).empty() || hatWerte(position, art) || hatEingaben(position, art);
 }
 
 double positionsMonatsbetrag(const Json& position, PositionsArt art, int monat)
@@ -302,7 +314,14 @@ Json neueUnterposition(const Json& zeile, const std::vector<Wertfeld>& felder)
 
 std::string positionsZusammenfassung(const Json& position, const PositionsListe& liste, int planStartJahr)
 {
-    if (!hatWerte(position, liste.art)) return uebersetze("noch keine Werte");
+    if (!hatWerte(position, liste.art)) {
+        // Say what is missing when something was entered already.
+        if (hatEingaben(position, liste.art)) {
+            if (liste.art == PositionsArt::mengePreis) return uebersetze("noch keine Menge");
+            if (liste.art == PositionsArt::personal) return uebersetze("noch keine Anzahl");
+        }
+        return uebersetze("noch keine Werte");
+    }
     const int j = ersterMonatMitWert(position, liste);
     const std::string monat = monatKurzMitJahr(planStartJahr, j);
     std::string kopf;

@@ -54,7 +54,10 @@ double reihenWert(const Json& position, const std::string& schluessel, int monat
 std::vector<double> werteReihe(const Json& position, const std::string& schluessel);
 // Whether the kind series holds a value other than 0.
 bool hatWerte(const Json& position, PositionsArt art);
-// In use: a sub-position, or a value in the kind series.
+// Whether any monthly value series of the kind (menge, preis, provision; betrag; anzahl, gehalt)
+// holds a value other than 0.
+bool hatEingaben(const Json& position, PositionsArt art);
+// In use: a sub-position, or a value in the kind series or another of its monthly series.
 bool istBelegt(const Json& position, PositionsArt art);
 // A row's amount in month m: the sum of its sub-positions when it has any; staff
 // anzahl × gehalt × (1 + sozialSatz); betrag; menge × preis (commission not included). Named apart
@@ -86,7 +89,8 @@ int ersterMonatMitWert(const Json& position, const PositionsListe& liste);
 // as long as the row's for every monthly value field.
 Json neueUnterposition(const Json& zeile, const std::vector<Wertfeld>& felder);
 
-// The row's summary: "noch keine Werte", or the head line ("3 × 8,90 € ab Apr 2027") followed by
+// The row's summary: "noch keine Menge" / "noch keine Anzahl" when only other values were
+// entered, "noch keine Werte", or the head line ("3 × 8,90 € ab Apr 2027") followed by
 // up to three lines of the months of the shown year in which a monthly value changes, "…" beyond.
 std::string positionsZusammenfassung(const Json& position, const PositionsListe& liste, int planStartJahr);
 // The summary, for revenue rows followed by " · Provision 10 %" (or "wechselnd") when the

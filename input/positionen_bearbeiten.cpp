@@ -163,7 +163,7 @@ void bearbeitePosition(const TabellenBezug& bezug, int zeile, bool istNeu,
     else if (istNeu)
         titel = uebersetze("Neue Position: {0}", {bezug.titel});
     else
-        titel = bezug.titel;
+        titel = name; // the row's own name says which line is changed
 
     std::optional<int> abMonat;
     if (istNeu || !hatWerte(position, liste.art)) {

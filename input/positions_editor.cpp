@@ -68,6 +68,7 @@ struct EditorZustand
     std::map<std::string, QLineEdit*> wertEingaben;
     std::map<std::string, QString> letzteVorbelegung;
     std::map<std::string, QLineEdit*> steigerungEingaben;
+    std::map<std::string, QString> steigerungVorbelegung;
     int zahlungszielWahl = 0;
     bool individuellesZiel = false;
     QLineEdit* zielMonateEingabe = nullptr;
@@ -102,8 +103,10 @@ struct EditorZustand
         if (optionen.mitUst) e.ustSatz = ustWahl;
         e.abMonat = abMonat;
         if (mitWerten)
-            for (const Wertfeld& f : felder)
+            for (const Wertfeld& f : felder) {
                 e.werte[f.schluessel] = leseFeld(f);
+                if (unveraendert(f)) e.unveraendert.insert(f.schluessel);
+            }
         for (const auto& [k, feld] : steigerungEingaben)
             if (const double r = leseEingabezahl(feld->text().toStdString()); r != 0)
                 e.steigerung[k] = r / 100;
@@ -111,6 +114,17 @@ struct EditorZustand
         e.aufteilen = aufteilen;
         if (optionen.mitSaison && !vorlageJahre.empty()) e.saison = saisonJahr;
         return e;
+    }
+
+    // The field's text and its increase are as the editor filled them.
+    bool unveraendert(const Wertfeld& f) const
+    {
+        const auto w = wertEingaben.find(f.schluessel);
+        const auto v = letzteVorbelegung.find(f.schluessel);
+        if (w == wertEingaben.end() || v == letzteVorbelegung.end() || w->second->text() != v->second)
+            return false;
+        const auto s = steigerungEingaben.find(f.schluessel);
+        return s == steigerungEingaben.end() || s->second->text() == steigerungVorbelegung.at(f.schluessel);
     }
 
     // Brings the parts that depend on a choice up to date; the typed texts stay.
@@ -320,10 +334,11 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
                 const Json v = steigerung.value(f.schluessel, Json(0));
                 r = v.is_number() ? v.get<double>() : 0.0;
             }
-            auto* zf = new ZahlFeld(steigerungsBezeichnung(f), uebersetze("% p. a."),
-                                    r != 0 ? zahlAlsEingabetext(r * 100) : std::string(), true);
+            const std::string text = r != 0 ? zahlAlsEingabetext(r * 100) : std::string();
+            auto* zf = new ZahlFeld(steigerungsBezeichnung(f), uebersetze("% p. a."), text, true);
             zf->eingabe()->setObjectName(q("steigerung_" + f.schluessel));
             z->steigerungEingaben[f.schluessel] = zf->eingabe();
+            z->steigerungVorbelegung[f.schluessel] = q(text);
             u->addWidget(zf);
         }
         spalte->addWidget(zeile);
@@ -411,6 +426,8 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     spalte->addSpacing(6);
     auto* uebernehmen = gefuellterKnopf(q(uebersetze("Übernehmen")));
     uebernehmen->setObjectName(QStringLiteral("editor_uebernehmen"));
+    // Enter applies the editor as it applies every other sheet.
+    uebernehmen->setDefault(true);
     QObject::connect(uebernehmen, &QPushButton::clicked, blatt,
                      [z, schliesse] { schliesse(z->sammle(false, true)); });
     spalte->addWidget(uebernehmen);

@@ -29,6 +29,7 @@ void schreibePositionsErgebnis(Json& position, const PositionsErgebnis& e,
     if (e.ustSatz) position["ustSatz"] = *e.ustSatz;
     setzeZahlungsziel(position, e.zahlungsziel, istErloes);
     for (const Wertfeld& f : felder) {
+        if (e.unveraendert.count(f.schluessel) && position.contains(f.schluessel)) continue;
         const auto w = e.werte.find(f.schluessel);
         const double wert = w != e.werte.end() ? w->second : 0.0;
         if (f.monatsreihe) {

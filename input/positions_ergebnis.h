@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct PositionsErgebnis
     std::optional<int> zahlungsziel; // -1: as the customer payment distribution; none: not offered
     bool aufteilen = false;
     std::optional<int> saison; // 0 no seasonal course, else the template plan year; none: not offered
+    // Value fields whose number and increase the user left as the editor filled them: their
+    // stored values stay, so confirming an unchanged editor rewrites no month.
+    std::set<std::string> unveraendert;
 };
 
 // Sets the monthly list under `schluessel` from month m to its end to w; with a rate r, every
@@ -30,7 +34,8 @@ struct PositionsErgebnis
 void setzeWertAbMonat(Json& position, const std::string& schluessel, int monat, double wert, double rate);
 
 // Writes an ordinary result into the position: name, rate, payment term (0 kept for revenue
-// lines), every value field (monthly lists from `abMonat` on), `steigerung` and `saison`.
+// lines), every changed value field (monthly lists from `abMonat` on), `steigerung` and `saison`.
+// A field in `unveraendert` keeps what the position holds under its key.
 void schreibePositionsErgebnis(Json& position, const PositionsErgebnis& ergebnis,
                                const std::vector<Wertfeld>& felder, bool istErloes);
 

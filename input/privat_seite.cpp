@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,6 +33,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
 
 namespace kwx {
 
@@ -81,23 +85,34 @@ std::string einheit()
 class GruppenKarte : public Karte
 {
   public:
-    GruppenKarte(QWidget* kopf, SymbolAnzeige* pfeil, QWidget* liste)
-        : Karte(baueInhalt(kopf, liste), nullptr, QMargins()), pfeil_(pfeil), liste_(liste)
+    // `beiUmschalten` learns the new open state, so the page keeps it across its rebuilds.
+    GruppenKarte(QWidget* kopf, SymbolAnzeige* pfeil, QWidget* liste, bool offen,
+                 std::function<void(bool)> beiUmschalten)
+        : Karte(baueInhalt(kopf, liste), nullptr, QMargins()), pfeil_(pfeil), liste_(liste),
+          beiUmschalten_(std::move(beiUmschalten))
     {
-        liste_->setVisible(false);
+        liste_->setVisible(offen);
+        pfeil_->setzeSymbol(offen ? Symbol::zuklappen : Symbol::aufklappen);
         kopf->installEventFilter(this);
         kopf->setCursor(Qt::PointingHandCursor);
+        kopf->setFocusPolicy(Qt::StrongFocus); // Space and Enter open and close it too
         kopf_ = kopf;
     }
 
   protected:
     bool eventFilter(QObject* objekt, QEvent* e) override
     {
-        if (objekt == kopf_ && e->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            const bool offen = !liste_->isVisible();
+        const bool klick = e->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        const bool taste =
+            e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space ||
+                                              static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                              static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
+        if (objekt == kopf_ && (klick || taste)) {
+            const bool offen = liste_->isHidden();
             liste_->setVisible(offen);
             pfeil_->setzeSymbol(offen ? Symbol::zuklappen : Symbol::aufklappen);
+            if (beiUmschalten_) beiUmschalten_(offen);
             return true;
         }
         return Karte::eventFilter(objekt, e);
@@ -117,7 +132,14 @@ class GruppenKarte : public Karte
 
     SymbolAnzeige* pfeil_;
     QWidget* liste_;
+    std::function<void(bool)> beiUmschalten_;
     QWidget* kopf_ = nullptr;
+};
+
+// The groups open on the page; a fresh page starts with all of them closed.
+struct OffeneGruppen
+{
+    std::set<int> ersteZeilen;
 };
 
 } // namespace
@@ -222,8 +244,10 @@ void schreibeSonstigeEntnahmen(Json& dokument, double betrag)
         privat["sonstigeEntnahmen"] = betrag;
 }
 
-PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) : QWidget(eltern)
+PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, SeitenZustandPtr zustand, QWidget* eltern)
+    : QWidget(eltern)
 {
+    if (!zustand) zustand = std::make_shared<SeitenZustand>();
     setObjectName(QStringLiteral("privat_seite"));
     const Kontext& k = kontext;
     const PlanPtr& p = plan;
@@ -373,7 +397,16 @@ PrivatSeite::PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern) 
             zeile->setObjectName(QStringLiteral("privat_position_%1").arg(index));
             ll->addWidget(zeile);
         }
-        auto* karte = new GruppenKarte(kopf, pfeil, liste);
+        const int erste = g.ersteZeile;
+        auto* karte =
+            new GruppenKarte(kopf, pfeil, liste, zustand->teil<OffeneGruppen>().ersteZeilen.count(erste) > 0,
+                             [zustand, erste](bool offen) {
+                                 auto& offene = zustand->teil<OffeneGruppen>().ersteZeilen;
+                                 if (offen)
+                                     offene.insert(erste);
+                                 else
+                                     offene.erase(erste);
+                             });
         karte->setObjectName(QStringLiteral("privat_gruppe_%1").arg(g.ersteZeile));
         kopf->setObjectName(QStringLiteral("privat_gruppe_kopf_%1").arg(g.ersteZeile));
         teile.push_back(karte);
@@ -454,12 +487,19 @@ QDialog* bearbeitePrivatPosition(QWidget* seite, const Kontext& kontext, const P
         Ergebnis e;
         e.name = z->name ? z->name->text().trimmed().toStdString() : std::string();
         e.monatlich = z->betrag ? leseEingabezahl(z->betrag->text().toStdString()) : 0.0;
-        e.inflation =
-            !ohneSteigerung && z->steigerung ? leseVorzeichenzahl(z->steigerung->text()) / 100.0 : 0.0;
+        e.inflation = !ohneSteigerung && z->steigerung
+                          ? leseEingabezahl(z->steigerung->text().toStdString()) / 100.0
+                          : 0.0;
         return e;
     };
     QPointer<QWidget> lebt(seite);
-    return zeigeFormularBlatt<Ergebnis>(kontext, inhalt, uebersetze("Persönliche Kosten"), sammle,
+    // Titled with the position's name, so the sheet says which row it changes.
+    const auto gespeichert = pos.is_object() ? pos.find("name") : pos.end();
+    std::string titel = gespeichert != pos.end() && gespeichert->is_string()
+                            ? QString::fromStdString(gespeichert->get<std::string>()).trimmed().toStdString()
+                            : std::string();
+    if (titel.empty()) titel = uebersetze("Persönliche Kosten");
+    return zeigeFormularBlatt<Ergebnis>(kontext, inhalt, titel, sammle,
                                         [lebt, kontext, plan, index](std::optional<Ergebnis> e) {
                                             if (!e || !lebt) return;
                                             bearbeitePlan(*plan, kontext, [&](Json& d) {

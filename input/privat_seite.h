@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/plan.h"
 #include "core/qt/kontext.h"
+#include "shell/plan/seiten_zustand.h"
 
 #include <QWidget>
 
@@ -51,7 +52,9 @@ void schreibeSonstigeEntnahmen(Json& dokument, double betrag);
 class PrivatSeite : public QWidget
 {
   public:
-    PrivatSeite(const Kontext& kontext, PlanPtr plan, QWidget* eltern = nullptr);
+    // `zustand` keeps which groups are open across the rebuilds after edits.
+    PrivatSeite(const Kontext& kontext, PlanPtr plan, SeitenZustandPtr zustand = nullptr,
+                QWidget* eltern = nullptr);
 };
 
 // The sheets of the page; each writes one plan update when it closes with a result while `seite`

@@ -146,7 +146,7 @@ std::optional<double> leseBescheidFeld(const std::string& text)
 {
     const QString getrimmt = QString::fromStdString(text).trimmed();
     if (getrimmt.isEmpty()) return std::nullopt;
-    return leseVorzeichenzahl(getrimmt);
+    return leseEingabezahl(getrimmt.toStdString());
 }
 
 void schreibeSteuerbescheide(Json& dokument, const SteuerbescheidWerte& werte)

@@ -235,6 +235,10 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
             if (auto m =
                     monatVonDatum(*plan, liste[i].is_object() ? liste[i].value("datum", Json()) : Json()))
                 werte->andereMonate.insert(*m);
+    // A new payment starts in the first month from the start that has none of this kind yet.
+    if (!index)
+        while (werte->andereMonate.count(werte->monat) && werte->monat + 1 < plan->modell().years * 12)
+            ++werte->monat;
 
     const std::string titel = zahlungsArtTitel(art);
     BlattInhalt inhalt = [plan, werte, titel, art](const Kontext& blattKontext,
@@ -254,7 +258,11 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
                                   werte->betrag, true);
         feld->eingabe()->setObjectName(QStringLiteral("zahlung_betrag"));
         QObject::connect(feld->eingabe(), &QLineEdit::textChanged, feld,
-                         [werte](const QString& t) { werte->betrag = t.toStdString(); });
+                         [werte, auffrischen](const QString& t) {
+                             const bool warLeer = QString::fromStdString(werte->betrag).trimmed().isEmpty();
+                             werte->betrag = t.toStdString();
+                             if (warLeer != t.trimmed().isEmpty()) auffrischen();
+                         });
         spalte->addWidget(new FeldMitHilfe(blattKontext, feld, titel, zahlungsArtHilfe(art)));
         return w;
     };
@@ -263,6 +271,9 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
         if (werte->andereMonate.count(werte->monat))
             return uebersetze(
                 "In diesem Monat gibt es schon eine Zahlung dieser Art. Bitte den Betrag dort ändern.");
+        // An empty amount would be stored as a payment of 0.
+        if (QString::fromStdString(werte->betrag).trimmed().isEmpty())
+            return uebersetze("Bitte einen Betrag eingeben.");
         return std::nullopt;
     };
     if (index) extras.entfernen = []() -> std::optional<Json> { return Json{{"entfernen", true}}; };

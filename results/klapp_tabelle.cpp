@@ -3,6 +3,7 @@
 #include "core/formatierung.h"
 #include "core/qt/symbole.h"
 #include "core/uebersetzung.h"
+#include "shell/bausteine/rad_seitwaerts.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -260,6 +261,7 @@ class KlappTabelle::Gitter : public QWidget
         werte_ = new WerteFlaeche(*this);
         flaeche_->setWidget(werte_);
         flaeche_->setWidgetResizable(false);
+        radSeitwaerts(flaeche_, leiste_);
         rl->addWidget(flaeche_);
         l->addWidget(rechts, 1);
 

@@ -12,6 +12,7 @@
 #include "shell/bausteine/farben.h"
 #include "shell/bausteine/karte.h"
 #include "shell/bausteine/rad_nur_mit_fokus.h"
+#include "shell/bausteine/rad_seitwaerts.h"
 #include "shell/bausteine/schalter_zeile.h"
 #include "shell/bausteine/seiten_inhalt.h"
 #include "shell/bausteine/symbole.h"
@@ -385,6 +386,7 @@ QWidget* WasWaereWennSeite::ergebnisse()
     rollen->setWidget(tabelle);
     rollen->setWidgetResizable(true);
     rollen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    radSeitwaerts(rollen);
     rollen->setMinimumHeight(tabelle->sizeHint().height() + 18);
     auto* tabellenKarte = new Karte(spalteAus(
         {seitenText(uebersetze("Ergebnis vor Steuern"), 15, QFont::Bold, farbe::dunkelblau), rollen}, 8));

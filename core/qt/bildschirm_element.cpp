@@ -1,5 +1,7 @@
 #include "core/qt/bildschirm_element.h"
 
+#include "core/qt/fokus_pfad.h"
+
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -16,6 +18,9 @@ BildschirmElement::BildschirmElement(const Kontext& kontext, QWidget* eltern)
 void BildschirmElement::neuAufbauen()
 {
     geplant_ = false;
+    // The control that had the focus keeps it in the new content (a rebuild after an edit, a
+    // year switch): without this Qt moves it to the first control of the window.
+    const FokusPfad fokus = merkeFokus(inhalt_);
     QWidget* neu = baue();
     if (inhalt_) {
         // Deleted later: the old content may still be inside one of its own event handlers.
@@ -29,6 +34,7 @@ void BildschirmElement::neuAufbauen()
     layout_->addWidget(inhalt_);
     // The layout would show it only with the next event loop turn: one frame without content.
     if (isVisible()) inhalt_->show();
+    stelleFokusWieder(inhalt_, fokus);
     ++aufbauten_;
 }
 

@@ -69,7 +69,9 @@ QSize UmbruchLayout::minimumSize() const
     for (QLayoutItem* item : items_)
         if (!item->isEmpty())
             breite = std::max(breite, dehnen_ ? item->minimumSize().width() : item->sizeHint().width());
-    return {breite, 0};
+    // At the width it has, its rows need their height: a column around it must not squeeze them
+    // (a drop-down of the last row would be cut or pushed out of sight).
+    return {breite, geometry().width() > 0 ? heightForWidth(geometry().width()) : 0};
 }
 
 void UmbruchLayout::setGeometry(const QRect& flaeche)

@@ -3,8 +3,10 @@
 #include "core/asset_ordner.h"
 #include "core/atomare_datei.h"
 #include "shell/bausteine/farben.h"
+#include "shell/bausteine/fokus_rahmen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -150,7 +152,14 @@ void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner)
     schrift.setPixelSize(14);
     QApplication::setFont(schrift);
     QApplication::setPalette(thema.palette);
-    anwendung.setStyleSheet(thema.stilBlatt);
+    QString stil = thema.stilBlatt;
+    // Drop-downs show that they open: with the drop-down area styled, the style draws no arrow.
+    const QString pfeil = assetOrdner + QStringLiteral("/pfeil_unten.svg");
+    if (QFileInfo::exists(pfeil))
+        stil += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 12px; height: 12px; }")
+                    .arg(pfeil);
+    anwendung.setStyleSheet(stil);
+    zeigeTastaturFokus(anwendung);
 }
 
 QPixmap logoBild()

@@ -27,7 +27,8 @@ QString ladeSchriften(const QString& assetOrdner);
 const AppThema& appThema();
 
 // Loads the fonts and gives the whole application the theme: bundled font as application font,
-// Fusion style, palette and style sheet, so screens look the same on every machine.
+// Fusion style, palette and style sheet, so screens look the same on every machine; the keyboard
+// focus shows on every control (zeigeTastaturFokus).
 void wendeAppThemaAn(QApplication& anwendung, const QString& assetOrdner);
 
 // The program's logo, logo.png of the asset folder; a null pixmap when it is missing.

@@ -87,14 +87,45 @@ std::string kurzeZahl(double x, std::string_view trenner)
     return text;
 }
 
+// Whether every full stop of `t` can separate thousands: the first follows one to three digits
+// that do not start with 0, and each is followed by exactly three digits and then by the end,
+// another full stop or no digit.
+bool punkteTrennenTausender(std::string_view t)
+{
+    const auto istZiffer = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    const std::size_t erster = t.find('.');
+    if (erster == std::string_view::npos) return true;
+    std::size_t anfang = erster;
+    while (anfang > 0 && istZiffer(anfang - 1))
+        --anfang;
+    if (erster - anfang < 1 || erster - anfang > 3 || t[anfang] == '0') return false;
+    for (std::size_t i = erster; i != std::string_view::npos; i = t.find('.', i + 1)) {
+        std::size_t n = 0;
+        while (istZiffer(i + 1 + n))
+            ++n;
+        if (n != 3) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 double leseEingabezahl(std::string_view eingabe)
 {
+    // A full stop that cannot separate thousands ("20.5", "0.5") is the decimal point, as meant;
+    // with a comma in the text the comma is the decimal mark and every full stop groups.
+    const bool punktIstKomma =
+        eingabe.find(',') == std::string_view::npos && !punkteTrennenTausender(eingabe);
     std::string text;
     text.reserve(eingabe.size());
-    for (char c : eingabe) {
-        if (c == '.' || c == '%') continue;
+    for (std::size_t i = 0; i < eingabe.size(); ++i) {
+        const char c = eingabe[i];
+        if (eingabe.substr(i, 3) == "\xE2\x88\x92") { // the minus sign U+2212 the program shows
+            text.push_back('-');
+            i += 2;
+            continue;
+        }
+        if (c == '%' || (c == '.' && !punktIstKomma)) continue;
         text.push_back(c == ',' ? '.' : c);
     }
     std::string_view rest = trimme(text);
@@ -108,6 +139,19 @@ double leseEingabezahl(std::string_view eingabe)
     const auto [ende, fehler] = std::from_chars(rest.data(), rest.data() + rest.size(), wert);
     if (fehler != std::errc() || ende != rest.data() + rest.size() || !std::isfinite(wert)) return 0;
     return negativ ? -wert : wert;
+}
+
+std::string gelesenerZahlText(std::string_view eingabe)
+{
+    const double x = leseEingabezahl(eingabe);
+    if (x == 0) return std::string(eingabe);
+    char puffer[400];
+    // Shortest text that reads back as the same double.
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed);
+    if (fehler != std::errc()) return std::string(eingabe);
+    std::string text(puffer, ende);
+    if (const auto p = text.find('.'); p != std::string::npos) text[p] = ',';
+    return text;
 }
 
 std::string zahlAlsEingabetext(double x)

@@ -8,11 +8,19 @@
 namespace kwx {
 
 // Numbers are typed and prefilled in German notation whatever the UI language: the full stop
-// always separates thousands, the comma is the decimal mark.
+// separates thousands, the comma is the decimal mark.
 
-// Drops every ".", turns "," into the decimal point, drops "%", trims; 0 when the rest is no
-// number ("1.234,5" gives 1234.5, "1.5" gives 15, "1 000" gives 0).
+// Drops every "." that separates thousands, turns "," into the decimal point, drops "%", reads
+// the minus sign U+2212 as "-", trims; 0 when the rest is no number ("1.234,5" gives 1234.5,
+// "1.500" gives 1500, "1 000" gives 0). Without a comma, full stops that cannot all separate
+// thousands (not followed by exactly three digits) are read as the decimal point: "20.5" gives
+// 20.5, "0.5" gives 0.5, "1.2.3" gives 0.
 double leseEingabezahl(std::string_view text);
+
+// The text a number field shows once it loses focus, so a misreading shows at once: the number
+// as leseEingabezahl reads it, in German notation without grouping and without rounding
+// ("20.5" gives "20,5", "1.500" gives "1500"); an empty, zero or unreadable text stays as typed.
+std::string gelesenerZahlText(std::string_view text);
 
 // The text that prefills a number field: empty for 0, plain digits for a whole number, else at
 // most two decimals with a decimal comma ("12,5"); the inverse of leseEingabezahl for values with

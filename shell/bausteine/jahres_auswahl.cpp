@@ -2,6 +2,7 @@
 
 #include "shell/bausteine/app_thema.h"
 #include "shell/bausteine/farben.h"
+#include "shell/bausteine/rad_seitwaerts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,6 +24,8 @@ JahresAuswahl::JahresAuswahl(int startJahr, int anzahlJahre, int gewaehlt,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    radSeitwaerts(this);
+    setFocusPolicy(Qt::NoFocus); // the chips take the focus, the row itself is no stop
 
     auto* reihe = new QWidget;
     auto* layout = new QHBoxLayout(reihe);

@@ -22,6 +22,7 @@ Karte::Karte(QWidget* kind, std::function<void()> beiTippen, QMargins abstand, Q
     if (beiTippen_) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        setProperty("kwxEigenerFokus", true); // the ring of focusInEvent
         setAttribute(Qt::WA_Hover);
     }
 }

@@ -1,5 +1,7 @@
 #include "shell/bausteine/seiten_inhalt.h"
 
+#include "core/qt/fokus_pfad.h"
+
 #include <QLayout>
 #include <QScrollBar>
 #include <QTimer>
@@ -98,6 +100,7 @@ SeitenInhalt::SeitenInhalt(const std::vector<QWidget*>& kinder, QWidget* eltern)
 
 void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu)
 {
+    const FokusPfad fokus = merkeFokus(alt);
     if (alt) {
         delete layout->replaceWidget(alt, neu);
         alt->hide();
@@ -106,6 +109,12 @@ void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu)
         layout->addWidget(neu);
     }
     alt = neu;
+    // Shown now rather than by the layout in the next event round, so the control that had the
+    // focus in the old content gets it back in the new one.
+    if (layout->parentWidget() && layout->parentWidget()->isVisible() &&
+        !neu->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        neu->show();
+    stelleFokusWieder(neu, fokus);
 }
 
 void tauscheSeitenInhalt(QLayout* layout, SeitenInhalt*& alt, SeitenInhalt* neu)

@@ -27,7 +27,8 @@ class SeitenInhalt : public QScrollArea
 };
 
 // Puts `neu` in the place of `alt` in `layout` (or appends it when `alt` is null) and deletes
-// `alt` later: the replaced content may hold the button whose handler runs this.
+// `alt` later: the replaced content may hold the button whose handler runs this. A control of
+// `alt` that had the focus hands it to its counterpart in `neu`.
 void tauscheInhalt(QLayout* layout, QWidget*& alt, QWidget* neu);
 
 // The same for the body of a page that is built anew: the new body keeps the old one's scroll

@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kwx {
@@ -22,10 +24,12 @@ UntenBlatt::UntenBlatt(QWidget* fenster, double hoechstAnteil, int untenAbstand)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
+    setFocusPolicy(Qt::ClickFocus);
 
     rolle_ = new QScrollArea(this);
     rolle_->setWidgetResizable(true);
     rolle_->setFrameShape(QFrame::NoFrame);
+    rolle_->setFocusPolicy(Qt::NoFocus); // its fields are the stops, not the area around them
     rolle_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolle_->viewport()->setAutoFillBackground(false);
     inhalt_ = new QWidget;
@@ -34,6 +38,8 @@ UntenBlatt::UntenBlatt(QWidget* fenster, double hoechstAnteil, int untenAbstand)
     spalte_ = new QVBoxLayout(inhalt_);
     spalte_->setContentsMargins(20, 0, 20, untenAbstand);
     spalte_->setSpacing(0);
+    // Below a content that shrank while shown the room stays empty instead of spreading it out.
+    spalte_->setAlignment(Qt::AlignTop);
     rolle_->setWidget(inhalt_);
     inhalt_->installEventFilter(this);
     if (fenster_) fenster_->installEventFilter(this);
@@ -46,11 +52,19 @@ void UntenBlatt::ordneAn()
         if (geometry() != ziel) setGeometry(ziel); // resizeEvent arranges again
     }
     const int breite = std::min(hoechstBreite, width());
-    const int hoechstHoehe = std::max(griffHoehe + 40, static_cast<int>(height() * hoechstAnteil_));
-    const int bedarf = griffHoehe + (spalte_->hasHeightForWidth() ? spalte_->totalHeightForWidth(breite)
-                                                                  : inhalt_->sizeHint().height());
-    const int hoehe = std::min(hoechstHoehe, std::max(bedarf, griffHoehe + 40));
-    blatt_ = QRect((width() - breite) / 2, height() - hoehe, breite, hoehe);
+    int oben = 0;
+    if (oben_ && oben_->second == height()) {
+        // Shown: the top edge stays where it is while the content grows or shrinks, so the field
+        // being typed into does not move under the pointer; more content scrolls inside.
+        oben = oben_->first;
+    } else {
+        const int hoechstHoehe = std::max(griffHoehe + 40, static_cast<int>(height() * hoechstAnteil_));
+        const int bedarf = griffHoehe + (spalte_->hasHeightForWidth() ? spalte_->totalHeightForWidth(breite)
+                                                                      : inhalt_->sizeHint().height());
+        oben = height() - std::min(hoechstHoehe, std::max(bedarf, griffHoehe + 40));
+        if (gezeigt_) oben_ = std::pair(oben, height());
+    }
+    blatt_ = QRect((width() - breite) / 2, oben, breite, height() - oben);
     rolle_->setGeometry(blatt_.adjusted(0, griffHoehe, 0, 0));
     update();
 }
@@ -99,6 +113,13 @@ void UntenBlatt::mouseReleaseEvent(QMouseEvent* ereignis)
     QDialog::mouseReleaseEvent(ereignis);
 }
 
+void UntenBlatt::done(int ergebnis)
+{
+    QDialog::done(ergebnis);
+    // The keys go back to the window the sheet came from, to the control that opened it.
+    if (fenster_) fenster_->activateWindow();
+}
+
 void UntenBlatt::resizeEvent(QResizeEvent* ereignis)
 {
     QDialog::resizeEvent(ereignis);
@@ -107,8 +128,25 @@ void UntenBlatt::resizeEvent(QResizeEvent* ereignis)
 
 void UntenBlatt::showEvent(QShowEvent* ereignis)
 {
+    gezeigt_ = true;
+    oben_.reset();
     ordneAn();
     QDialog::showEvent(ereignis);
+    // The keys go to the sheet: its first control takes the focus, and a sheet without one (the
+    // help sheet) takes it itself, so Escape closes it.
+    activateWindow();
+    QPointer<UntenBlatt> selbst(this);
+    QTimer::singleShot(0, this, [selbst] {
+        if (!selbst || !selbst->isVisible()) return;
+        if (selbst->focusWidget() && selbst->focusWidget() != selbst) return;
+        for (QWidget* w = selbst->nextInFocusChain(); w && w != selbst; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(selbst) && w->isEnabled() &&
+                selbst->isAncestorOf(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        selbst->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool UntenBlatt::eventFilter(QObject* objekt, QEvent* ereignis)

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 class QScrollArea;
 class QVBoxLayout;
 
@@ -9,8 +12,9 @@ namespace kwx {
 
 // A modal sheet that rises from the bottom of the window over a dimmed page, with a drag handle.
 // A click outside the sheet, dragging the handle down or Escape closes it without a result
-// (rejected). The sheet is as tall as its content, at most `hoechstAnteil` of the window height,
-// and scrolls beyond that. It deletes itself when closed.
+// (rejected). The sheet opens as tall as its content, at most `hoechstAnteil` of the window
+// height, and scrolls beyond that; once shown its top edge stays put while the content changes
+// (only a new window size places it anew). It deletes itself when closed.
 class UntenBlatt : public QDialog
 {
   public:
@@ -20,6 +24,8 @@ class UntenBlatt : public QDialog
     QVBoxLayout* spalte() const { return spalte_; }
     // The sheet's own area (inside the dimmed cover), in the dialog's coordinates.
     QRect blattFlaeche() const { return blatt_; }
+
+    void done(int ergebnis) override;
 
     static constexpr int griffHoehe = 36;
     static constexpr int hoechstBreite = 640;
@@ -42,6 +48,9 @@ class UntenBlatt : public QDialog
     QWidget* inhalt_ = nullptr;
     QVBoxLayout* spalte_ = nullptr;
     QRect blatt_;
+    bool gezeigt_ = false;
+    // The top edge fixed once shown, with the height it was fixed at (a new height places anew).
+    std::optional<std::pair<int, int>> oben_;
     int zugStart_ = -1;
 };
 

@@ -77,24 +77,29 @@ TEST_F(FinanzierungSeiteTest, UeberschussSchalterNurMitZahlungenUndUebernommenen
     EXPECT_FALSE(dokument().contains("gzUeberschussEinlage"));
 }
 
-TEST_F(FinanzierungSeiteTest, NeueZahlungStartetImStartmonatUndDoppelterMonatWirdAbgelehnt)
+// A new payment starts in the first month that has none of its kind yet; a taken month and an
+// empty amount are refused with a hint, so nothing is stored as 0 by accident.
+TEST_F(FinanzierungSeiteTest, NeueZahlungStartetImErstenFreienMonat)
 {
     zeige();
-    // April 2027 already holds the own funds: the hint shows at once, nothing can be applied.
     QDialog* d = tippe(QStringLiteral("zahlung_neu_eigenmittel"));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(monate(d)->currentText(), QStringLiteral("April 2027"));
+    EXPECT_EQ(monate(d)->currentText(), QStringLiteral("Mai 2027")); // April holds the own funds
     EXPECT_EQ(monate(d)->count(), 36); // from January of the first plan year
-    EXPECT_EQ(hinweis(d), QStringLiteral("In diesem Monat gibt es schon eine Zahlung dieser Art. Bitte den "
-                                         "Betrag dort ändern."));
+    EXPECT_EQ(hinweis(d), QStringLiteral("Bitte einen Betrag eingeben."));
     EXPECT_FALSE(uebernehmen(d)->isEnabled());
     EXPECT_EQ(entfernen(d), nullptr);
     foto(*d, "finanzierung_zahlung");
+    waehle(monate(d), 3);
+    EXPECT_EQ(hinweis(d), QStringLiteral("In diesem Monat gibt es schon eine Zahlung dieser Art. Bitte den "
+                                         "Betrag dort ändern."));
+    EXPECT_FALSE(uebernehmen(d)->isEnabled());
 
     // A month before the start is allowed and sorts first.
     waehle(monate(d), 1);
-    EXPECT_TRUE(hinweis(d).isEmpty());
+    EXPECT_EQ(hinweis(d), QStringLiteral("Bitte einen Betrag eingeben."));
     feld(d, "zahlung_betrag")->setText(QStringLiteral("-1.500,5"));
+    EXPECT_TRUE(hinweis(d).isEmpty());
     klicke(uebernehmen(d));
     const Json erwartet = Json::parse(R"([{"datum":"2027-02-01","betrag":-1500.5},
                                           {"datum":"2027-04-01","betrag":22000.0}])");
@@ -102,6 +107,36 @@ TEST_F(FinanzierungSeiteTest, NeueZahlungStartetImStartmonatUndDoppelterMonatWir
     u.speicher.rueckgaengig(id);
     EXPECT_EQ(dokument()["eigenmittel"].size(), 1u);
     EXPECT_FALSE(u.speicher.kannRueckgaengig(id));
+}
+
+// While the hint comes and goes the amount field stays where it is: a click aimed at it lands in
+// it, and what is typed is the amount.
+TEST_F(FinanzierungSeiteTest, BetragsfeldBleibtStehenWennDerHinweisWechselt)
+{
+    zeige();
+    QDialog* d = tippe(QStringLiteral("zahlung_neu_sonstigeEinzahlungen"));
+    ASSERT_NE(d, nullptr);
+    QLineEdit* betrag = feld(d, "zahlung_betrag");
+    const QPoint ort = betrag->mapToGlobal(QPoint(10, betrag->height() / 2));
+    EXPECT_FALSE(hinweis(d).isEmpty());
+    betrag->setText(QStringLiteral("1"));
+    test::warteAufbau(); // the hint went, the sheet laid out again
+    EXPECT_TRUE(hinweis(d).isEmpty());
+    EXPECT_EQ(betrag->mapToGlobal(QPoint(10, betrag->height() / 2)), ort);
+    betrag->clear();
+    test::warteAufbau(); // and came back
+    EXPECT_FALSE(hinweis(d).isEmpty());
+    EXPECT_EQ(betrag->mapToGlobal(QPoint(10, betrag->height() / 2)), ort);
+    QWidget* getroffen = QApplication::widgetAt(ort);
+    ASSERT_NE(getroffen, nullptr);
+    QTest::mouseClick(getroffen, Qt::LeftButton, {}, getroffen->mapFromGlobal(ort));
+    test::warteAufbau();
+    EXPECT_EQ(QApplication::focusWidget(), betrag);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    test::warteAufbau();
+    EXPECT_EQ(offenerDialog(), nullptr);
+    EXPECT_EQ(dokument()["sonstigeEinzahlungen"], Json::parse(R"([{"datum":"2027-04-01","betrag":3000.0}])"));
 }
 
 TEST_F(FinanzierungSeiteTest, BestehendeZahlungBehaeltIhrenMonatNichtDenEinesAnderen)
@@ -115,8 +150,11 @@ TEST_F(FinanzierungSeiteTest, BestehendeZahlungBehaeltIhrenMonatNichtDenEinesAnd
     EXPECT_FALSE(uebernehmen(d)->isEnabled());
     waehle(monate(d), 4);
     feld(d, "zahlung_betrag")->setText(QString());
+    EXPECT_FALSE(uebernehmen(d)->isEnabled()); // an empty amount is no payment of 0
+    // The minus sign the program shows itself is a minus here too.
+    feld(d, "zahlung_betrag")->setText(QStringLiteral("\u2212500"));
     klicke(uebernehmen(d));
-    EXPECT_EQ(dokument()["gruenderzuschuss"][1], Json::parse(R"({"datum":"2027-05-01","betrag":0.0})"));
+    EXPECT_EQ(dokument()["gruenderzuschuss"][1], Json::parse(R"({"datum":"2027-05-01","betrag":-500.0})"));
 
     zeige();
     d = tippe(QStringLiteral("zahlung_gruenderzuschuss_0"));

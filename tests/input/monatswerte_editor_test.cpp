@@ -153,5 +153,43 @@ TEST_F(MonatswerteTest, ZurueckPfeilVerwirftUebernehmenLiefertListen)
     EXPECT_EQ(ergebnisse[1]->at("menge").size(), 36u);
 }
 
+// A click selects the cell's text, so a digit replaces the value as in a spreadsheet; the cell
+// shows the number as read once it is left ("20.5" is 20,5, not 205).
+TEST_F(MonatswerteTest, KlickMarkiertUndVerlassenZeigtDenGelesenenWert)
+{
+    zeige({812});
+    QLineEdit* e = zelle("menge", 3);
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 6, e->height() / 2));
+    test::warteAufbau();
+    QTest::keyClicks(e, QStringLiteral("9"));
+    EXPECT_EQ(e->text(), QStringLiteral("9"));
+    EXPECT_EQ(menge(4)[3], 9);
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("20.5"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QStringLiteral("20,5"));
+    EXPECT_EQ(menge(4)[3], 20.5);
+}
+
+// Choosing another year with Space rebuilds the page; the focus stays on that year's chip.
+TEST_F(MonatswerteTest, JahreswechselBehaeltDenFokus)
+{
+    zeige({100});
+    u.fenster->activateWindow();
+    QApplication::setActiveWindow(u.fenster.get());
+    auto* chip = finde<QPushButton>(QStringLiteral("jahr_1"), editor.get());
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    test::warteAufbau();
+    EXPECT_EQ(editor->gewaehltesJahr(), 1);
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_NE(fokus, nullptr);
+    EXPECT_NE(fokus, chip);
+    EXPECT_EQ(fokus->objectName(), QStringLiteral("jahr_1"));
+    EXPECT_TRUE(editor->isAncestorOf(fokus));
+}
+
 } // namespace
 } // namespace kwx

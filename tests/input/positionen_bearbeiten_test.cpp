@@ -131,6 +131,57 @@ TEST_F(BearbeitenTest, FreieZeileImZweitenJahrBeginntImJanuar)
     sheet()->reject();
 }
 
+// An existing line with a different quantity in every month and a yearly price: "Übernehmen"
+// without a change keeps every month; a changed field is written from the chosen month on.
+TEST_F(BearbeitenTest, UnveraendertesUebernehmenBehaeltDieMonatswerte)
+{
+    aendere([](Json& d) {
+        Json& r = d["erloese"][0];
+        r.erase("saison");
+        std::vector<double> menge(36), preis(36);
+        for (int m = 0; m < 36; ++m) {
+            menge[static_cast<std::size_t>(m)] = 600 + 7 * m;
+            preis[static_cast<std::size_t>(m)] = m < 12 ? 8.9 : m < 24 ? 9.25 : 9.6;
+        }
+        r["menge"] = menge;
+        r["preis"] = preis;
+    });
+    const Json vorher = dokument()["erloese"][0];
+    const TabellenBezug b = bezug({{"erloese"}, PositionsArt::mengePreis, 0}, "Erlöse");
+    const auto uebernimm = [&] {
+        QTest::mouseClick(finde<QPushButton>(QStringLiteral("editor_uebernehmen"), sheet()), Qt::LeftButton);
+        test::warteAufbau();
+    };
+    bearbeitePosition(b, 0, false);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("editor_titel"), sheet())->text(),
+              QStringLiteral("Kaffeespezialitäten")); // the row's name, not only the table's
+    uebernimm();
+    for (const char* k : {"menge", "preis", "provision"})
+        EXPECT_EQ(dokument()["erloese"][0][k], vorher[k]) << k;
+
+    // Only the month choice changed: the refilled fields are still untouched.
+    bearbeitePosition(b, 0, false);
+    auto* monat = finde<QComboBox>(QStringLiteral("ab_monat"), sheet());
+    monat->setCurrentIndex(monat->findData(14));
+    emit monat->activated(monat->currentIndex());
+    uebernimm();
+    EXPECT_EQ(dokument()["erloese"][0]["menge"], vorher["menge"]);
+
+    bearbeitePosition(b, 0, false);
+    monat = finde<QComboBox>(QStringLiteral("ab_monat"), sheet());
+    monat->setCurrentIndex(monat->findData(14));
+    emit monat->activated(monat->currentIndex());
+    finde<QLineEdit>(QStringLiteral("wert_preis"), sheet())->setText(QStringLiteral("9,9"));
+    uebernimm();
+    const Json& r = dokument()["erloese"][0];
+    EXPECT_EQ(r["menge"], vorher["menge"]);
+    EXPECT_EQ(r["preis"][13], vorher["preis"][13]);
+    EXPECT_EQ(r["preis"][14], 9.9);
+    EXPECT_EQ(r["preis"][23], 9.9);
+    EXPECT_EQ(r["preis"][35], 10.2); // the stored 3 % a year from the next January
+}
+
 TEST_F(BearbeitenTest, GleicheNamenNurEinmalAngeboten)
 {
     u.speicher.aktualisierePlan(id, [](Json& d) {

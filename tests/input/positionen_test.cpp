@@ -52,12 +52,27 @@ TEST(Positionen, MonatsbetragJeArt)
     EXPECT_DOUBLE_EQ(positionsJahressumme(erloes, PositionsArt::mengePreis, 1), 0);
 }
 
-TEST(Positionen, NurDieArtreiheEntscheidetUeberBelegt)
+// A row with any entered number stays listed and says what it lacks; a name alone or a stored
+// social rate does not make it used.
+TEST(Positionen, JederEingegebeneWertHaeltDieZeileBelegt)
 {
+    const PositionsListe erloese{{"erloese"}, PositionsArt::mengePreis, 0};
+    const PositionsListe personal{{"personal"}, PositionsArt::personal, 0};
+    const Json nurName = {{"name", "Kaffee"}, {"menge", reihe({})}, {"preis", reihe({})}};
+    EXPECT_FALSE(istBelegt(nurName, PositionsArt::mengePreis));
     const Json ohneMenge = {{"name", "Kaffee"}, {"menge", reihe({})}, {"preis", reihe({}, 36, 3.4)}};
-    EXPECT_FALSE(istBelegt(ohneMenge, PositionsArt::mengePreis));
+    EXPECT_TRUE(istBelegt(ohneMenge, PositionsArt::mengePreis));
+    EXPECT_EQ(positionsZusammenfassung(ohneMenge, erloese, 2027), "noch keine Menge");
+    const Json nurProvision = {{"menge", reihe({})}, {"preis", reihe({})}, {"provision", reihe({0, 0.1})}};
+    EXPECT_TRUE(istBelegt(nurProvision, PositionsArt::mengePreis));
     const Json mitMenge = {{"menge", reihe({0, 0, 1})}};
     EXPECT_TRUE(istBelegt(mitMenge, PositionsArt::mengePreis));
+    const Json nurSozial = {{"anzahl", reihe({})}, {"gehalt", reihe({})}, {"sozialSatz", 0.21}};
+    EXPECT_FALSE(istBelegt(nurSozial, PositionsArt::personal));
+    EXPECT_EQ(positionsZusammenfassung(nurSozial, personal, 2027), "noch keine Werte");
+    const Json nurGehalt = {{"anzahl", reihe({})}, {"gehalt", reihe({}, 36, 2500)}, {"sozialSatz", 0.21}};
+    EXPECT_TRUE(istBelegt(nurGehalt, PositionsArt::personal));
+    EXPECT_EQ(positionsZusammenfassung(nurGehalt, personal, 2027), "noch keine Anzahl");
 }
 
 TEST(Positionen, ErsterMonatMitWert)

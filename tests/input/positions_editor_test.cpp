@@ -83,6 +83,20 @@ TEST_F(PositionsEditorTest, MonatswechselFuelltUnberuehrteFelderNach)
     EXPECT_EQ(e.name, "Kaffeespezialitäten");
 }
 
+// The wrapping row of fields is as tall as its rows: the payment term, alone in the last row,
+// shows whole instead of being cut to the row's share or pushed out of sight.
+TEST_F(PositionsEditorTest, ZahlungszielStehtGanzInDerFeldreihe)
+{
+    PositionsEditorOptionen o;
+    o.istErloes = true;
+    oeffne(erloese, erloes(0), o);
+    auto* box = im<QComboBox>("zahlungsziel");
+    ASSERT_NE(box, nullptr);
+    QWidget* reihe = box->parentWidget()->parentWidget()->parentWidget();
+    EXPECT_LE(box->mapTo(reihe, QPoint(0, box->height())).y(), reihe->height());
+    EXPECT_GE(box->width(), box->sizeHint().width());
+}
+
 TEST_F(PositionsEditorTest, ZahlenregelnUndEigenesZiel)
 {
     PositionsEditorOptionen o;

@@ -153,6 +153,37 @@ TEST_F(PrivatTest, NullNameWieFehlend)
     blatt()->reject();
 }
 
+// The page is rebuilt after every edit: an open group stays open, the others stay closed, and a
+// page opened afresh starts with every group closed.
+TEST_F(PrivatTest, OffeneGruppenUeberstehenDenNeubau)
+{
+    auto zustand = std::make_shared<SeitenZustand>();
+    const auto baue = [&](SeitenZustandPtr z) {
+        seite.reset();
+        test::warteAufbau();
+        seite = std::make_unique<PrivatSeite>(u.kontext(), plan(), z);
+        seite->setParent(u.fenster.get());
+        seite->resize(900, 780);
+        seite->show();
+        QApplication::processEvents();
+    };
+    baue(zustand);
+    EXPECT_FALSE(sichtbar("privat_position_15"));
+    oeffneGruppe(45);
+    tippe("privat_position_15");
+    schreibe("privat_betrag", "75");
+    uebernimm();
+    baue(zustand);
+    EXPECT_TRUE(sichtbar("privat_position_15"));
+    EXPECT_FALSE(sichtbar("privat_position_0")); // housing was never opened
+    oeffneGruppe(45);
+    baue(zustand);
+    EXPECT_FALSE(sichtbar("privat_position_15"));
+    oeffneGruppe(45);
+    baue(std::make_shared<SeitenZustand>());
+    EXPECT_FALSE(sichtbar("privat_position_15"));
+}
+
 TEST_F(PrivatTest, PositionBearbeiten)
 {
     zeige();

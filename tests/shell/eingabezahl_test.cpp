@@ -24,14 +24,65 @@ TEST_F(EingabezahlTest, LeseEingabezahlFolgtDerDeutschenSchreibweise)
         double wert;
     };
     const Fall faelle[] = {
-        {"1.234,5", 1234.5}, {"1.5", 15},          {"19 %", 19},  {"12,5%", 12.5}, {"", 0},
-        {"1 000", 0},        {"-3,5", -3.5},       {"abc", 0},    {"  42  ", 42},  {"1.000.000", 1000000},
-        {"+7", 7},           {",5", 0.5},          {"2e3", 2000}, {"1,2,3", 0},    {"1e999", 0},
-        {"0x10", 0},         {"\u00A05\u00A0", 5}, {"inf", 0},    {"-", 0},
+        {"1.234,5", 1234.5},
+        {"19 %", 19},
+        {"12,5%", 12.5},
+        {"", 0},
+        {"1 000", 0},
+        {"-3,5", -3.5},
+        {"abc", 0},
+        {"  42  ", 42},
+        {"1.000.000", 1000000},
+        {"+7", 7},
+        {",5", 0.5},
+        {"2e3", 2000},
+        {"1,2,3", 0},
+        {"1e999", 0},
+        {"0x10", 0},
+        {"\u00A05\u00A0", 5},
+        {"inf", 0},
+        {"-", 0},
+        // A full stop that cannot separate thousands is the decimal point.
+        {"20.5", 20.5},
+        {"0.5", 0.5},
+        {"1.5", 1.5},
+        {"8.90", 8.9},
+        {"12.5%", 12.5},
+        {"1.500", 1500},
+        {"0.500", 0.5},
+        {"1234.567", 1234.567},
+        {"1.2.3", 0},
+        {"1.000.5", 0},
+        {"2.5,5", 25.5},
+        {".5", 0.5},
+        // The minus sign U+2212 that the program itself shows.
+        {"\u2212500", -500},
+        {"\u22121.234,5", -1234.5},
+        {"\u2212 0.5", 0},
+        {"\u22120.5", -0.5},
     };
     for (const Fall& f : faelle)
         EXPECT_DOUBLE_EQ(leseEingabezahl(f.text), f.wert) << f.text;
     EXPECT_EQ(leseEingabezahl(std::string(200000, '9')), 0); // too large for a double: unreadable
+}
+
+// What a field shows once it is left: the number as read, so "20.5" does not pass as 205 unseen;
+// nothing is rounded away, and text that reads as nothing stays for the user to mend.
+TEST_F(EingabezahlTest, GelesenerZahlTextZeigtDieGeleseneZahl)
+{
+    struct Fall
+    {
+        const char* text;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {
+        {"20.5", "20,5"},      {"0.5", "0,5"},    {"1.500", "1500"},
+        {"1.234,5", "1234,5"}, {"12,5%", "12,5"}, {"0,125", "0,125"},
+        {"\u2212500", "-500"}, {"  42 ", "42"},   {"", ""},
+        {"abc", "abc"},        {"0", "0"},        {"1.2.3", "1.2.3"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(gelesenerZahlText(f.text), f.gezeigt) << f.text;
 }
 
 TEST_F(EingabezahlTest, ZahlAlsEingabetextIstDieUmkehrungMitDezimalkomma)
