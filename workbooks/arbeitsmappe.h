@@ -88,7 +88,7 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
 // Deflate level of the workbook packages, chosen with bench_mappen_kompression_bench (the 14-year
 // plan's parts packed at every level): level 6 packs the Excel export in half the time of level 9 at
 // 1 % more bytes and the check workbook in a quarter of it at 2.5 % fewer; level 5 is 4 % above
-// level 9 for the Excel export, and 7 to 9 cost 1.4 to 3.6 times as long as 6 for under 1 %.
+// level 9 for the Excel export, and 7 to 9 cost 1.3 to 4 times as long as 6 for under 1 %.
 inline constexpr int mappenKompressionsStufe = 6;
 
 // The package around a workbook's parts, in this order: content types, package relations, core
