@@ -1,7 +1,9 @@
 // The loan sheet's live course: one recomputation after a keystroke (the sheet's values as a loan
 // object, a copy of the document with it, a new model, the loan calculation) on a 14-year plan
-// with every loan slot filled. Goal: well under a frame (16 ms) in a release build.
+// with every loan slot filled, and on the large plan with 1000 revenue lines. Goals: well under a
+// frame (16 ms) in a release build; within 8 ms with 1000 revenue lines.
 
+#include "bench_plaene.h"
 #include "core/plan.h"
 #include "core/plan_zeitraum.h"
 #include "input/darlehen.h"
@@ -39,10 +41,9 @@ Json vierzehnJahreAlleDarlehen()
     return d;
 }
 
-void BM_DarlehensVerlaufJeTastendruck(benchmark::State& state)
+void tastendruecke(benchmark::State& state, Json dokument)
 {
-    const auto plan =
-        std::make_shared<kwx::Plan>("bench", std::make_shared<Json>(vierzehnJahreAlleDarlehen()));
+    const auto plan = std::make_shared<kwx::Plan>("bench", std::make_shared<Json>(std::move(dokument)));
     kwx::DarlehenBlattWerte werte = kwx::darlehenStartWerte(*plan, "annuitaetendarlehen", 1);
     int taste = 0;
     for (auto _ : state) {
@@ -53,7 +54,18 @@ void BM_DarlehensVerlaufJeTastendruck(benchmark::State& state)
         benchmark::DoNotOptimize(verlauf);
     }
 }
+void BM_DarlehensVerlaufJeTastendruck(benchmark::State& state)
+{
+    tastendruecke(state, vierzehnJahreAlleDarlehen());
+}
+void BM_DarlehensVerlaufJeTastendruck1000Erloese(benchmark::State& state)
+{
+    kwx::bench::PlanVariante v;
+    v.erloesZeilen = 1000;
+    tastendruecke(state, kwx::bench::grosserPlan(v));
+}
 BENCHMARK(BM_DarlehensVerlaufJeTastendruck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DarlehensVerlaufJeTastendruck1000Erloese)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

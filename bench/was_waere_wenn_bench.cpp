@@ -1,9 +1,11 @@
-// The what-if calculation after a slider is released: a new variant of a 14-year plan and its result.
+// The what-if calculation after a slider is released: a new variant of a 14-year plan and its result,
+// and of the large plan with 1000 revenue lines (goal: within 8 ms).
 
+#include "bench_plaene.h"
 #include "calc/kontostand.h"
 #include "calc/rechenergebnis.h"
-#include "calc/szenario_rechner.h"
 #include "calc/szenarien.h"
+#include "calc/szenario_rechner.h"
 #include "core/plan.h"
 #include "core/plan_migration.h"
 
@@ -39,9 +41,9 @@ PlanPtr vierzehnJahre()
     return oeffnePlanEintrag("bench", dokument, {});
 }
 
-void BM_WasWaereWennNachLoslassen(benchmark::State& state)
+void schritte(benchmark::State& state, const PlanPtr& plan)
 {
-    const PlanPtr plan = vierzehnJahre();
+    benchmark::DoNotOptimize(&plan->modell()); // as on the page, where the plan itself is shown
     SzenarioRechnerEinstellung e;
     e.umsatz = -15;
     e.kosten = 10;
@@ -52,7 +54,19 @@ void BM_WasWaereWennNachLoslassen(benchmark::State& state)
         benchmark::DoNotOptimize(kontostandMonatsende(*variante, 14 * 12 - 1));
     }
 }
+void BM_WasWaereWennNachLoslassen(benchmark::State& state)
+{
+    schritte(state, vierzehnJahre());
+}
+void BM_WasWaereWennNachLoslassen1000Erloese(benchmark::State& state)
+{
+    bench::PlanVariante v;
+    v.erloesZeilen = 1000;
+    const PlanPtr plan = oeffnePlanEintrag("bench", std::make_shared<Json>(bench::grosserPlan(v)), {});
+    schritte(state, plan);
+}
 BENCHMARK(BM_WasWaereWennNachLoslassen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WasWaereWennNachLoslassen1000Erloese)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -161,8 +161,11 @@ Json szenarienAlsJson(const Szenarien& s)
 PlanPtr planVariante(const Plan& plan, std::shared_ptr<const SzenarioAbweichungen> abweichungen,
                      int zahlungsverzugMonate)
 {
-    return std::make_shared<const Plan>(plan.planId(), plan.geteiltesDokument(), std::move(abweichungen),
-                                        zahlungsverzugMonate);
+    auto variante = std::make_shared<const Plan>(plan.planId(), plan.geteiltesDokument(),
+                                                 std::move(abweichungen), zahlungsverzugMonate);
+    // Every slider step makes a variant; it need not read the shared document again.
+    variante->merkeVorgaenger(plan);
+    return variante;
 }
 
 PlanPtr planVariante(const Plan& plan, const SzenarioAbweichungen& abweichungen, int zahlungsverzugMonate)

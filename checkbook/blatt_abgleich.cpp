@@ -285,7 +285,7 @@ std::string erstellePruefmappe(const PlanModell& modell, const Rechenergebnis& e
 {
     PruefmappenBau bau(modell, ergebnis);
     baueBlaetter(bau, titel);
-    return schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe " + modell.name,
+    return schreibePruefmappenPaket(std::move(bau.blaetter), bau.definierteNamen, "Prüfmappe " + modell.name,
                                     waehrungsSymbol);
 }
 

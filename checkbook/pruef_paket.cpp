@@ -2,6 +2,7 @@
 
 #include "workbooks/arbeitsmappe.h"
 
+#include <functional>
 #include <string>
 
 namespace kwx::pruef {
@@ -140,9 +141,12 @@ std::string pruefmappenStile(const std::string& waehrungsSymbol)
     return x;
 }
 
-std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& blaetter,
-                                     const DefinierteNamen& definierteNamen, const std::string& titel,
-                                     const std::string& waehrungsSymbol)
+namespace {
+
+std::string pruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& blaetter,
+                             const DefinierteNamen& definierteNamen, const std::string& titel,
+                             const std::string& waehrungsSymbol,
+                             const std::function<std::string(std::size_t)>& blattXml)
 {
     const std::size_t n = blaetter.size();
     std::string mappe(xmlDeklaration);
@@ -154,13 +158,30 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
     for (const auto& [name, bezug] : definierteNamen)
         mappe += definierterNameXml(name, bezug);
     mappe += "</definedNames><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+    return packeMappe(maskiereXmlWert(titel), std::move(mappe), pruefmappenStile(waehrungsSymbol), n,
+                      blattXml);
+}
 
-    std::vector<std::string> blattTexte;
-    blattTexte.reserve(n);
-    for (const auto& blatt : blaetter)
-        blattTexte.push_back(pruefBlattXml(*blatt));
-    return packeMappe(maskiereXmlWert(titel), std::move(mappe), pruefmappenStile(waehrungsSymbol),
-                      std::move(blattTexte));
+} // namespace
+
+std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& blaetter,
+                                     const DefinierteNamen& definierteNamen, const std::string& titel,
+                                     const std::string& waehrungsSymbol)
+{
+    return pruefmappenPaket(blaetter, definierteNamen, titel, waehrungsSymbol,
+                            [&blaetter](std::size_t i) { return pruefBlattXml(*blaetter[i]); });
+}
+
+std::string schreibePruefmappenPaket(std::vector<std::unique_ptr<PruefBlatt>>&& blaetter,
+                                     const DefinierteNamen& definierteNamen, const std::string& titel,
+                                     const std::string& waehrungsSymbol)
+{
+    // Each sheet is dropped once its part is made: nothing reads it after that.
+    return pruefmappenPaket(blaetter, definierteNamen, titel, waehrungsSymbol, [&blaetter](std::size_t i) {
+        std::string xml = pruefBlattXml(*blaetter[i]);
+        blaetter[i].reset();
+        return xml;
+    });
 }
 
 } // namespace kwx::pruef

@@ -22,5 +22,10 @@ std::string pruefmappenStile(const std::string& waehrungsSymbol);
 std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& blaetter,
                                      const DefinierteNamen& definierteNamen, const std::string& titel,
                                      const std::string& waehrungsSymbol);
+// The same bytes; each sheet is freed as soon as its part is written, so a large plan's sheets and
+// parts are never all held at once.
+std::string schreibePruefmappenPaket(std::vector<std::unique_ptr<PruefBlatt>>&& blaetter,
+                                     const DefinierteNamen& definierteNamen, const std::string& titel,
+                                     const std::string& waehrungsSymbol);
 
 } // namespace kwx::pruef

@@ -24,8 +24,11 @@ const PlanModell& Plan::modellDesPlans() const
 {
     if (!modell_) {
         // Assigned only after a complete build, so a failed read leaves nothing behind.
-        PlanModell modell = vorgaengerModell_ ? lesePlan(*dokument_, *vorgaengerDokument_, *vorgaengerModell_)
-                                              : lesePlan(*dokument_);
+        // A variant of the very document starts from the plain plan's model instead of reading it again.
+        PlanModell modell = !vorgaengerModell_ ? lesePlan(*dokument_)
+                            : vorgaengerDokument_ == dokument_
+                                ? *vorgaengerModell_
+                                : lesePlan(*dokument_, *vorgaengerDokument_, *vorgaengerModell_);
         if (abweichungen_) modell = mitSzenario(modell, *abweichungen_, zahlungsverzugMonate_);
         modell_ = std::make_shared<const PlanModell>(std::move(modell));
         vorgaengerModell_.reset();
@@ -36,8 +39,10 @@ const PlanModell& Plan::modellDesPlans() const
 
 void Plan::merkeVorgaenger(const Plan& vorher) const
 {
-    // Only the plain reading of a document can be taken over, and only from a model already built.
-    if (modell_ || abweichungen_ || vorher.abweichungen_ || !vorher.modell_ || &vorher == this) return;
+    // Only the plain reading of a document can be taken over, and only from a model already built; a
+    // variant takes it over only for its very document.
+    if (modell_ || vorher.abweichungen_ || !vorher.modell_ || &vorher == this) return;
+    if (abweichungen_ && vorher.dokument_ != dokument_) return;
     vorgaengerDokument_ = vorher.dokument_;
     vorgaengerModell_ = vorher.modell_;
 }

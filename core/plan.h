@@ -50,7 +50,8 @@ class Plan : public std::enable_shared_from_this<Plan>
     // The typed model: lesePlan of the document, for a variant passed through mitSzenario.
     const PlanModell& modellDesPlans() const;
     // The stored plan this one was edited from: when its model is built, this plan's model takes
-    // over its typed lines for the lines that did not change. Held only until the model is built.
+    // over its typed lines for the lines that did not change; a variant of the same document takes
+    // over its whole model. Held only until the model is built.
     void merkeVorgaenger(const Plan& vorher) const;
     const PlanModell& modell() const { return modellDesPlans(); }
 

@@ -163,12 +163,40 @@ std::optional<DarlehensVerlauf> berechneDarlehensVerlauf(const Plan& plan, const
                                                          const Json& objekt)
 {
     try {
-        Json kopie = plan.dokument();
-        const auto l = kopie.find(art);
-        if (l == kopie.end() || !l->is_array() || platz < 0 || platz >= static_cast<int>(l->size()))
+        const Json& dokument = plan.dokument();
+        const auto l = dokument.find(art);
+        if (l == dokument.end() || !l->is_array() || platz < 0 || platz >= static_cast<int>(l->size()))
             return std::nullopt;
-        (*l)[static_cast<std::size_t>(platz)] = objekt;
-        for (DarlehensVerlauf& v : sammleKreditUebersicht(lesePlan(kopie)))
+        const auto i = static_cast<std::size_t>(platz);
+        PlanModell modell;
+        if (plan.abweichungen() == nullptr) {
+            // The course depends on the plan's period and its loans alone: read only the edited loan
+            // into the plan's model (which also says the rest of the document reads) instead of copying
+            // and reading the whole document at every keystroke.
+            const PlanModell& gelesen = plan.modell();
+            modell.startDate = gelesen.startDate;
+            modell.years = gelesen.years;
+            modell.ratendarlehen = gelesen.ratendarlehen;
+            modell.annuitaetendarlehen = gelesen.annuitaetendarlehen;
+            if (!objekt.is_object()) return std::nullopt;
+            const std::string pfad = art + "[" + std::to_string(i) + "]";
+            if (art == "ratendarlehen") {
+                auto liste = modell.ratendarlehen.kopie();
+                liste.at(i) = leseTilgungsdarlehen(objekt, pfad);
+                modell.ratendarlehen = std::move(liste);
+            } else if (art == "annuitaetendarlehen") {
+                auto liste = modell.annuitaetendarlehen.kopie();
+                liste.at(i) = leseAnnuitaetenkredit(objekt, pfad);
+                modell.annuitaetendarlehen = std::move(liste);
+            } else {
+                return std::nullopt;
+            }
+        } else {
+            Json kopie = dokument;
+            kopie[art][i] = objekt;
+            modell = lesePlan(kopie);
+        }
+        for (DarlehensVerlauf& v : sammleKreditUebersicht(modell))
             if (v.art == art && v.index == platz) return v;
     } catch (const std::exception&) {
         // A document the reader refuses has no course: the card stays hidden.

@@ -5,9 +5,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -115,8 +118,91 @@ struct ZipArchiv
     throw std::runtime_error(text);
 }
 
-// Packs the parts in order, each deflated with mode 0644 and a fixed time, so equal input gives equal bytes.
-std::string packe(const std::vector<std::pair<std::string, std::string>>& teile)
+struct PaketTeil
+{
+    std::string name;
+    std::function<std::string()> erzeuge;
+};
+
+// A part whose bytes are made when the archive reads it and freed once it is written, so a package
+// holds one uncompressed part at a time. libzip asks for the size before it opens the part (without a
+// size it writes ZIP64 headers) and again after closing it; it reads every part once.
+struct ErzeugterTeil
+{
+    std::function<std::string()> erzeuge;
+    std::exception_ptr* ausnahme = nullptr;
+    std::string inhalt;
+    std::size_t gelesen = 0;
+    std::size_t groesse = 0;
+    bool erzeugt = false;
+    bool geschrieben = false;
+    zip_error_t fehler;
+};
+
+bool erzeugeTeil(ErzeugterTeil& t)
+{
+    if (t.erzeugt) return true;
+    if (t.geschrieben) {
+        zip_error_set(&t.fehler, ZIP_ER_INTERNAL, 0);
+        return false;
+    }
+    try {
+        t.inhalt = t.erzeuge();
+    } catch (...) {
+        if (!*t.ausnahme) *t.ausnahme = std::current_exception();
+        zip_error_set(&t.fehler, ZIP_ER_INTERNAL, 0);
+        return false;
+    }
+    t.groesse = t.inhalt.size();
+    t.erzeugt = true;
+    return true;
+}
+
+zip_int64_t teilQuelle(void* nutzer, void* daten, zip_uint64_t laenge, zip_source_cmd_t befehl)
+{
+    auto& t = *static_cast<ErzeugterTeil*>(nutzer);
+    switch (befehl) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    case ZIP_SOURCE_STAT: {
+        if (!t.geschrieben && !erzeugeTeil(t)) return -1;
+        auto* st = static_cast<zip_stat_t*>(daten);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = t.groesse;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+        if (!erzeugeTeil(t)) return -1;
+        t.gelesen = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::size_t n = std::min<std::size_t>(laenge, t.inhalt.size() - t.gelesen);
+        std::memcpy(daten, t.inhalt.data() + t.gelesen, n);
+        t.gelesen += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        std::string().swap(t.inhalt);
+        t.erzeugt = false;
+        t.geschrieben = true;
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&t.fehler, daten, laenge);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&t.fehler);
+        delete &t;
+        return 0;
+    default:
+        zip_error_set(&t.fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// Packs the parts in order, each deflated at `stufe` with mode 0644 and a fixed time, so equal input
+// gives equal bytes.
+std::string packe(std::vector<PaketTeil> teile, int stufe)
 {
     ZipArchiv zip;
     zip_error_t fehler;
@@ -130,21 +216,33 @@ std::string packe(const std::vector<std::pair<std::string, std::string>>& teile)
 
     // 1 January 2000, noon: far from any DOS-time edge in every time zone.
     constexpr time_t zeitStempel = 946728000;
-    for (const auto& [name, inhalt] : teile) {
-        zip_source_t* teil = zip_source_buffer(zip.archiv, inhalt.data(), inhalt.size(), 0);
-        if (teil == nullptr) zipFehler("Teil", zip_get_error(zip.archiv));
+    std::exception_ptr ausnahme;
+    for (auto& [name, erzeuge] : teile) {
+        auto* t = new ErzeugterTeil;
+        t->erzeuge = std::move(erzeuge);
+        t->ausnahme = &ausnahme;
+        zip_error_init(&t->fehler);
+        zip_source_t* teil = zip_source_function(zip.archiv, teilQuelle, t);
+        if (teil == nullptr) {
+            zip_error_fini(&t->fehler);
+            delete t;
+            zipFehler("Teil", zip_get_error(zip.archiv));
+        }
         const zip_int64_t index = zip_file_add(zip.archiv, name.c_str(), teil, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(teil);
             zipFehler("Hinzufügen", zip_get_error(zip.archiv));
         }
         const auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(zip.archiv, i, ZIP_CM_DEFLATE, 0) != 0 ||
+        if (zip_set_file_compression(zip.archiv, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(stufe)) != 0 ||
             zip_file_set_mtime(zip.archiv, i, zeitStempel, 0) != 0 ||
             zip_file_set_external_attributes(zip.archiv, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0)
             zipFehler("Eintrag", zip_get_error(zip.archiv));
     }
-    if (zip_close(zip.archiv) != 0) zipFehler("Schließen", zip_get_error(zip.archiv));
+    if (zip_close(zip.archiv) != 0) {
+        if (ausnahme) std::rethrow_exception(ausnahme);
+        zipFehler("Schließen", zip_get_error(zip.archiv));
+    }
     zip.archiv = nullptr;
 
     if (zip_source_open(zip.quelle) != 0) zipFehler("Lesen", zip_source_error(zip.quelle));
@@ -334,10 +432,9 @@ std::string blattXml(const Blatt& blatt)
     return x;
 }
 
-std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
-                       std::vector<std::string> blattXml)
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
+                       const std::function<std::string(std::size_t)>& blattXml, int stufe)
 {
-    const std::size_t n = blattXml.size();
     const std::string dekl(xmlDeklaration);
     std::string typen =
         dekl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -382,17 +479,21 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
                   "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
                   "Target=\"styles.xml\"/></Relationships>";
 
-    std::vector<std::pair<std::string, std::string>> teile;
+    auto fertig = [](std::string text) {
+        return [text = std::move(text)]() mutable { return std::move(text); };
+    };
+    std::vector<PaketTeil> teile;
     teile.reserve(n + 6);
-    teile.emplace_back("[Content_Types].xml", std::move(typen));
-    teile.emplace_back("_rels/.rels", rels);
-    teile.emplace_back("docProps/core.xml", kern);
-    teile.emplace_back("xl/workbook.xml", std::move(mappeXml));
-    teile.emplace_back("xl/_rels/workbook.xml.rels", std::move(mappenRels));
-    teile.emplace_back("xl/styles.xml", std::move(stileXml));
+    teile.push_back({"[Content_Types].xml", fertig(std::move(typen))});
+    teile.push_back({"_rels/.rels", fertig(rels)});
+    teile.push_back({"docProps/core.xml", fertig(kern)});
+    teile.push_back({"xl/workbook.xml", fertig(std::move(mappeXml))});
+    teile.push_back({"xl/_rels/workbook.xml.rels", fertig(std::move(mappenRels))});
+    teile.push_back({"xl/styles.xml", fertig(std::move(stileXml))});
     for (std::size_t i = 0; i < n; ++i)
-        teile.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(blattXml[i]));
-    return packe(teile);
+        teile.push_back(
+            {"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", [&blattXml, i] { return blattXml(i); }});
+    return packe(std::move(teile), stufe);
 }
 
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
@@ -415,12 +516,8 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
     }
     mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
 
-    std::vector<std::string> blattTexte;
-    blattTexte.reserve(n);
-    for (const Blatt& blatt : blaetter)
-        blattTexte.push_back(blattXml(blatt));
-    return packeMappe(xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent),
-                      std::move(blattTexte));
+    return packeMappe(xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
+                      [&blaetter](std::size_t i) { return blattXml(blaetter[i]); });
 }
 
 } // namespace kwx

@@ -3,6 +3,8 @@
 #include "core/waehrung.h"
 #include "workbooks/mappen_stile.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,12 +85,21 @@ inline constexpr std::string_view xmlDeklaration =
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
                                  Waehrung waehrung, bool mitCent = true);
 
+// Deflate level of the workbook packages, chosen with bench_mappen_kompression_bench (the 14-year
+// plan's parts packed at every level): level 6 packs the Excel export in half the time of level 9 at
+// 1 % more bytes and the check workbook in a quarter of it at 2.5 % fewer; level 5 is 4 % above
+// level 9 for the Excel export, and 7 to 9 cost 1.3 to 4 times as long as 6 for under 1 %.
+inline constexpr int mappenKompressionsStufe = 6;
+
 // The package around a workbook's parts, in this order: content types, package relations, core
 // properties with the title (`titelXml`, escaped already) and "KWX Zentavo" as creator, `mappeXml`
-// with relations to the sheets and the styles, `stileXml` and one part per sheet. Packed so that equal
-// input gives equal bytes; throws std::runtime_error when the archive cannot be written.
+// with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `blattXml(i)` makes
+// sheet i's part when the archive writes it, once per sheet and in order, so only one sheet's XML is
+// held at a time. Packed so that equal input gives equal bytes; throws std::runtime_error when the
+// archive cannot be written, or what `blattXml` throws.
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
-                       std::vector<std::string> blattXml);
+                       std::size_t blattAnzahl, const std::function<std::string(std::size_t)>& blattXml,
+                       int stufe = mappenKompressionsStufe);
 
 // The worksheet XML of one sheet.
 std::string blattXml(const Blatt& blatt);

@@ -162,6 +162,30 @@ TEST(Szenarien, variantenTeilenDokumentUndWerdenEinmalGebaut)
     EXPECT_EQ(varianten[2].bezeichnung, "Best Case");
 }
 
+// A slider's variant shares the plan's document, so it starts from the plan's model once that is built;
+// its figures are those of a variant that reads the document itself.
+TEST(Szenarien, planVarianteUebernimmtDasModellDesPlans)
+{
+    const Json d = ladeDaten("golden_kapitalgesellschaft.json");
+    const PlanPtr plan = planAus(d);
+    SzenarioRechnerEinstellung e;
+    e.umsatz = -15;
+    e.kosten = 10;
+    e.verzug = 2;
+    const SzenarioAbweichungen a = abweichungenAusSzenarioRechner(e);
+    const PlanPtr vorDemModell = planVariante(*plan, a, e.verzug);
+    const PlanModell& modell = plan->modell();
+    const PlanPtr variante = planVariante(*plan, a, e.verzug);
+    const Plan eigenGelesen("p1", std::make_shared<Json>(d), std::make_shared<const SzenarioAbweichungen>(a),
+                            e.verzug);
+    ASSERT_EQ(modell.ratendarlehen.size(), 1u);
+    EXPECT_TRUE(variante->modell().ratendarlehen.teiltMit(modell.ratendarlehen));
+    EXPECT_FALSE(vorDemModell->modell().ratendarlehen.teiltMit(modell.ratendarlehen));
+    EXPECT_EQ(kontostaendeMonatsende(*variante), kontostaendeMonatsende(eigenGelesen));
+    EXPECT_EQ(kontostaendeMonatsende(*vorDemModell), kontostaendeMonatsende(eigenGelesen));
+    EXPECT_NE(kontostaendeMonatsende(*variante), kontostaendeMonatsende(*plan));
+}
+
 TEST(Szenarien, wasWaereWennNurMitWirksamerEinstellung)
 {
     struct Fall

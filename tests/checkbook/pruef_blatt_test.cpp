@@ -177,6 +177,23 @@ TEST(PruefPaket, Teile)
             << name;
 }
 
+// Handed over whole, the sheets are freed as their parts are written; the bytes stay the same.
+TEST(PruefPaket, UebergebeneBlaetterWerdenBeimSchreibenFreigegeben)
+{
+    std::vector<std::unique_ptr<PruefBlatt>> blaetter;
+    for (const char* name : {"Eingaben", "Umsatz"}) {
+        blaetter.push_back(std::make_unique<PruefBlatt>(name));
+        setzeFormel(*blaetter.back(), 2, 1, "SUM(A1:A3)");
+    }
+    const DefinierteNamen namen = {{"Startjahr", "Eingaben!$B$4"}};
+    const std::string behalten = schreibePruefmappenPaket(blaetter, namen, "T", "€");
+    ASSERT_NE(blaetter[1], nullptr);
+    EXPECT_EQ(schreibePruefmappenPaket(std::move(blaetter), namen, "T", "€"), behalten);
+    ASSERT_EQ(blaetter.size(), 2u);
+    EXPECT_EQ(blaetter[0], nullptr);
+    EXPECT_EQ(blaetter[1], nullptr);
+}
+
 TEST(PruefPaket, Stile)
 {
     const std::string euro = pruefmappenStile("€");

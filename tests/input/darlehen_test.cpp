@@ -4,6 +4,7 @@
 #include "core/formatierung.h"
 #include "core/plan_lesen.h"
 #include "core/plan_speicher.h"
+#include "core/plan_vorlage.h"
 #include "finanz_test_hilfen.h"
 #include "shell/bausteine/eingabezahl.h"
 #include "shell/bausteine/segment_auswahl.h"
@@ -306,6 +307,81 @@ TEST_F(DarlehenTest, UnlesbaresDokumentOhneKarte)
     aendere([](Json& d) { d["personal"] = "kaputt"; });
     EXPECT_FALSE(berechneDarlehensVerlauf(*plan(), "ratendarlehen", 0, dokument()["ratendarlehen"][0]));
     EXPECT_FALSE(berechneDarlehensVerlauf(*plan(), "ratendarlehen", 7, Json::object()));
+}
+
+// The live course reads only the edited loan; it must be the course of the whole edited document.
+TEST(DarlehensVerlauf, GleichDemVerlaufDesGanzenDokuments)
+{
+    Json dokument = ladeJsonObjektDatei(std::string(KWX_ASSETS_QUELLE) + "/musterdaten.json");
+    dokument["years"] = 5;
+    dokument["ratendarlehen"][1] = {{"auszahlung", "2027-04-01"},
+                                    {"betrag", 30000.0},
+                                    {"zins", 0.052},
+                                    {"tilgungsbeginn", "2028-04-01"},
+                                    {"laufzeitMonate", 120}};
+    const Plan plan("t", std::make_shared<Json>(dokument));
+    struct Fall
+    {
+        const char* art;
+        int platz;
+        Json objekt;
+    };
+    const Fall faelle[] = {
+        {"ratendarlehen",
+         1,
+         {{"auszahlung", "2026-09-01"},
+          {"betrag", 45000.5},
+          {"zins", 0.061},
+          {"tilgungsbeginn", "2027-01-01"},
+          {"monatlich", true},
+          {"laufzeitMonate", 84}}},
+        {"ratendarlehen",
+         0,
+         {{"auszahlung", "2026-05-01"},
+          {"betrag", 12000},
+          {"zins", 0.04},
+          {"jaehrlich", true},
+          {"laufzeitMonate", 0}}},
+        {"annuitaetendarlehen",
+         0,
+         {{"auszahlung", "2026-06-01"},
+          {"betrag", 25000},
+          {"zins", 0.068},
+          {"beginn", "2026-10-01"},
+          {"monatlich", true},
+          {"tilgungssatz", 0.02}}},
+        {"annuitaetendarlehen",
+         2,
+         {{"auszahlung", "2027-02-01"},
+          {"betrag", 18000},
+          {"zins", 0.05},
+          {"beginn", "2027-03-01"},
+          {"rate", 400},
+          {"laufzeitMonate", 48}}},
+    };
+    for (const Fall& f : faelle) {
+        Json kopie = dokument;
+        kopie[f.art][static_cast<std::size_t>(f.platz)] = f.objekt;
+        std::optional<DarlehensVerlauf> erwartet;
+        for (DarlehensVerlauf& v : sammleKreditUebersicht(lesePlan(kopie)))
+            if (v.art == f.art && v.index == f.platz) erwartet = v;
+        ASSERT_TRUE(erwartet) << f.art << f.platz;
+        const auto verlauf = berechneDarlehensVerlauf(plan, f.art, f.platz, f.objekt);
+        ASSERT_TRUE(verlauf) << f.art << f.platz;
+        EXPECT_EQ(verlauf->zahlungenProJahr, erwartet->zahlungenProJahr) << f.art << f.platz;
+        EXPECT_EQ(verlauf->rate, erwartet->rate) << f.art << f.platz;
+        EXPECT_EQ(verlauf->ersteRateMitZinsen, erwartet->ersteRateMitZinsen) << f.art << f.platz;
+        EXPECT_EQ(verlauf->ersterTilgungsmonat, erwartet->ersterTilgungsmonat) << f.art << f.platz;
+        EXPECT_EQ(verlauf->letzterTilgungsmonat, erwartet->letzterTilgungsmonat) << f.art << f.platz;
+        EXPECT_EQ(verlauf->anzahlRaten, erwartet->anzahlRaten) << f.art << f.platz;
+        EXPECT_EQ(verlauf->zinsenGesamt, erwartet->zinsenGesamt) << f.art << f.platz;
+        EXPECT_EQ(verlauf->restschuldAmPlanende, erwartet->restschuldAmPlanende) << f.art << f.platz;
+        EXPECT_EQ(verlauf->vollstaendigGetilgt, erwartet->vollstaendigGetilgt) << f.art << f.platz;
+        EXPECT_EQ(verlauf->zinsErstePeriode, erwartet->zinsErstePeriode) << f.art << f.platz;
+    }
+    // An edited loan the reader refuses has no course.
+    EXPECT_FALSE(berechneDarlehensVerlauf(plan, "ratendarlehen", 1, {{"betrag", "viel"}}));
+    EXPECT_FALSE(berechneDarlehensVerlauf(plan, "ratendarlehen", 1, Json::array()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace kwx {
 namespace {
@@ -261,6 +262,42 @@ TEST(Arbeitsmappe, PaketTeileInReihenfolgeUndWortgetreu)
 
     // Equal input, equal bytes.
     EXPECT_EQ(schreibeArbeitsmappe({sichtbar, verborgen, drittes}, "Café & \"Bar\"", Waehrung::eur), bytes);
+}
+
+// Sheets are made as the archive writes them, each once and in order, with plain (not ZIP64) headers.
+TEST(Arbeitsmappe, PaketMachtJedesBlattEinmalBeimSchreiben)
+{
+    std::vector<std::size_t> aufrufe;
+    auto blatt = [&aufrufe](std::size_t i) {
+        aufrufe.push_back(i);
+        return std::string(200000 + i, static_cast<char>('a' + i));
+    };
+    const std::string bytes = packeMappe("T", "<workbook/>", "<styleSheet/>", 3, blatt);
+    EXPECT_EQ(aufrufe, (std::vector<std::size_t>{0, 1, 2}));
+    const auto teile = test::lesePaket(bytes);
+    ASSERT_EQ(teile.size(), 9u);
+    EXPECT_EQ(teile[3].inhalt, "<workbook/>");
+    EXPECT_EQ(teile[5].inhalt, "<styleSheet/>");
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(teile[6 + i].inhalt, blatt(i)) << i;
+    // Version needed to extract: 2.0; a part of unknown size would get ZIP64 headers (4.5).
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 20);
+
+    // What a sheet throws reaches the caller as it is.
+    EXPECT_THROW(
+        {
+            try {
+                packeMappe("T", "<workbook/>", "<styleSheet/>", 2, [](std::size_t i) -> std::string {
+                    if (i == 1) throw std::invalid_argument("Blatt 2");
+                    return "<worksheet/>";
+                });
+            } catch (const std::invalid_argument& e) {
+                EXPECT_STREQ(e.what(), "Blatt 2");
+                throw;
+            }
+        },
+        std::invalid_argument);
 }
 
 } // namespace
