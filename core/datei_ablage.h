@@ -38,8 +38,9 @@ std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal)
 // The loaded plan files: plan id -> plan document (without `_id`), in the order they were read.
 using PlanDokumente = std::vector<std::pair<std::string, Json>>;
 
-// Largest settings file that is read; anything bigger is treated as unreadable.
-inline constexpr std::size_t hoechsteDateiGroesse = 64u * 1024u * 1024u;
+// Largest settings file that is read or written; a bigger one is treated as unreadable. The file holds
+// a few texts and a log of 40 lines, a few KB.
+inline constexpr std::size_t hoechsteDateiGroesse = 1024u * 1024u;
 // Largest plan file that the plan folder's load reads: forty times the largest real plan. A bigger
 // file is skipped before it is parsed, since its document would take many times its size in memory.
 inline constexpr std::size_t hoechstePlanDateiGroesse = 8u * 1024u * 1024u;
@@ -91,6 +92,10 @@ class DateiAblage
     // The plan's current file, when known.
     std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;
 
+    // The settings as last read or written (kept by the settings functions), so the file is read once
+    // per run; none until first read.
+    std::optional<Json>& einstellungenImSpeicher() { return einstellungen_; }
+
   private:
     std::filesystem::path anwendungsOrdner_;
     Uhr uhr_;
@@ -99,6 +104,7 @@ class DateiAblage
     std::uint64_t letzteIdMikros_ = 0;
     // The texts of each plan's last save, so an edit encodes only what it changed.
     std::vector<std::pair<std::string, JsonTextVorrat>> textVorrat_;
+    std::optional<Json> einstellungen_;
 
     DateiErgebnis planOrdnerBereit(std::filesystem::path& ordner);
     void merkeDatei(const std::string& planId, const std::filesystem::path& pfad);

@@ -53,11 +53,12 @@ TEST_F(EinstellungenTest, UnlesbareDateiGiltAlsLeer)
     for (const auto& inhalt : inhalte) {
         std::filesystem::create_directories(datei().parent_path());
         schreibe(datei(), inhalt);
-        EXPECT_EQ(ladeEinstellungen(ablage), Json::object()) << inhalt;
+        DateiAblage start{datei().parent_path()};
+        EXPECT_EQ(ladeEinstellungen(start), Json::object()) << inhalt;
         // Removing a key that is not there leaves the file as it was.
-        ASSERT_TRUE(entferneEinstellung(ablage, einstellung::sprache));
+        ASSERT_TRUE(entferneEinstellung(start, einstellung::sprache));
         EXPECT_EQ(leseAlles(datei()), inhalt);
-        ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
+        ASSERT_TRUE(setzeEinstellung(start, einstellung::bedingungen, "2026-11"));
         EXPECT_EQ(leseAlles(datei()), R"({"bedingungen":"2026-11"})");
     }
 }
