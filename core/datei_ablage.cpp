@@ -449,18 +449,23 @@ void legeBeiseite(const std::filesystem::path& ordner, const std::filesystem::pa
                   name + ": gleicher Plan wie " + bleibt + (ec ? ": " + ec.message() : std::string()));
 }
 
-// Whether the file carries the name a save of this plan gives it (base name, maybe with a counter).
-bool hatRegulaerenNamen(const std::filesystem::path& datei, const std::string& planId, const Json& dokument)
+// Whether the file's name is one a save of this plan id gives: any plan name, then the id's part
+// (" - " and its creation time), maybe a counter. Copies that a file manager makes add a suffix; a
+// file cut off in the middle of a rename still has such a name, with another plan name.
+bool hatEigenenNamen(const std::filesystem::path& datei, const std::string& planId)
 {
-    std::optional<std::string> name;
-    if (auto it = dokument.find("name"); it != dokument.end() && it->is_string())
-        name = it->get<std::string>();
-    const std::string basis = DateiAblage::dateiNameFuerPlan(planId, name);
-    const std::string dateiName = utf8AusPfad(datei.filename());
-    if (dateiName == basis + ".json") return true;
-    if (!dateiName.starts_with(basis + " (") || !dateiName.ends_with(").json")) return false;
-    const std::string zahl = dateiName.substr(basis.size() + 2, dateiName.size() - basis.size() - 2 - 6);
-    return !zahl.empty() && std::all_of(zahl.begin(), zahl.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string zusatz = DateiAblage::dateiNameFuerPlan(planId, std::string("x")).substr(1);
+    std::string stamm = utf8AusPfad(datei.filename());
+    if (!stamm.ends_with(".json")) return false;
+    stamm.resize(stamm.size() - 5);
+    if (stamm.ends_with(')')) {
+        const std::size_t auf = stamm.rfind(" (");
+        if (auf != std::string::npos && auf + 3 < stamm.size() &&
+            std::all_of(stamm.begin() + static_cast<std::ptrdiff_t>(auf) + 2, stamm.end() - 1,
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            stamm.resize(auf);
+    }
+    return stamm.ends_with(zusatz);
 }
 
 GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
@@ -606,11 +611,10 @@ PlanDokumente DateiAblage::ladePlanDateien()
             legeBeiseite(ordner, verlierer, utf8AusPfad(herkunft[index].datei.filename()));
             continue;
         }
-        // Another document under a taken id: a copy or a backup put into the folder. Nothing decides
-        // which one is current, so neither is dropped: the second becomes a plan of its own, and the
-        // file under the plan's regular name keeps the id, so a copy never takes over the plan.
-        const bool tausche = hatRegulaerenNamen(datei, planId, dokument) &&
-                             !hatRegulaerenNamen(alt.datei, planId, plaene[index].second);
+        // Another document under a taken id: a copy or a backup put into the folder. Nothing tells
+        // which one is current, so neither is dropped: the second becomes a plan of its own, and a
+        // file named as this plan's saves are keeps the id, so a copy never takes over the plan.
+        const bool tausche = hatEigenenNamen(datei, planId) && !hatEigenenNamen(alt.datei, planId);
         plaene.emplace_back(std::string(), std::move(dokument));
         herkunft.push_back({datei, zeit, false, true});
         if (tausche) {

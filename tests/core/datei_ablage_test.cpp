@@ -10,6 +10,8 @@
 #include <cctype>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace kwx {
 namespace {
 
@@ -518,6 +520,66 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     EXPECT_TRUE(uebersprungen[0].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[0];
     EXPECT_EQ(uebersprungen[1], "tief.json: zu tief verschachtelt");
     EXPECT_EQ(dateiNamen(plaene()).size(), 3u); // nothing deleted
+}
+
+// Nothing in the plan folder makes the start wait or read a plan from what is no plan file.
+TEST_F(AblageTest, LadenUeberspringtWasKeinePlandateiIstMitEintrag)
+{
+    std::filesystem::create_directories(plaene() / "ordner.json");
+    ASSERT_EQ(::mkfifo((plaene() / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(plaene() / "fehlt.json", plaene() / "haengt.json");
+    std::filesystem::create_symlink(plaene() / "schleife.json", plaene() / "schleife.json");
+    for (const char* name : {"X.JSON", "x.json ", "gut.json"})
+        schreibe(plaene() / name, R"({"_id":")" + std::string(name) + R"(","name":"N"})");
+    setzePruefmodusAn(true);
+
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 1u);
+    EXPECT_EQ(geladen[0].first, "gut.json");
+    std::vector<std::string> uebersprungen;
+    for (const auto& zeile : diagnoseZeilen())
+        if (zeile.find("Plandatei übersprungen") != std::string::npos)
+            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    EXPECT_EQ(uebersprungen, (std::vector<std::string>{
+                                 "X.JSON: endet nicht auf .json", "fifo.json: keine reguläre Datei",
+                                 "haengt.json: keine reguläre Datei", "ordner.json: keine reguläre Datei",
+                                 "schleife.json: keine reguläre Datei", "x.json : endet nicht auf .json"}));
+}
+
+TEST_F(AblageTest, LadenEntferntAlteTemporaereDateienEigenerArt)
+{
+    std::filesystem::create_directories(plaene());
+    const auto vorher = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {"A - 2026.json.tmp", "B.json.tmp", "fremd.tmp", "frisch.json.tmp"}) {
+        schreibe(plaene() / name, "{");
+        if (std::string_view(name) != "frisch.json.tmp") std::filesystem::last_write_time(plaene() / name, vorher);
+    }
+    // A save of another instance that is still under way.
+    std::filesystem::last_write_time(plaene() / "frisch.json.tmp",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
+    ablage.ladePlanDateien();
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"fremd.tmp", "frisch.json.tmp"}));
+}
+
+// The start reads plan files up to its limit; a save never writes a bigger one, so no plan that was
+// saved (an import, an edit) vanishes at the next start.
+TEST_F(AblageTest, SpeichernUeberDerGrenzeDesStartsWirdAbgelehnt)
+{
+    const std::string id = idZur(lindnerZeit);
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Gut")));
+    const std::string vorher = leseAlles(*ablage.dateiVon(id));
+    Json gross = plan("Gut");
+    gross["notiz"] = std::string(hoechstePlanDateiGroesse, 'a');
+    const DateiErgebnis e = ablage.speicherePlanDatei(id, gross);
+    EXPECT_FALSE(e);
+    EXPECT_NE(e.fehler.find("zu groß"), std::string::npos) << e.fehler;
+    EXPECT_EQ(leseAlles(*ablage.dateiVon(id)), vorher);
+    EXPECT_EQ(dateiNamen(plaene()).size(), 1u);
+
+    gross["notiz"] = std::string(hoechstePlanDateiGroesse - 200, 'a');
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, gross));
+    DateiAblage start(ordner.pfad());
+    EXPECT_EQ(start.ladePlanDateien().size(), 1u);
 }
 
 TEST_F(AblageTest, DateinamenOhneGueltigesUtf8GebenGueltigePlanIds)
