@@ -40,8 +40,9 @@ void starte(const std::filesystem::path& ordner, benchmark::State& state)
         kwx::DateiAblage ablage(ordner);
         kwx::lesePruefmodus(ablage);
         kwx::starteDiagnose(ablage);
-        for (std::string_view schluessel : {kwx::einstellung::sprache, kwx::einstellung::bedingungen,
-                                            kwx::einstellung::bedingungenDatum, kwx::einstellung::zuletztGeoeffnet})
+        for (std::string_view schluessel :
+             {kwx::einstellung::sprache, kwx::einstellung::bedingungen, kwx::einstellung::bedingungenDatum,
+              kwx::einstellung::zuletztGeoeffnet})
             benchmark::DoNotOptimize(kwx::leseEinstellung(ablage, schluessel));
         kwx::PlanSpeicher speicher(ablage);
         kwx::ladeAllePlaene(speicher, ablage, nullptr);
@@ -66,7 +67,8 @@ void BM_StartMitPlanDateiVoller80000Schluessel(benchmark::State& state)
     legeOrdnerAn(ordner);
     std::ofstream(ordner / "plaene" / "breit.json", std::ios::binary)
         << breitesObjekt(80000, R"("_id":"breit","startDate":"2027-01-01","years":3)");
-    state.counters["datei_kb"] = static_cast<double>(std::filesystem::file_size(ordner / "plaene" / "breit.json")) / 1024.0;
+    state.counters["datei_kb"] =
+        static_cast<double>(std::filesystem::file_size(ordner / "plaene" / "breit.json")) / 1024.0;
     starte(ordner, state);
     std::filesystem::remove_all(ordner);
 }

@@ -445,7 +445,8 @@ void legeBeiseite(const std::filesystem::path& ordner, const std::filesystem::pa
         neu = ziel / pfadAusUtf8(name + " (" + std::to_string(n) + ")");
     }
     if (!ec) std::filesystem::rename(datei, neu, ec);
-    protokolliere(ec ? "Doppelte Plandatei konnte nicht beiseitegelegt werden" : "Doppelte Plandatei beiseitegelegt",
+    protokolliere(ec ? "Doppelte Plandatei konnte nicht beiseitegelegt werden"
+                     : "Doppelte Plandatei beiseitegelegt",
                   name + ": gleicher Plan wie " + bleibt + (ec ? ": " + ec.message() : std::string()));
 }
 

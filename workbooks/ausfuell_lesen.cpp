@@ -159,8 +159,8 @@ std::string kleinGeschrieben(const std::string& t)
 
 ImportFehler zuGrossEntpackt()
 {
-    return ImportFehler(
-        uebersetze("Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen."));
+    return ImportFehler(uebersetze(
+        "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen."));
 }
 
 class ZipArchiv

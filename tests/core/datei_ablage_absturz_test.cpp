@@ -27,7 +27,8 @@ constexpr int abbrueche = 300;
 {
     DateiAblage ablage(ordner);
     PlanDokumente plaene = ablage.ladePlanDateien();
-    const auto plan = std::find_if(plaene.begin(), plaene.end(), [](const auto& p) { return p.first == planId; });
+    const auto plan =
+        std::find_if(plaene.begin(), plaene.end(), [](const auto& p) { return p.first == planId; });
     if (plan == plaene.end()) _exit(2);
     Json dokument = plan->second;
     long long stand = dokument["stand"].get<long long>();
@@ -127,12 +128,14 @@ TEST(AblageAbsturz, NachJedemAbbruchLaedtDerStartDenNeuestenStandAusEinerDatei)
         // take over the plan) or the same content (which folds into it).
         if (runde % 20 == 10) {
             const std::filesystem::path datei = *ablage.dateiVon(planId);
-            const std::filesystem::path kopie = datei.parent_path() / (datei.stem().string() + " (Kopie " + std::to_string(runde) + ").json");
+            const std::filesystem::path kopie =
+                datei.parent_path() / (datei.stem().string() + " (Kopie " + std::to_string(runde) + ").json");
             Json inhalt = Json::parse(std::ifstream(datei));
             const bool aelter = runde % 40 == 10;
             if (aelter) inhalt["stand"] = geladen - 5;
             std::ofstream(kopie) << inhalt.dump();
-            std::filesystem::last_write_time(kopie, std::filesystem::last_write_time(datei) + std::chrono::hours(1));
+            std::filesystem::last_write_time(kopie,
+                                             std::filesystem::last_write_time(datei) + std::chrono::hours(1));
             if (aelter) ++kopien;
         }
     }

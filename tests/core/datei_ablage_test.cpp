@@ -360,11 +360,11 @@ TEST_F(AblageTest, LadenNimmtNurGutePlaeneUndRichtetAlteDateienEin)
     for (const auto& zeile : diagnoseZeilen())
         if (zeile.find("Plandatei übersprungen") != std::string::npos)
             uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
-    EXPECT_EQ(uebersprungen,
-              (std::vector<std::string>{"GROSS.JSON: endet nicht auf .json", "notiz.txt: endet nicht auf .json",
-                                        "ordner.json: keine reguläre Datei", "kaputt.json: kein gültiges JSON",
-                                        "leer.json: kein gültiges JSON", "liste.json: kein JSON-Objekt",
-                                        "text.json: kein JSON-Objekt"}));
+    EXPECT_EQ(uebersprungen, (std::vector<std::string>{
+                                 "GROSS.JSON: endet nicht auf .json", "notiz.txt: endet nicht auf .json",
+                                 "ordner.json: keine reguläre Datei", "kaputt.json: kein gültiges JSON",
+                                 "leer.json: kein gültiges JSON", "liste.json: kein JSON-Objekt",
+                                 "text.json: kein JSON-Objekt"}));
 
     // A second start finds the same plans and rewrites nothing.
     DateiAblage zweite(ordner.pfad());
@@ -431,21 +431,23 @@ TEST_F(AblageTest, GleichesDokumentUnterZweiNamenWirdEinPlanUndDasAndereBeiseite
     ASSERT_EQ(geladen.size(), 2u);
     EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"X - T (2).json", "Y - p2.json", "doppelt"}));
     EXPECT_EQ(dateiNamen(plaene() / "doppelt"), (std::set<std::string>{"X - T.json", "p2.json"}));
-    EXPECT_EQ(std::count_if(diagnoseZeilen().begin(), diagnoseZeilen().end(),
-                            [](const std::string& z) { return z.find("Doppelte Plandatei beiseitegelegt") != z.npos; }),
+    EXPECT_EQ(std::count_if(
+                  diagnoseZeilen().begin(), diagnoseZeilen().end(),
+                  [](const std::string& z) { return z.find("Doppelte Plandatei beiseitegelegt") != z.npos; }),
               2);
 
     // A rename first gives the old file the new text, then writes the new file, which reads as newer
     // than the old one however coarse the file times are; then the old file goes.
     std::optional<std::string> alterText;
     std::filesystem::file_time_type alteZeit;
-    setzeSchreibHaken([&](SchreibSchritt schritt, const std::filesystem::path& tmp) -> std::optional<std::string> {
-        if (schritt == SchreibSchritt::umbenennen && tmp.filename() == "Z - p1.json.tmp") {
-            alterText = leseAlles(plaene() / "X - T (2).json");
-            alteZeit = std::filesystem::last_write_time(plaene() / "X - T (2).json");
-        }
-        return std::nullopt;
-    });
+    setzeSchreibHaken(
+        [&](SchreibSchritt schritt, const std::filesystem::path& tmp) -> std::optional<std::string> {
+            if (schritt == SchreibSchritt::umbenennen && tmp.filename() == "Z - p1.json.tmp") {
+                alterText = leseAlles(plaene() / "X - T (2).json");
+                alteZeit = std::filesystem::last_write_time(plaene() / "X - T (2).json");
+            }
+            return std::nullopt;
+        });
     ASSERT_TRUE(ablage.speicherePlanDatei("p1", plan("Z")));
     EXPECT_GT(std::filesystem::last_write_time(*ablage.dateiVon("p1")), alteZeit);
     EXPECT_EQ(alterText, leseAlles(*ablage.dateiVon("p1")));
@@ -507,6 +509,12 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     schreibe(plaene() / "tief.json",
              R"({"_id":"t","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
     schreibe(plaene() / "gut.json", R"({"_id":"gut","name":"Gut"})");
+    // 100,000 cost categories: inserting into an ordered object searches its keys, so the parse
+    // alone would take minutes.
+    std::string kosten = R"({"_id":"b","kosten":{)";
+    for (int i = 0; i < 100000; ++i)
+        kosten += "\"k" + std::to_string(i) + "\":[],";
+    schreibe(plaene() / "breit.json", kosten + R"("k":[]}})");
     setzePruefmodusAn(true);
 
     const auto geladen = ablage.ladePlanDateien();
@@ -516,10 +524,11 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     for (const auto& zeile : diagnoseZeilen())
         if (zeile.find("Plandatei übersprungen") != std::string::npos)
             uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
-    ASSERT_EQ(uebersprungen.size(), 2u);
-    EXPECT_TRUE(uebersprungen[0].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[0];
-    EXPECT_EQ(uebersprungen[1], "tief.json: zu tief verschachtelt");
-    EXPECT_EQ(dateiNamen(plaene()).size(), 3u); // nothing deleted
+    ASSERT_EQ(uebersprungen.size(), 3u);
+    EXPECT_EQ(uebersprungen[0], "breit.json: zu viele Einträge in einem Objekt");
+    EXPECT_TRUE(uebersprungen[1].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[1];
+    EXPECT_EQ(uebersprungen[2], "tief.json: zu tief verschachtelt");
+    EXPECT_EQ(dateiNamen(plaene()).size(), 4u); // nothing deleted
 }
 
 // Nothing in the plan folder makes the start wait or read a plan from what is no plan file.
@@ -552,7 +561,8 @@ TEST_F(AblageTest, LadenEntferntAlteTemporaereDateienEigenerArt)
     const auto vorher = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     for (const char* name : {"A - 2026.json.tmp", "B.json.tmp", "fremd.tmp", "frisch.json.tmp"}) {
         schreibe(plaene() / name, "{");
-        if (std::string_view(name) != "frisch.json.tmp") std::filesystem::last_write_time(plaene() / name, vorher);
+        if (std::string_view(name) != "frisch.json.tmp")
+            std::filesystem::last_write_time(plaene() / name, vorher);
     }
     // A save of another instance that is still under way.
     std::filesystem::last_write_time(plaene() / "frisch.json.tmp",

@@ -245,8 +245,8 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
         blaetter += "<sheet name=\"B" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) +
                     "\" r:id=\"rId1\"/>";
     }
-    oft[0].second.replace(oft[0].second.find("<sheet "), oft[0].second.find("</sheets>") - oft[0].second.find("<sheet "),
-                          blaetter);
+    oft[0].second.replace(oft[0].second.find("<sheet "),
+                          oft[0].second.find("</sheets>") - oft[0].second.find("<sheet "), blaetter);
     const std::string unverhaeltnis =
         "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen.";
     EXPECT_EQ(meldungVon(test::zipAus(oft, false, 1)), unverhaeltnis);
@@ -257,8 +257,8 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
         winzig[i + 2] = zeichen("abcdefgh", 8);
         winzig[i + 4] = '>';
     }
-    EXPECT_EQ(meldungVon(test::zipAus(test::mappenTeile(test::markeZeile() + "<row r=\"2\">" + winzig + "</row>"),
-                                      false, 1)),
+    EXPECT_EQ(meldungVon(test::zipAus(
+                  test::mappenTeile(test::markeZeile() + "<row r=\"2\">" + winzig + "</row>"), false, 1)),
               unverhaeltnis);
 
     const std::string zuGross =
