@@ -58,32 +58,8 @@ class JsonTextVorrat
 
 // Deepest nesting of lists and objects that a file we read may hold. Plan documents nest a few
 // levels; encoding, comparing and copying values recurse, so a deeper file is refused before it is
-// parsed instead of exhausting the stack later.
+// parsed instead of exhausting the stack later (see `jsonAufbauFehler`).
 inline constexpr int hoechsteJsonTiefe = 64;
-
-// True when the JSON text nests lists and objects deeper than `hoechsteTiefe` (brackets inside
-// texts do not count). Cheap: one pass over the bytes, nothing allocated.
-inline bool jsonZuTief(std::string_view text, int hoechsteTiefe = hoechsteJsonTiefe)
-{
-    int tiefe = 0;
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++tiefe > hoechsteTiefe) return true;
-        } else if (c == ']' || c == '}') {
-            --tiefe;
-        }
-    }
-    return false;
-}
 
 // Most members one object of a file we read may hold. A plan's objects hold a few hundred at most;
 // inserting into an ordered object searches its keys, so a far wider object would parse in
@@ -95,7 +71,8 @@ inline constexpr std::string_view jsonZuBreitGrund = "zu viele Einträge in eine
 
 // Why a JSON text is refused before it is parsed: an object with more than `hoechsteJsonSchluessel`
 // members (`jsonZuBreitGrund`, told first) or nesting deeper than `hoechsteJsonTiefe`
-// (`jsonZuTiefGrund`); none when neither. One pass over the bytes, nothing allocated.
+// (`jsonZuTiefGrund`); none when neither. Brackets inside texts do not count. One pass over the
+// bytes, nothing allocated.
 inline std::optional<std::string_view> jsonAufbauFehler(std::string_view text)
 {
     // Per open bracket: whether it is an object, and the commas seen directly inside it.
