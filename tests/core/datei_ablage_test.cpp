@@ -167,6 +167,15 @@ class AblageTest : public ::testing::Test
     DateiAblage ablage{ordner.pfad(), festeUhr(lindnerZeit)};
 
     std::filesystem::path plaene() { return ordner.pfad() / "plaene"; }
+    // The details of the log's "Plandatei übersprungen" lines, in their order.
+    static std::vector<std::string> uebersprungeneDateien()
+    {
+        std::vector<std::string> dateien;
+        for (const auto& zeile : diagnoseZeilen())
+            if (zeile.find("Plandatei übersprungen") != std::string::npos)
+                dateien.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+        return dateien;
+    }
     void TearDown() override
     {
         setzeSchreibHaken({});
@@ -356,10 +365,7 @@ TEST_F(AblageTest, LadenNimmtNurGutePlaeneUndRichtetAlteDateienEin)
     EXPECT_EQ(ablage.dateiVon("Altplan"), plaene() / "Alter Plan - Altplan.json");
     EXPECT_EQ(ablage.dateiVon("mg8v3k2p1a"), plaene() / "Lindner - 2026-03-03-1405.json");
 
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
     EXPECT_EQ(uebersprungen, (std::vector<std::string>{
                                  "GROSS.JSON: endet nicht auf .json", "notiz.txt: endet nicht auf .json",
                                  "ordner.json: keine reguläre Datei", "kaputt.json: kein gültiges JSON",
@@ -493,10 +499,7 @@ TEST_F(AblageTest, LadenVielerDateienBleibtInDateiReihenfolge)
     EXPECT_EQ(ablage.dateiVon(geladen[119].first), plaene() / "f120.json");
     EXPECT_EQ(ablage.dateiVon("p199"), plaene() / "f199.json");
 
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
     EXPECT_EQ(uebersprungen,
               (std::vector<std::string>{"f030.json: kein gültiges JSON", "f150.json: kein gültiges JSON"}));
 }
@@ -520,10 +523,7 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     const auto geladen = ablage.ladePlanDateien();
     ASSERT_EQ(geladen.size(), 1u);
     EXPECT_EQ(geladen[0].first, "gut");
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
     ASSERT_EQ(uebersprungen.size(), 3u);
     EXPECT_EQ(uebersprungen[0], "breit.json: zu viele Einträge in einem Objekt");
     EXPECT_TRUE(uebersprungen[1].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[1];
@@ -545,10 +545,7 @@ TEST_F(AblageTest, LadenUeberspringtWasKeinePlandateiIstMitEintrag)
     const auto geladen = ablage.ladePlanDateien();
     ASSERT_EQ(geladen.size(), 1u);
     EXPECT_EQ(geladen[0].first, "gut.json");
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
     EXPECT_EQ(uebersprungen, (std::vector<std::string>{
                                  "X.JSON: endet nicht auf .json", "fifo.json: keine reguläre Datei",
                                  "haengt.json: keine reguläre Datei", "ordner.json: keine reguläre Datei",
