@@ -12,21 +12,6 @@ namespace {
 const char* const haupt = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const beziehungen = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Length of a UTF-8 sequence that starts with `b`; 1 for a stray byte (kept as it is).
-bool verboten(const std::string& t, std::size_t i, std::size_t& laenge)
-{
-    const auto b = static_cast<unsigned char>(t[i]);
-    laenge = 1;
-    if (b < 0x20) return b != '\t' && b != '\n' && b != '\r';
-    // U+FFFE and U+FFFF are no XML characters either.
-    if (b == 0xEF && i + 2 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0xBF &&
-        (static_cast<unsigned char>(t[i + 2]) == 0xBE || static_cast<unsigned char>(t[i + 2]) == 0xBF)) {
-        laenge = 3;
-        return true;
-    }
-    return false;
-}
-
 std::string betragsFormat(const std::string& symbol)
 {
     std::string s;
@@ -46,33 +31,7 @@ std::string betragsFormat(const std::string& symbol)
 
 std::string maskiereXmlWert(const std::string& text)
 {
-    std::string aus;
-    aus.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t laenge = 1;
-        if (verboten(text, i, laenge)) {
-            i += laenge;
-            continue;
-        }
-        const char ch = text[i++];
-        switch (ch) {
-        case '&':
-            aus += "&amp;";
-            break;
-        case '<':
-            aus += "&lt;";
-            break;
-        case '>':
-            aus += "&gt;";
-            break;
-        case '"':
-            aus += "&quot;";
-            break;
-        default:
-            aus += ch;
-        }
-    }
-    return aus;
+    return xmlMaskiert(text);
 }
 
 std::string definierterNameXml(const std::string& name, const std::string& bezug)

@@ -261,6 +261,11 @@ std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std
         if (fehler) *fehler = std::move(text);
         return std::nullopt;
     };
+    // Opening a FIFO waits for a writer and a device never ends: only regular files are read.
+    std::error_code artFehler;
+    if (const auto art = std::filesystem::status(datei, artFehler);
+        !artFehler && std::filesystem::exists(art) && !std::filesystem::is_regular_file(art))
+        return melde("Keine reguläre Datei: " + utf8AusPfad(datei));
 #ifdef _WIN32
     std::FILE* f = _wfopen(datei.c_str(), L"rb");
 #else

@@ -28,8 +28,8 @@ struct DateiErgebnis
 DateiErgebnis schreibeAtomar(const std::filesystem::path& ziel, std::string_view bytes,
                              std::optional<std::filesystem::file_time_type> neuerAls = std::nullopt);
 
-// Reads the whole file. None when it cannot be opened or read, or when it is larger than `hoechstBytes`;
-// `fehler`, when given, receives the reason.
+// Reads the whole file. None when it is no regular file (a FIFO, a device), cannot be opened or read,
+// or is larger than `hoechstBytes`; `fehler`, when given, receives the reason.
 std::optional<std::string> leseDateiText(const std::filesystem::path& datei, std::size_t hoechstBytes,
                                          std::string* fehler = nullptr);
 

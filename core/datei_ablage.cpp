@@ -139,7 +139,7 @@ std::string endungEntfernt(std::string name)
 bool gehoertZuPlan(const std::filesystem::path& datei, std::string_view planId)
 {
     const auto text = leseDateiText(datei, hoechstePlanDateiGroesse);
-    if (!text || jsonZuTief(*text)) return false;
+    if (!text || jsonAufbauFehler(*text)) return false;
     const Json dokument = Json::parse(*text, nullptr, false);
     if (!dokument.is_object()) return false;
     const auto id = dokument.find("_id");
@@ -391,11 +391,18 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +
                                          e.what());
     }
-    // A new name: the new file must read as newer than the old one, so that a crash before the old one
-    // is deleted still lets the next start pick the new one.
+    // What the next start would skip is not saved: the plan would vanish from the list.
+    if (text.size() > hoechstePlanDateiGroesse)
+        return DateiErgebnis::fehlschlag("Plan ist zu groß zum Speichern (" + std::to_string(text.size()) +
+                                         " Byte)");
+    // A new name: the old file gets the new text first, so a crash before it is deleted leaves the same
+    // document under both names, which the next start folds into one plan. The new file reads as the
+    // newer one.
     std::optional<std::filesystem::file_time_type> neuerAls;
     if (vorher && vorher->native() != pfad.native()) {
         std::error_code ec;
+        if (std::filesystem::is_regular_file(*vorher, ec))
+            if (auto e = schreibeAtomar(*vorher, text); !e) return e;
         if (const auto zeit = std::filesystem::last_write_time(*vorher, ec); !ec) neuerAls = zeit;
     }
     if (auto e = schreibeAtomar(pfad, text, neuerAls); !e) return e;
@@ -404,7 +411,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     if (vorher && vorher->native() != pfad.native()) {
         std::error_code ec;
         std::filesystem::remove(*vorher, ec);
-        // The plan itself is saved; a left-over old file only costs a duplicate that the next start folds.
+        // The plan itself is saved; the old file holds the same text and the next start folds it.
         if (ec)
             protokolliere("Alte Plandatei konnte nicht gelöscht werden",
                           utf8AusPfad(*vorher) + ": " + ec.message());
@@ -445,6 +452,48 @@ struct GelesenesDokument
     std::string fehler;
 };
 
+// Subfolder of the plan folder for second files of one plan; the start never reads it.
+constexpr std::string_view beiseiteOrdner = "doppelt";
+
+// Moves a second file of one plan into the subfolder, under a free name. A file that cannot be moved
+// stays where it is and is folded again at the next start.
+void legeBeiseite(const std::filesystem::path& ordner, const std::filesystem::path& datei,
+                  const std::string& bleibt)
+{
+    const std::filesystem::path ziel = ordner / pfadAusUtf8(beiseiteOrdner);
+    std::error_code ec;
+    std::filesystem::create_directories(ziel, ec);
+    const std::string name = utf8AusPfad(datei.filename());
+    std::filesystem::path neu = ziel / datei.filename();
+    for (int n = 2; !ec && std::filesystem::exists(neu, ec); ++n) {
+        if (n > hoechsterZaehler) ec = std::make_error_code(std::errc::file_exists);
+        neu = ziel / pfadAusUtf8(name + " (" + std::to_string(n) + ")");
+    }
+    if (!ec) std::filesystem::rename(datei, neu, ec);
+    protokolliere(ec ? "Doppelte Plandatei konnte nicht beiseitegelegt werden"
+                     : "Doppelte Plandatei beiseitegelegt",
+                  name + ": gleicher Plan wie " + bleibt + (ec ? ": " + ec.message() : std::string()));
+}
+
+// Whether the file's name is one a save of this plan id gives: any plan name, then the id's part
+// (" - " and its creation time), maybe a counter. Copies that a file manager makes add a suffix; a
+// file cut off in the middle of a rename still has such a name, with another plan name.
+bool hatEigenenNamen(const std::filesystem::path& datei, const std::string& planId)
+{
+    const std::string zusatz = DateiAblage::dateiNameFuerPlan(planId, std::string("x")).substr(1);
+    std::string stamm = utf8AusPfad(datei.filename());
+    if (!stamm.ends_with(".json")) return false;
+    stamm.resize(stamm.size() - 5);
+    if (stamm.ends_with(')')) {
+        const std::size_t auf = stamm.rfind(" (");
+        if (auf != std::string::npos && auf + 3 < stamm.size() &&
+            std::all_of(stamm.begin() + static_cast<std::ptrdiff_t>(auf) + 2, stamm.end() - 1,
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            stamm.resize(auf);
+    }
+    return stamm.ends_with(zusatz);
+}
+
 GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
 {
     GelesenesDokument ergebnis;
@@ -454,8 +503,8 @@ GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
         ergebnis.fehler = fehler.empty() ? "nicht lesbar" : fehler;
         return ergebnis;
     }
-    if (jsonZuTief(*text)) {
-        ergebnis.fehler = "zu tief verschachtelt";
+    if (const auto grund = jsonAufbauFehler(*text)) {
+        ergebnis.fehler = std::string(*grund);
         return ergebnis;
     }
     ergebnis.dokument = Json::parse(*text, nullptr, false);
@@ -479,26 +528,52 @@ PlanDokumente DateiAblage::ladePlanDateien()
     }
     dateiNachId_.clear();
 
-    std::vector<std::filesystem::path> dateien;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
-        std::error_code typFehler;
-        if (!it->is_regular_file(typFehler) || typFehler) continue;
-        if (!utf8AusPfad(it->path().filename()).ends_with(".json")) continue;
-        dateien.push_back(it->path());
-    }
-    if (ec) protokolliere("Planordner nicht vollständig lesbar", ec.message());
-    // The directory order is arbitrary; a fixed order decides between two files of one id and one time.
-    std::sort(dateien.begin(), dateien.end());
-
     auto ueberspringe = [](const std::filesystem::path& datei, const std::string& grund) {
         protokolliere("Plandatei übersprungen", utf8AusPfad(datei.filename()) + ": " + grund);
     };
+    // Temporary files of saves that were cut off; one younger than this start may belong to a save
+    // of another instance that is still under way.
+    const auto start = std::filesystem::file_time_type::clock::now();
+    std::vector<std::filesystem::path> dateien;
+    std::vector<std::pair<std::filesystem::path, std::string>> nichtGelesen;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
+        const std::string name = utf8AusPfad(it->path().filename());
+        std::error_code typFehler;
+        const bool datei = it->is_regular_file(typFehler) && !typFehler;
+        if (name.ends_with(".json.tmp") && datei) {
+            std::error_code tmpFehler;
+            if (std::filesystem::last_write_time(it->path(), tmpFehler) < start && !tmpFehler &&
+                std::filesystem::remove(it->path(), tmpFehler))
+                protokolliere("Temporäre Datei entfernt", name);
+            continue;
+        }
+        if (name == beiseiteOrdner) continue;
+        // A link, a FIFO or a folder named like a plan file is never opened (a FIFO would block).
+        if (!datei) {
+            nichtGelesen.emplace_back(it->path(), "keine reguläre Datei");
+            continue;
+        }
+        if (!name.ends_with(".json")) {
+            nichtGelesen.emplace_back(it->path(), "endet nicht auf .json");
+            continue;
+        }
+        dateien.push_back(it->path());
+    }
+    if (ec) protokolliere("Planordner nicht vollständig lesbar", ec.message());
+    // The directory order is arbitrary; a fixed order decides between two files of one id.
+    std::sort(dateien.begin(), dateien.end());
+    std::sort(nichtGelesen.begin(), nichtGelesen.end());
+    for (const auto& [datei, grund] : nichtGelesen)
+        ueberspringe(datei, grund);
+
     struct Gelesen
     {
         std::filesystem::path datei;
         std::filesystem::file_time_type zeit;
         bool neuZuSchreiben = false;
+        // A second plan under an id already taken: it gets an id of its own, written into its file.
+        bool neueId = false;
     };
     std::vector<Gelesen> herkunft; // parallel to `plaene`
     std::vector<std::string> ersatzIds;
@@ -550,23 +625,41 @@ PlanDokumente DateiAblage::ladePlanDateien()
             herkunft.push_back({datei, zeit, neuZuSchreiben});
             continue;
         }
-        const auto vorhanden = plaene.begin() + static_cast<std::ptrdiff_t>(eintrag->second);
-        // Two files of one plan are what a crash between writing a renamed plan's new file and deleting
-        // its old one leaves behind. The newer file holds the last save (a rename makes its new file
-        // newer); the older one goes, so the next rename cannot trip over it.
-        Gelesen& alt = herkunft[static_cast<std::size_t>(vorhanden - plaene.begin())];
-        const bool neuer = zeit >= alt.zeit;
-        const std::filesystem::path verlierer = neuer ? alt.datei : datei;
-        const std::filesystem::path gewinner = neuer ? datei : alt.datei;
-        if (neuer) {
-            vorhanden->second = std::move(dokument);
-            alt = {datei, zeit, neuZuSchreiben};
+        const std::size_t index = eintrag->second;
+        Gelesen& alt = herkunft[index];
+        if (gleichAufsBit(plaene[index].second, dokument)) {
+            // The same document under two names is what a crash in the middle of a rename leaves
+            // (a rename writes the new text to the old file first). One plan; the other file is kept
+            // aside, the newer one (the rename's target) stays.
+            const bool neuer = zeit >= alt.zeit;
+            const std::filesystem::path verlierer = neuer ? alt.datei : datei;
+            if (neuer) alt = {datei, zeit, neuZuSchreiben};
+            legeBeiseite(ordner, verlierer, utf8AusPfad(herkunft[index].datei.filename()));
+            continue;
         }
-        std::error_code loeschFehler;
-        std::filesystem::remove(verlierer, loeschFehler);
-        protokolliere(
-            loeschFehler ? "Ältere Plandatei konnte nicht gelöscht werden" : "Ältere Plandatei gelöscht",
-            utf8AusPfad(verlierer.filename()) + ": gleicher Plan wie " + utf8AusPfad(gewinner.filename()));
+        // Another document under a taken id: a copy or a backup put into the folder. Nothing tells
+        // which one is current, so neither is dropped: the second becomes a plan of its own, and a
+        // file named as this plan's saves are keeps the id, so a copy never takes over the plan.
+        const bool tausche = hatEigenenNamen(datei, planId) && !hatEigenenNamen(alt.datei, planId);
+        plaene.emplace_back(std::string(), std::move(dokument));
+        herkunft.push_back({datei, zeit, false, true});
+        if (tausche) {
+            std::swap(plaene[index].second, plaene.back().second);
+            std::swap(herkunft[index], herkunft.back());
+            herkunft[index].neueId = false;
+            herkunft[index].neuZuSchreiben = neuZuSchreiben;
+            herkunft.back().neueId = true;
+            herkunft.back().neuZuSchreiben = false;
+        }
+    }
+    // New ids only once every file's id is known, so none is given twice.
+    for (std::size_t i = 0; i < plaene.size(); ++i) {
+        if (!herkunft[i].neueId) continue;
+        std::string id = neuePlanId();
+        while (indexNachId.contains(id))
+            id = neuePlanId();
+        indexNachId.emplace(id, i);
+        plaene[i].first = id;
     }
     // The map was cleared above and the ids are unique by now.
     dateiNachId_.reserve(plaene.size());
@@ -574,6 +667,21 @@ PlanDokumente DateiAblage::ladePlanDateien()
         dateiNachId_.emplace_back(plaene[i].first, herkunft[i].datei);
 
     for (std::size_t i = 0; i < plaene.size(); ++i) {
+        if (herkunft[i].neueId) {
+            // In place and atomically: the file holds the old id or the new one, never both plans.
+            DateiErgebnis e;
+            try {
+                e = schreibeAtomar(herkunft[i].datei,
+                                   textVorratVon(plaene[i].first)
+                                       .text(plaene[i].second, "\"_id\":" + Json(plaene[i].first).dump()));
+            } catch (const Json::exception& fehler) {
+                e = DateiErgebnis::fehlschlag(fehler.what());
+            }
+            protokolliere(e ? "Plandatei mit vergebener Id erhält eine neue" : "Neue Id nicht gespeichert",
+                          utf8AusPfad(herkunft[i].datei.filename()) + ": " + plaene[i].first +
+                              (e ? std::string() : ": " + e.fehler));
+            continue;
+        }
         if (!herkunft[i].neuZuSchreiben) continue;
         if (auto e = speicherePlanDatei(plaene[i].first, plaene[i].second); !e)
             protokolliere("Plandatei konnte nicht neu geschrieben werden", e.fehler);

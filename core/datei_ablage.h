@@ -39,8 +39,9 @@ std::chrono::system_clock::time_point zeitpunktAusLokal(const LokaleZeit& lokal)
 // The loaded plan files: plan id -> plan document (without `_id`), in the order they were read.
 using PlanDokumente = std::vector<std::pair<std::string, Json>>;
 
-// Largest settings file that is read; anything bigger is treated as unreadable.
-inline constexpr std::size_t hoechsteDateiGroesse = 64u * 1024u * 1024u;
+// Largest settings file that is read or written; a bigger one is treated as unreadable. The file holds
+// a few texts and a log of 40 lines, a few KB.
+inline constexpr std::size_t hoechsteDateiGroesse = 1024u * 1024u;
 // Largest plan file that the plan folder's load reads: forty times the largest real plan. A bigger
 // file is skipped before it is parsed, since its document would take many times its size in memory.
 inline constexpr std::size_t hoechstePlanDateiGroesse = 8u * 1024u * 1024u;
@@ -81,21 +82,30 @@ class DateiAblage
     DateiErgebnis freierDateiPfad(const std::filesystem::path& ordner, std::string_view planId,
                                   const std::optional<std::string>& name, std::filesystem::path& pfad) const;
 
-    // Writes the plan file (`_id` first, then the document's keys, compact JSON). A plan keeps its file
-    // until its `name` changes; then the new file is written and the old one deleted (a rename).
+    // Writes the plan file (`_id` first, then the document's keys, compact JSON); refused when the text
+    // exceeds `hoechstePlanDateiGroesse`, which the start would skip. A plan keeps its file until its
+    // `name` changes; then the old file gets the new text, the new file is written and the old one
+    // deleted (a rename that a crash can cut off only into one document under two names).
     DateiErgebnis speicherePlanDatei(const std::string& planId, const Json& dokument);
     // Deletes the plan's file; a file that is already gone counts as deleted.
     DateiErgebnis loeschePlanDatei(const std::string& planId);
-    // Reads every "*.json" file of the plan folder. Files that cannot be read, are larger than
-    // `hoechstePlanDateiGroesse`, nest deeper than `hoechsteJsonTiefe`, are no valid JSON or hold no
-    // object are skipped (and logged in check mode). Files without a text `_id` load under their file
-    // name (made valid UTF-8) and are rewritten under their regular name. Plans come in file-name
-    // order; of two files with one id the one written last wins (the later name on equal times) and
-    // the other is deleted. A plan folder that cannot be created gives no plans (logged).
+    // Reads every regular "*.json" file of the plan folder. Other entries and files that cannot be
+    // read, are larger than `hoechstePlanDateiGroesse`, fail `jsonAufbauFehler`, are no valid JSON or
+    // hold no object are skipped (and logged in check mode); temporary files of saves older than
+    // this start are removed. Files without a text `_id` load under their file name (made valid
+    // UTF-8) and are rewritten under their regular name. Plans come in file-name order. No file is
+    // deleted for a taken id: the same document in two files is one plan (the newer file stays, the
+    // other moves to the subfolder "doppelt"); another document under a taken id becomes a plan of
+    // its own under a new id, written into its file. A plan folder that cannot be created gives no
+    // plans (logged).
     PlanDokumente ladePlanDateien();
 
     // The plan's current file, when known.
     std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;
+
+    // The settings as last read or written (kept by the settings functions), so the file is read once
+    // per run; none until first read.
+    std::optional<Json>& einstellungenImSpeicher() { return einstellungen_; }
 
   private:
     std::filesystem::path anwendungsOrdner_;
@@ -105,6 +115,7 @@ class DateiAblage
     std::uint64_t letzteIdMikros_ = 0;
     // The texts of each plan's last save, so an edit encodes only what it changed.
     std::vector<std::pair<std::string, JsonTextVorrat>> textVorrat_;
+    std::optional<Json> einstellungen_;
 
     DateiErgebnis planOrdnerBereit(std::filesystem::path& ordner);
     void merkeDatei(const std::string& planId, const std::filesystem::path& pfad);

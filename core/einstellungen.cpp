@@ -9,7 +9,7 @@ namespace kwx {
 
 namespace {
 
-DateiErgebnis schreibeEinstellungen(DateiAblage& ablage, const Json& einstellungen)
+DateiErgebnis schreibeEinstellungen(DateiAblage& ablage, Json einstellungen)
 {
     std::string text;
     try {
@@ -18,7 +18,23 @@ DateiErgebnis schreibeEinstellungen(DateiAblage& ablage, const Json& einstellung
         return DateiErgebnis::fehlschlag(
             std::string("Einstellungen können nicht als JSON geschrieben werden: ") + e.what());
     }
-    return schreibeAtomar(ablage.einstellungsDatei(), text);
+    // What the next start would refuse to read is not written: it would take every setting with it.
+    if (text.size() > hoechsteDateiGroesse)
+        return DateiErgebnis::fehlschlag("Einstellungen sind zu groß zum Speichern");
+    if (auto e = schreibeAtomar(ablage.einstellungsDatei(), text); !e) return e;
+    ablage.einstellungenImSpeicher() = std::move(einstellungen);
+    return DateiErgebnis::erfolg();
+}
+
+// Logs why the settings file was not read, or not read whole.
+void meldeEinstellungen(std::string_view grund)
+{
+    // The log is itself a setting: its write reads the settings again, which must not log once more.
+    static bool meldet = false;
+    if (meldet) return;
+    meldet = true;
+    protokolliere("Einstellungen: " + std::string(grund), "");
+    meldet = false;
 }
 
 // Reads the settings without the entries whose value nests deeper than any setting may (encoding
@@ -40,13 +56,33 @@ Json leseOhneZuTiefe(std::string_view text)
         return true;
     };
     Json einstellungen = Json::parse(text, rueckruf, false);
-    // The log is itself a setting: its write reads the settings again, which must not log once more.
-    static bool meldet = false;
-    if (!meldet) {
-        meldet = true;
-        protokolliere("Einstellungen: zu tief verschachtelte Einträge übergangen", "");
-        meldet = false;
+    // The parser takes a refused list out of a list only: in the top-level object it stays as a
+    // discarded value, which the next write would store as no JSON at all.
+    if (einstellungen.is_object())
+        for (auto it = einstellungen.begin(); it != einstellungen.end();)
+            it = it->is_discarded() ? einstellungen.erase(it) : std::next(it);
+    meldeEinstellungen("zu tief verschachtelte Einträge übergangen");
+    return einstellungen;
+}
+
+Json leseEinstellungsDatei(DateiAblage& ablage)
+{
+    const auto datei = ablage.einstellungsDatei();
+    std::error_code ec;
+    if (!std::filesystem::exists(datei, ec) || ec) return Json::object();
+    std::string fehler;
+    const auto text = leseDateiText(datei, hoechsteDateiGroesse, &fehler);
+    if (!text) {
+        meldeEinstellungen(fehler);
+        return Json::object();
     }
+    const auto grund = jsonAufbauFehler(*text);
+    if (grund == jsonZuBreitGrund) {
+        meldeEinstellungen(*grund);
+        return Json::object();
+    }
+    Json einstellungen = grund ? leseOhneZuTiefe(*text) : Json::parse(*text, nullptr, false);
+    if (einstellungen.is_discarded() || !einstellungen.is_object()) return Json::object();
     return einstellungen;
 }
 
@@ -54,14 +90,9 @@ Json leseOhneZuTiefe(std::string_view text)
 
 Json ladeEinstellungen(DateiAblage& ablage)
 {
-    const auto datei = ablage.einstellungsDatei();
-    std::error_code ec;
-    if (!std::filesystem::exists(datei, ec) || ec) return Json::object();
-    const auto text = leseDateiText(datei, hoechsteDateiGroesse);
-    if (!text) return Json::object();
-    Json einstellungen = jsonZuTief(*text) ? leseOhneZuTiefe(*text) : Json::parse(*text, nullptr, false);
-    if (einstellungen.is_discarded() || !einstellungen.is_object()) return Json::object();
-    return einstellungen;
+    auto& vorrat = ablage.einstellungenImSpeicher();
+    if (!vorrat) vorrat = leseEinstellungsDatei(ablage);
+    return *vorrat;
 }
 
 std::optional<std::string> leseEinstellung(DateiAblage& ablage, std::string_view schluessel)

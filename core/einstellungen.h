@@ -29,13 +29,14 @@ inline constexpr std::string_view diagnoseLog = "diagnose_log";
 inline constexpr std::string_view diagnoseLaeuft = "diagnose_laeuft";
 } // namespace einstellung
 
-// The whole settings object; an empty object when the file is missing, unreadable, no valid JSON or no
-// object. Never fails. The file is read anew on every call (no cache).
+// The whole settings object; an empty object when the file is missing, no regular file, larger than
+// `hoechsteDateiGroesse`, unreadable, no valid JSON, no object or an object too wide to parse. Never
+// fails. The file is read once per storage; later calls and writes keep the object in memory.
 Json ladeEinstellungen(DateiAblage& ablage);
 // The text under the key; none when absent or not a text.
 std::optional<std::string> leseEinstellung(DateiAblage& ablage, std::string_view schluessel);
-// Reads the current file, sets the key and writes the file back atomically, all in this one call, so
-// settings writes never overwrite each other's keys. Keys the program does not know are kept.
+// Sets the key and writes the settings atomically; keys the program does not know are kept. Refused
+// when the file would exceed `hoechsteDateiGroesse`; on any failure the settings stay as they were.
 DateiErgebnis setzeEinstellung(DateiAblage& ablage, std::string_view schluessel, const std::string& wert);
 // Removes the key the same way; writes nothing when the key was not there.
 DateiErgebnis entferneEinstellung(DateiAblage& ablage, std::string_view schluessel);

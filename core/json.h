@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +58,28 @@ class JsonTextVorrat
 
 // Deepest nesting of lists and objects that a file we read may hold. Plan documents nest a few
 // levels; encoding, comparing and copying values recurse, so a deeper file is refused before it is
-// parsed instead of exhausting the stack later.
+// parsed instead of exhausting the stack later (see `jsonAufbauFehler`).
 inline constexpr int hoechsteJsonTiefe = 64;
 
-// True when the JSON text nests lists and objects deeper than `hoechsteTiefe` (brackets inside
-// texts do not count). Cheap: one pass over the bytes, nothing allocated.
-inline bool jsonZuTief(std::string_view text, int hoechsteTiefe = hoechsteJsonTiefe)
+// Most members one object of a file we read may hold. A plan's objects hold a few hundred at most;
+// inserting into an ordered object searches its keys, so a far wider object would parse in
+// quadratic time.
+inline constexpr std::size_t hoechsteJsonSchluessel = 5000;
+
+inline constexpr std::string_view jsonZuTiefGrund = "zu tief verschachtelt";
+inline constexpr std::string_view jsonZuBreitGrund = "zu viele Einträge in einem Objekt";
+
+// Why a JSON text is refused before it is parsed: an object with more than `hoechsteJsonSchluessel`
+// members (`jsonZuBreitGrund`, told first) or nesting deeper than `hoechsteJsonTiefe`
+// (`jsonZuTiefGrund`); none when neither. Brackets inside texts do not count. One pass over the
+// bytes, nothing allocated.
+inline std::optional<std::string_view> jsonAufbauFehler(std::string_view text)
 {
+    // Per open bracket: whether it is an object, and the commas seen directly inside it.
+    std::array<std::size_t, hoechsteJsonTiefe + 1> kommas{};
+    std::array<bool, hoechsteJsonTiefe + 1> objekt{};
     int tiefe = 0;
+    bool zuTief = false;
     bool inText = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -76,12 +91,22 @@ inline bool jsonZuTief(std::string_view text, int hoechsteTiefe = hoechsteJsonTi
         } else if (c == '"') {
             inText = true;
         } else if (c == '[' || c == '{') {
-            if (++tiefe > hoechsteTiefe) return true;
+            if (++tiefe > hoechsteJsonTiefe) {
+                zuTief = true;
+                continue;
+            }
+            kommas[static_cast<std::size_t>(tiefe)] = 0;
+            objekt[static_cast<std::size_t>(tiefe)] = c == '{';
         } else if (c == ']' || c == '}') {
-            --tiefe;
+            if (tiefe > 0) --tiefe;
+        } else if (c == ',' && tiefe > 0 && tiefe <= hoechsteJsonTiefe &&
+                   objekt[static_cast<std::size_t>(tiefe)] &&
+                   ++kommas[static_cast<std::size_t>(tiefe)] >= hoechsteJsonSchluessel) {
+            return jsonZuBreitGrund;
         }
     }
-    return false;
+    if (zuTief) return jsonZuTiefGrund;
+    return std::nullopt;
 }
 
 // `zeichenAnzahl(wert.dump())`, the size figure of a document, counted as the encoder writes

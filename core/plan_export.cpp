@@ -39,7 +39,7 @@ Json lesePlanDatei(std::string_view text, const PlanDateiProbe& probe)
 {
     if (text.starts_with(bom)) text.remove_prefix(bom.size());
     // The parser would skip a second mark; a text starting with U+FEFF is no JSON.
-    if (text.starts_with(bom) || jsonZuTief(text)) throw PlanFormatFehler("keine JSON-Datei");
+    if (text.starts_with(bom) || jsonAufbauFehler(text)) throw PlanFormatFehler("keine JSON-Datei");
 
     Json objekt;
     try {

@@ -9,6 +9,9 @@ namespace kwx {
 
 namespace {
 
+// Every character left is one or two bytes of UTF-8, so the name with a stem stays a valid file name.
+constexpr qsizetype hoechsteNamensZeichen = 80;
+
 QString ersetzeFremdes(const QString& text)
 {
     static const QRegularExpression fremd(QStringLiteral("[^A-Za-z0-9ÄÖÜäöüß]+"));
@@ -21,6 +24,8 @@ std::string pdfDateiname(const std::string& planName, const std::string& stamm)
 {
     static const QRegularExpression rand(QStringLiteral("^_+|_+$"));
     QString name = ersetzeFremdes(QString::fromStdString(planName)).replace(rand, QString());
+    // A file name holds 255 bytes at most: the plan's part is cut as plan files cut their names.
+    if (name.size() > hoechsteNamensZeichen) name = name.left(hoechsteNamensZeichen).replace(rand, QString());
     if (name.isEmpty()) name = QStringLiteral("Plan");
     return (ersetzeFremdes(QString::fromStdString(stamm)) + QLatin1Char('_') + name + QStringLiteral(".pdf"))
         .toStdString();

@@ -286,8 +286,15 @@ std::string xmlMaskiert(std::string_view text)
 {
     std::string aus;
     aus.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto b = static_cast<unsigned char>(c);
+        // U+FFFE and U+FFFF (EF BF BE, EF BF BF) are no XML characters either.
+        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFEu) == 0xBEu) {
+            i += 2;
+            continue;
+        }
         switch (c) {
         case '&':
             aus += "&amp;";

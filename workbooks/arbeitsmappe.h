@@ -107,8 +107,8 @@ std::string blattXml(const Blatt& blatt);
 // Column letters of a 0-based index: 0 "A", 25 "Z", 26 "AA"; empty for a negative index.
 std::string spaltenBuchstabe(int index);
 
-// Escaped for XML content and attribute values; control characters XML 1.0 forbids are dropped,
-// tab, line feed and carriage return stay.
+// Escaped for XML content and attribute values, the one rule for every XML we write: the control
+// characters XML 1.0 forbids and U+FFFE, U+FFFF are dropped; tab, line feed and carriage return stay.
 std::string xmlMaskiert(std::string_view text);
 
 // The text as a string literal of a formula: in quotes, its quotes doubled.

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -156,6 +157,12 @@ std::string kleinGeschrieben(const std::string& t)
     return kodiereUtf8(u);
 }
 
+ImportFehler zuGrossEntpackt()
+{
+    return ImportFehler(uebersetze(
+        "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen."));
+}
+
 class ZipArchiv
 {
   public:
@@ -179,6 +186,15 @@ class ZipArchiv
 
     bool offen() const { return archiv_ != nullptr; }
     zip_int64_t eintraege() const { return zip_get_num_entries(archiv_, 0); }
+
+    // The size the part's header claims (0 when unknown); the inflating below does not trust it.
+    std::uint64_t angegebeneGroesse(const std::string& name) const
+    {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(archiv_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
+        return st.size;
+    }
 
     // The part's bytes; none when it is missing or cannot be read. Stops inflating as soon as the
     // part grows beyond the limits, whatever its header claims.
@@ -205,11 +221,10 @@ class ZipArchiv
             }
             if (n == 0) break;
             inhalt.append(puffer, static_cast<std::size_t>(n));
-            if (inhalt.size() > grenze) {
+            entpackt_ += static_cast<std::uint64_t>(n);
+            if (inhalt.size() > grenze || entpackt_ > hoechsteMappenGroesse) {
                 zip_fclose(datei);
-                throw ImportFehler(
-                    uebersetze("Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei "
-                               "wird nicht eingelesen."));
+                throw zuGrossEntpackt();
             }
         }
         zip_fclose(datei);
@@ -218,12 +233,15 @@ class ZipArchiv
 
   private:
     zip_t* archiv_ = nullptr;
+    mutable std::uint64_t entpackt_ = 0; // bytes inflated from every part so far
 };
 
 std::unique_ptr<pugi::xml_document> leseXmlTeil(const ZipArchiv& archiv, const std::string& name)
 {
     const auto bytes = archiv.teil(name);
     if (!bytes) return nullptr;
+    if (static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '<')) > hoechsteTagsJeTeil)
+        throw zuGrossEntpackt();
     const std::string text = gueltigesUtf8(*bytes);
     if (text.find("<!DOCTYPE") != std::string::npos)
         throw ImportFehler(
@@ -363,10 +381,17 @@ AusfuellMappe leseAusfuellhilfe(std::string_view bytes)
     jedesNachfahren(*mappenTeil, "sheet", [&](const pugi::xml_node& s) {
         blaetter.emplace_back(attribut(s, "name").value_or(""), attribut(s, "id").value_or(""));
     });
+    std::vector<std::pair<std::string, std::string>> pfade; // sheet name, part
+    std::uint64_t angegeben = 0;
     for (const auto& [name, id] : blaetter) {
         const auto ziel = ziele.find(id);
         if (ziel == ziele.end() || ziel->second.empty()) continue;
-        const std::string pfad = ziel->second[0] == '/' ? ziel->second.substr(1) : "xl/" + ziel->second;
+        pfade.emplace_back(name, ziel->second[0] == '/' ? ziel->second.substr(1) : "xl/" + ziel->second);
+        angegeben += archiv.angegebeneGroesse(pfade.back().second);
+    }
+    // Refused before anything is inflated when the headers already tell; inflating counts anyway.
+    if (angegeben > hoechsteMappenGroesse) throw zuGrossEntpackt();
+    for (const auto& [name, pfad] : pfade) {
         const auto blatt = leseXmlTeil(archiv, pfad);
         if (!blatt) continue;
         leseBlatt(*blatt, name, geteilt, mappe);
@@ -517,7 +542,7 @@ double leseZahl(const AusfuellMappe& mappe, const std::string& schluessel, int s
     const auto v = zellwert(mappe, schluessel, spalte);
     if (!v) return 0.0;
     if (istUnbrauchbar(v)) wirfUngueltigenWert(mappe, schluessel, spalte, *v);
-    if (const auto x = parseZahlTolerant(v)) return *x;
+    if (const auto x = parseZahlTolerant(v); x && std::fabs(*x) <= hoechsterZellBetrag) return *x;
     if (istLeer(textForm(*v))) return 0.0;
     wirfUngueltigenWert(mappe, schluessel, spalte, *v);
 }
@@ -528,7 +553,7 @@ std::optional<double> leseSatz(const AusfuellMappe& mappe, const std::string& sc
     const auto v = zellwert(mappe, schluessel, spalte);
     if (istLeererWert(v)) return std::nullopt;
     if (istUnbrauchbar(v)) wirfUngueltigenWert(mappe, schluessel, spalte, *v);
-    if (const auto x = alsSatz(v, schwelle)) return *x;
+    if (const auto x = alsSatz(v, schwelle); x && std::fabs(*x) <= hoechsterZellBetrag) return *x;
     wirfUngueltigenWert(mappe, schluessel, spalte, *v);
 }
 

@@ -41,6 +41,14 @@ struct AusfuellMappe
 // Limits of the reader; a file that goes beyond one is refused with a message.
 inline constexpr std::size_t hoechsteArchivEintraege = 1000;
 inline constexpr std::size_t hoechsteTeilGroesse = 100u * 1024u * 1024u;
+// What all parts of one workbook may inflate to together (a part can be named by many sheets), and
+// the tags one XML part may hold: a real fill-in workbook is a few MB, and the parsed tree of a part
+// takes several times its text.
+inline constexpr std::size_t hoechsteMappenGroesse = 100u * 1024u * 1024u;
+inline constexpr std::size_t hoechsteTagsJeTeil = 2'000'000;
+// Largest magnitude a number cell may hold: beyond it, sums and products of the plan leave the
+// finite range.
+inline constexpr double hoechsterZellBetrag = 1e15;
 inline constexpr std::size_t hoechstesPackVerhaeltnis = 200;
 inline constexpr long hoechsteZeilen = 100000;
 inline constexpr int hoechsteSpalten = 16384;

@@ -1,6 +1,7 @@
 #include "host/linux/datei_registrierung.h"
 
 #include "core/atomare_datei.h"
+#include "core/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,8 @@ constexpr std::string_view typBinaer = "REG_BINARY";
 ordered_json leseAlles(const std::filesystem::path& datei)
 {
     const std::optional<std::string> text = leseDateiText(datei, hoechsteDateiBytes);
-    if (!text) return ordered_json::object();
+    // The bound every JSON we read has: the copy of a deeper value would recurse past the stack.
+    if (!text || jsonAufbauFehler(*text)) return ordered_json::object();
     ordered_json j = ordered_json::parse(*text, nullptr, false);
     return j.is_object() ? j : ordered_json::object();
 }

@@ -89,14 +89,17 @@ class AppTest : public ::testing::Test
         return dynamic_cast<PlanAnsicht*>(wurzel().obersteSeite());
     }
 
+    // `vorab` with the settings read afresh, as another program would: a storage keeps what it read.
+    DateiAblage& frisch()
+    {
+        vorab.einstellungenImSpeicher().reset();
+        return vorab;
+    }
     void setze(std::string_view schluessel, const std::string& wert)
     {
-        ASSERT_TRUE(setzeEinstellung(vorab, schluessel, wert));
+        ASSERT_TRUE(setzeEinstellung(frisch(), schluessel, wert));
     }
-    std::optional<std::string> lese(std::string_view schluessel)
-    {
-        return leseEinstellung(vorab, schluessel);
-    }
+    std::optional<std::string> lese(std::string_view schluessel) { return leseEinstellung(frisch(), schluessel); }
 
     static void raeume()
     {

@@ -76,10 +76,12 @@ TEST(Programm, ZeigtSeinFensterUndEndetSauberWennEsSichSchliesst)
     EXPECT_TRUE(lauf.fehler.contains(QStringLiteral("KWX Zentavo: erstes Bild nach ")))
         << lauf.fehler.toStdString();
 
-    // The run logged its plan load, and its normal end left no state mark behind.
-    const std::string log = leseEinstellung(ablage, einstellung::diagnoseLog).value_or("");
+    // The run logged its plan load, and its normal end left no state mark behind (read afresh: a
+    // storage keeps the settings it read).
+    DateiAblage nachher(datenOrdner(heim));
+    const std::string log = leseEinstellung(nachher, einstellung::diagnoseLog).value_or("");
     EXPECT_NE(log.find("ms · 1 Pläne, "), std::string::npos) << log;
-    EXPECT_FALSE(leseEinstellung(ablage, einstellung::diagnoseLaeuft).has_value());
+    EXPECT_FALSE(leseEinstellung(nachher, einstellung::diagnoseLaeuft).has_value());
 }
 
 TEST(Programm, OeffnetNachDemNeustartAmGespeichertenOrt)

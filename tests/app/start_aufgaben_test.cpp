@@ -38,8 +38,8 @@ TEST_F(StartAufgabenTest, MarkeNenntPlanUndSeite)
         if (fall.wert)
             setze(einstellung::zuletztGeoeffnet, *fall.wert);
         else
-            ASSERT_TRUE(entferneEinstellung(vorab, einstellung::zuletztGeoeffnet));
-        const auto marke = leseZuletztGeoeffnet(vorab);
+            ASSERT_TRUE(entferneEinstellung(frisch(), einstellung::zuletztGeoeffnet));
+        const auto marke = leseZuletztGeoeffnet(frisch());
         const std::string name = fall.wert.value_or("(keine)");
         ASSERT_EQ(marke.has_value(), fall.planId.has_value()) << name;
         if (!marke) continue;
@@ -70,7 +70,7 @@ TEST_F(StartAufgabenTest, WiederherstellungOeffnetNurGespeichertePlaene)
     };
     for (const Fall& fall : faelle) {
         setze(einstellung::zuletztGeoeffnet, fall.marke);
-        ASSERT_TRUE(entferneEinstellung(vorab, einstellung::diagnoseLog));
+        ASSERT_TRUE(entferneEinstellung(frisch(), einstellung::diagnoseLog));
         starte();
         const auto gefunden = [&] {
             for (const std::string& zeile : diagnoseZeilen())

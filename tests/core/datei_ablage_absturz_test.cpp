@@ -1,11 +1,14 @@
 // A program killed at any moment while it renames and saves a plan: the next start must find the
-// newest save that had succeeded, in exactly one file.
+// newest save that had succeeded, in exactly one file, also with copies of the plan's file (one id)
+// put into the folder now and then.
 #include "core/datei_ablage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -24,8 +27,10 @@ constexpr int abbrueche = 300;
 {
     DateiAblage ablage(ordner);
     PlanDokumente plaene = ablage.ladePlanDateien();
-    if (plaene.size() != 1) _exit(2);
-    Json dokument = plaene[0].second;
+    const auto plan =
+        std::find_if(plaene.begin(), plaene.end(), [](const auto& p) { return p.first == planId; });
+    if (plan == plaene.end()) _exit(2);
+    Json dokument = plan->second;
     long long stand = dokument["stand"].get<long long>();
     std::mt19937 zufall(saat);
     const char* namen[] = {"Alpha", "Beta", "Café Gamma"};
@@ -79,6 +84,7 @@ TEST(AblageAbsturz, NachJedemAbbruchLaedtDerStartDenNeuestenStandAusEinerDatei)
     std::mt19937 zufall(2026);
     long long gemeldet = 0; // the newest save a child reported as done
     int mitten = 0;         // kills that found two files of the plan on disk
+    std::size_t kopien = 0; // copies with other content: each is a plan of its own
     for (int runde = 0; runde < abbrueche; ++runde) {
         int rohr[2];
         ASSERT_EQ(::pipe(rohr), 0);
@@ -102,18 +108,36 @@ TEST(AblageAbsturz, NachJedemAbbruchLaedtDerStartDenNeuestenStandAusEinerDatei)
         while (::read(rohr[0], &stand, sizeof stand) == sizeof stand)
             gemeldet = std::max(gemeldet, stand);
         ::close(rohr[0]);
-        if (planDateien(ordner.pfad()) > 1) ++mitten;
+        if (planDateien(ordner.pfad()) > 1 + kopien) ++mitten;
 
         // The next start.
         DateiAblage ablage(ordner.pfad());
         const PlanDokumente plaene = ablage.ladePlanDateien();
-        ASSERT_EQ(plaene.size(), 1u) << "Runde " << runde;
-        const long long geladen = plaene[0].second["stand"].get<long long>();
+        ASSERT_EQ(plaene.size(), 1u + kopien) << "Runde " << runde;
+        const auto plan =
+            std::find_if(plaene.begin(), plaene.end(), [](const auto& p) { return p.first == planId; });
+        ASSERT_NE(plan, plaene.end()) << "Runde " << runde;
+        const long long geladen = plan->second["stand"].get<long long>();
         // The save under way when the kill came may have made it to disk before it was reported.
         ASSERT_GE(geladen, gemeldet) << "Runde " << runde;
         ASSERT_LE(geladen, gemeldet + 1) << "Runde " << runde;
-        ASSERT_EQ(planDateien(ordner.pfad()), 1u) << "Runde " << runde;
+        ASSERT_EQ(planDateien(ordner.pfad()), 1u + kopien) << "Runde " << runde;
         gemeldet = geladen;
+
+        // Now and then a copy of the plan's file, with a fresh time: an older state (which must not
+        // take over the plan) or the same content (which folds into it).
+        if (runde % 20 == 10) {
+            const std::filesystem::path datei = *ablage.dateiVon(planId);
+            const std::filesystem::path kopie =
+                datei.parent_path() / (datei.stem().string() + " (Kopie " + std::to_string(runde) + ").json");
+            Json inhalt = Json::parse(std::ifstream(datei));
+            const bool aelter = runde % 40 == 10;
+            if (aelter) inhalt["stand"] = geladen - 5;
+            std::ofstream(kopie) << inhalt.dump();
+            std::filesystem::last_write_time(kopie,
+                                             std::filesystem::last_write_time(datei) + std::chrono::hours(1));
+            if (aelter) ++kopien;
+        }
     }
     // The kills did land between writing a renamed plan's new file and deleting its old one.
     EXPECT_GT(mitten, 0);

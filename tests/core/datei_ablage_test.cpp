@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+
+#include <sys/stat.h>
 
 namespace kwx {
 namespace {
@@ -164,6 +167,15 @@ class AblageTest : public ::testing::Test
     DateiAblage ablage{ordner.pfad(), festeUhr(lindnerZeit)};
 
     std::filesystem::path plaene() { return ordner.pfad() / "plaene"; }
+    // The details of the log's "Plandatei übersprungen" lines, in their order.
+    static std::vector<std::string> uebersprungeneDateien()
+    {
+        std::vector<std::string> dateien;
+        for (const auto& zeile : diagnoseZeilen())
+            if (zeile.find("Plandatei übersprungen") != std::string::npos)
+                dateien.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+        return dateien;
+    }
     void TearDown() override
     {
         setzeSchreibHaken({});
@@ -374,53 +386,80 @@ TEST_F(AblageTest, LadenNimmtNurGutePlaeneUndRichtetAlteDateienEin)
     EXPECT_EQ(geladen[2].first, "Zahl-Id");
     EXPECT_FALSE(geladen[2].second.contains("_id"));
 
-    // Files without a text id now carry it and their regular name; broken and foreign files stay untouched.
+    // Files without a text id now carry it and their regular name; broken and foreign files stay
+    // untouched; the temporary file of a save cut off before this start is gone.
     EXPECT_EQ(dateiNamen(plaene()),
               (std::set<std::string>{"Alter Plan - Altplan.json", "Lindner - 2026-03-03-1405.json",
                                      "Zahl-Id - Zahl-Id.json", "kaputt.json", "leer.json", "liste.json",
-                                     "text.json", "Rest - 2026.json.tmp", "notiz.txt", "GROSS.JSON",
-                                     "ordner.json"}));
+                                     "text.json", "notiz.txt", "GROSS.JSON", "ordner.json"}));
     EXPECT_EQ(leseAlles(plaene() / "Alter Plan - Altplan.json"),
               R"({"_id":"Altplan","name":"Alter Plan","years":3})");
     EXPECT_EQ(ablage.dateiVon("Altplan"), plaene() / "Alter Plan - Altplan.json");
     EXPECT_EQ(ablage.dateiVon("mg8v3k2p1a"), plaene() / "Lindner - 2026-03-03-1405.json");
 
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
-    EXPECT_EQ(uebersprungen,
-              (std::vector<std::string>{"kaputt.json: kein gültiges JSON", "leer.json: kein gültiges JSON",
-                                        "liste.json: kein JSON-Objekt", "text.json: kein JSON-Objekt"}));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
+    EXPECT_EQ(uebersprungen, (std::vector<std::string>{
+                                 "GROSS.JSON: endet nicht auf .json", "notiz.txt: endet nicht auf .json",
+                                 "ordner.json: keine reguläre Datei", "kaputt.json: kein gültiges JSON",
+                                 "leer.json: kein gültiges JSON", "liste.json: kein JSON-Objekt",
+                                 "text.json: kein JSON-Objekt"}));
 
     // A second start finds the same plans and rewrites nothing.
     DateiAblage zweite(ordner.pfad());
     EXPECT_EQ(zweite.ladePlanDateien(), geladen);
 }
 
-TEST_F(AblageTest, LadenSpaetereDateiMitGleicherIdGewinnt)
+// A copy put into the plan folder, broken or an older backup with a fresh file time, never takes
+// the place of the plan: no file is deleted, the copy becomes a plan of its own under a new id.
+TEST_F(AblageTest, KopieMitGleicherIdBleibtEinEigenerPlan)
 {
     std::filesystem::create_directories(plaene());
-    schreibe(plaene() / "a.json", R"({"_id":"p1","name":"Erst"})");
-    schreibe(plaene() / "b.json", R"({"_id":"p1","name":"Dann"})");
-    const auto zeit = std::filesystem::last_write_time(plaene() / "a.json");
-    std::filesystem::last_write_time(plaene() / "b.json", zeit);
-    const auto geladen = ablage.ladePlanDateien();
-    ASSERT_EQ(geladen.size(), 1u);
-    EXPECT_EQ(geladen[0].second["name"], "Dann");
-    EXPECT_EQ(ablage.dateiVon("p1"), plaene() / "b.json");
+    const std::string id = idZur(lindnerZeit);
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, Json{{"name", "Gut"}, {"years", 5}, {"stand", 2}}));
+    const std::filesystem::path original = *ablage.dateiVon(id);
+    const std::string originalText = leseAlles(original);
+    // Both sort before the original and read as newer; the first holds no readable plan.
+    schreibe(plaene() / "Gut - 2026-03-03-1405 (Kopie).json", R"({"_id":")" + id + R"(","name":"Gut"})");
+    schreibe(plaene() / "Alt - 2026-03-03-1405.json", R"({"_id":")" + id + R"(","name":"Alt","stand":1})");
+    const auto spaeter = std::filesystem::last_write_time(original) + std::chrono::hours(1);
+    std::filesystem::last_write_time(plaene() / "Gut - 2026-03-03-1405 (Kopie).json", spaeter);
+    std::filesystem::last_write_time(plaene() / "Alt - 2026-03-03-1405.json", spaeter);
+    setzePruefmodusAn(true);
+
+    DateiAblage start(ordner.pfad(), festeUhr(lindnerZeit));
+    const PlanDokumente geladen = start.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 3u);
+    std::set<std::string> ids;
+    std::map<std::string, std::string> idNachStand;
+    for (const auto& [planId, dokument] : geladen) {
+        ids.insert(planId);
+        idNachStand[dokument.contains("stand") ? dokument["stand"].dump() : "-"] = planId;
+    }
+    EXPECT_EQ(ids.size(), 3u);
+    ASSERT_EQ(idNachStand.size(), 3u);
+    // The broken copy under an irregular name never keeps the id; the plan's file keeps its content.
+    EXPECT_NE(idNachStand["-"], id);
+    EXPECT_EQ(start.dateiVon(idNachStand["2"]), original);
+    Json originalMitId = Json::parse(originalText);
+    originalMitId["_id"] = idNachStand["2"];
+    EXPECT_EQ(leseAlles(original), originalMitId.dump());
+    EXPECT_EQ(dateiNamen(plaene()).size(), 3u);
+
+    // The copies now carry their new ids: the next start finds the same three plans and changes nothing.
+    DateiAblage zweite(ordner.pfad(), festeUhr(lindnerZeit));
+    EXPECT_EQ(zweite.ladePlanDateien(), geladen);
+    EXPECT_EQ(dateiNamen(plaene()).size(), 3u);
 }
 
-TEST_F(AblageTest, LadenNimmtVonZweiDateienEinesPlansDieNeuereUndLoeschtDieAndere)
+TEST_F(AblageTest, GleichesDokumentUnterZweiNamenWirdEinPlanUndDasAndereBeiseitegelegt)
 {
-    // What a crash between writing a renamed plan's new file and deleting its old one leaves: the
-    // new file sorts first here (" (2)" before ".json"), and a file of the start-up rewrite that still
-    // has no id stands beside its rewritten copy.
+    // What a crash between the two writes of a rename leaves (the old file got the new text first),
+    // and a file of the start-up rewrite that still has no id beside its rewritten copy.
     std::filesystem::create_directories(plaene());
     schreibe(plaene() / "X - T (2).json", R"({"_id":"p1","name":"X","stand":2})");
-    schreibe(plaene() / "X - T.json", R"({"_id":"p1","name":"X","stand":1})");
+    schreibe(plaene() / "X - T.json", R"({"_id":"p1","name":"X","stand":2})");
     schreibe(plaene() / "p2.json", R"({"name":"Y","stand":1})");
-    schreibe(plaene() / "Y - p2.json", R"({"_id":"p2","name":"Y","stand":2})");
+    schreibe(plaene() / "Y - p2.json", R"({"_id":"p2","name":"Y","stand":1})");
     const auto alt = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(plaene() / "X - T.json", alt);
     std::filesystem::last_write_time(plaene() / "p2.json", alt);
@@ -428,24 +467,33 @@ TEST_F(AblageTest, LadenNimmtVonZweiDateienEinesPlansDieNeuereUndLoeschtDieAnder
 
     const auto geladen = ablage.ladePlanDateien();
     ASSERT_EQ(geladen.size(), 2u);
-    for (const auto& [id, dokument] : geladen)
-        EXPECT_EQ(dokument["stand"], 2) << id;
-    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"X - T (2).json", "Y - p2.json"}));
-    EXPECT_EQ(
-        std::count_if(diagnoseZeilen().begin(), diagnoseZeilen().end(),
-                      [](const std::string& z) { return z.find("Ältere Plandatei gelöscht") != z.npos; }),
-        2);
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"X - T (2).json", "Y - p2.json", "doppelt"}));
+    EXPECT_EQ(dateiNamen(plaene() / "doppelt"), (std::set<std::string>{"X - T.json", "p2.json"}));
+    EXPECT_EQ(std::count_if(
+                  diagnoseZeilen().begin(), diagnoseZeilen().end(),
+                  [](const std::string& z) { return z.find("Doppelte Plandatei beiseitegelegt") != z.npos; }),
+              2);
 
-    // A rename writes a file that reads as newer than the old one, however coarse the file times are
-    // and even when the old one's time lies ahead of the clock.
-    const auto zukunft = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
-    std::filesystem::last_write_time(plaene() / "X - T (2).json", zukunft);
+    // A rename first gives the old file the new text, then writes the new file, which reads as newer
+    // than the old one however coarse the file times are; then the old file goes.
+    std::optional<std::string> alterText;
+    std::filesystem::file_time_type alteZeit;
+    setzeSchreibHaken(
+        [&](SchreibSchritt schritt, const std::filesystem::path& tmp) -> std::optional<std::string> {
+            if (schritt == SchreibSchritt::umbenennen && tmp.filename() == "Z - p1.json.tmp") {
+                alterText = leseAlles(plaene() / "X - T (2).json");
+                alteZeit = std::filesystem::last_write_time(plaene() / "X - T (2).json");
+            }
+            return std::nullopt;
+        });
     ASSERT_TRUE(ablage.speicherePlanDatei("p1", plan("Z")));
-    EXPECT_GT(std::filesystem::last_write_time(*ablage.dateiVon("p1")), zukunft);
+    EXPECT_GT(std::filesystem::last_write_time(*ablage.dateiVon("p1")), alteZeit);
+    EXPECT_EQ(alterText, leseAlles(*ablage.dateiVon("p1")));
+    EXPECT_FALSE(std::filesystem::exists(plaene() / "X - T (2).json"));
 }
 
 // A folder with many plans is read on several threads; what it finds, skips and logs stays in file
-// order, and of two files of one id the later name still wins on equal times.
+// order, and of two files of one id the earlier name keeps it.
 TEST_F(AblageTest, LadenVielerDateienBleibtInDateiReihenfolge)
 {
     std::filesystem::create_directories(plaene());
@@ -469,23 +517,21 @@ TEST_F(AblageTest, LadenVielerDateienBleibtInDateiReihenfolge)
 
     const PlanDokumente geladen = ablage.ladePlanDateien();
 
-    ASSERT_EQ(geladen.size(), 197u);
+    ASSERT_EQ(geladen.size(), 198u);
     std::vector<std::string> erwartet;
     for (int i = 0; i < 200; ++i)
-        if (i != 30 && i != 150 && i != 120) erwartet.push_back("p" + nummer(i));
+        if (i != 30 && i != 150) erwartet.push_back(i == 120 ? geladen[119].first : "p" + nummer(i));
     std::vector<std::string> ids;
     for (const auto& [id, dokument] : geladen)
         ids.push_back(id);
     EXPECT_EQ(ids, erwartet);
-    EXPECT_EQ(geladen[10].second["name"], "Doppelt");
-    EXPECT_EQ(ablage.dateiVon("p010"), plaene() / "f120.json");
-    EXPECT_FALSE(std::filesystem::exists(plaene() / "f010.json"));
+    EXPECT_EQ(geladen[10].second["name"], "Plan 010");
+    EXPECT_EQ(geladen[119].second["name"], "Doppelt");
+    EXPECT_EQ(ablage.dateiVon("p010"), plaene() / "f010.json");
+    EXPECT_EQ(ablage.dateiVon(geladen[119].first), plaene() / "f120.json");
     EXPECT_EQ(ablage.dateiVon("p199"), plaene() / "f199.json");
 
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
     EXPECT_EQ(uebersprungen,
               (std::vector<std::string>{"f030.json: kein gültiges JSON", "f150.json: kein gültiges JSON"}));
 }
@@ -498,19 +544,81 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     schreibe(plaene() / "tief.json",
              R"({"_id":"t","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
     schreibe(plaene() / "gut.json", R"({"_id":"gut","name":"Gut"})");
+    // 100,000 cost categories: inserting into an ordered object searches its keys, so the parse
+    // alone would take minutes.
+    std::string kosten = R"({"_id":"b","kosten":{)";
+    for (int i = 0; i < 100000; ++i)
+        kosten += "\"k" + std::to_string(i) + "\":[],";
+    schreibe(plaene() / "breit.json", kosten + R"("k":[]}})");
     setzePruefmodusAn(true);
 
     const auto geladen = ablage.ladePlanDateien();
     ASSERT_EQ(geladen.size(), 1u);
     EXPECT_EQ(geladen[0].first, "gut");
-    std::vector<std::string> uebersprungen;
-    for (const auto& zeile : diagnoseZeilen())
-        if (zeile.find("Plandatei übersprungen") != std::string::npos)
-            uebersprungen.push_back(zeile.substr(zeile.find("\u00B7") + 3));
-    ASSERT_EQ(uebersprungen.size(), 2u);
-    EXPECT_TRUE(uebersprungen[0].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[0];
-    EXPECT_EQ(uebersprungen[1], "tief.json: zu tief verschachtelt");
-    EXPECT_EQ(dateiNamen(plaene()).size(), 3u); // nothing deleted
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
+    ASSERT_EQ(uebersprungen.size(), 3u);
+    EXPECT_EQ(uebersprungen[0], "breit.json: zu viele Einträge in einem Objekt");
+    EXPECT_TRUE(uebersprungen[1].starts_with("gross.json: Datei ist zu groß")) << uebersprungen[1];
+    EXPECT_EQ(uebersprungen[2], "tief.json: zu tief verschachtelt");
+    EXPECT_EQ(dateiNamen(plaene()).size(), 4u); // nothing deleted
+}
+
+// Nothing in the plan folder makes the start wait or read a plan from what is no plan file.
+TEST_F(AblageTest, LadenUeberspringtWasKeinePlandateiIstMitEintrag)
+{
+    std::filesystem::create_directories(plaene() / "ordner.json");
+    ASSERT_EQ(::mkfifo((plaene() / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(plaene() / "fehlt.json", plaene() / "haengt.json");
+    std::filesystem::create_symlink(plaene() / "schleife.json", plaene() / "schleife.json");
+    for (const char* name : {"X.JSON", "x.json ", "gut.json"})
+        schreibe(plaene() / name, R"({"_id":")" + std::string(name) + R"(","name":"N"})");
+    setzePruefmodusAn(true);
+
+    const auto geladen = ablage.ladePlanDateien();
+    ASSERT_EQ(geladen.size(), 1u);
+    EXPECT_EQ(geladen[0].first, "gut.json");
+    const std::vector<std::string> uebersprungen = uebersprungeneDateien();
+    EXPECT_EQ(uebersprungen, (std::vector<std::string>{
+                                 "X.JSON: endet nicht auf .json", "fifo.json: keine reguläre Datei",
+                                 "haengt.json: keine reguläre Datei", "ordner.json: keine reguläre Datei",
+                                 "schleife.json: keine reguläre Datei", "x.json : endet nicht auf .json"}));
+}
+
+TEST_F(AblageTest, LadenEntferntAlteTemporaereDateienEigenerArt)
+{
+    std::filesystem::create_directories(plaene());
+    const auto vorher = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {"A - 2026.json.tmp", "B.json.tmp", "fremd.tmp", "frisch.json.tmp"}) {
+        schreibe(plaene() / name, "{");
+        if (std::string_view(name) != "frisch.json.tmp")
+            std::filesystem::last_write_time(plaene() / name, vorher);
+    }
+    // A save of another instance that is still under way.
+    std::filesystem::last_write_time(plaene() / "frisch.json.tmp",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::minutes(1));
+    ablage.ladePlanDateien();
+    EXPECT_EQ(dateiNamen(plaene()), (std::set<std::string>{"fremd.tmp", "frisch.json.tmp"}));
+}
+
+// The start reads plan files up to its limit; a save never writes a bigger one, so no plan that was
+// saved (an import, an edit) vanishes at the next start.
+TEST_F(AblageTest, SpeichernUeberDerGrenzeDesStartsWirdAbgelehnt)
+{
+    const std::string id = idZur(lindnerZeit);
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, plan("Gut")));
+    const std::string vorher = leseAlles(*ablage.dateiVon(id));
+    Json gross = plan("Gut");
+    gross["notiz"] = std::string(hoechstePlanDateiGroesse, 'a');
+    const DateiErgebnis e = ablage.speicherePlanDatei(id, gross);
+    EXPECT_FALSE(e);
+    EXPECT_NE(e.fehler.find("zu groß"), std::string::npos) << e.fehler;
+    EXPECT_EQ(leseAlles(*ablage.dateiVon(id)), vorher);
+    EXPECT_EQ(dateiNamen(plaene()).size(), 1u);
+
+    gross["notiz"] = std::string(hoechstePlanDateiGroesse - 200, 'a');
+    ASSERT_TRUE(ablage.speicherePlanDatei(id, gross));
+    DateiAblage start(ordner.pfad());
+    EXPECT_EQ(start.ladePlanDateien().size(), 1u);
 }
 
 // File names of raw bytes exist on POSIX only; tests/core/win32 has Windows' own broken names.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kwx {
 namespace {
 
@@ -53,11 +55,12 @@ TEST_F(EinstellungenTest, UnlesbareDateiGiltAlsLeer)
     for (const auto& inhalt : inhalte) {
         std::filesystem::create_directories(datei().parent_path());
         schreibe(datei(), inhalt);
-        EXPECT_EQ(ladeEinstellungen(ablage), Json::object()) << inhalt;
+        DateiAblage start{datei().parent_path()};
+        EXPECT_EQ(ladeEinstellungen(start), Json::object()) << inhalt;
         // Removing a key that is not there leaves the file as it was.
-        ASSERT_TRUE(entferneEinstellung(ablage, einstellung::sprache));
+        ASSERT_TRUE(entferneEinstellung(start, einstellung::sprache));
         EXPECT_EQ(leseAlles(datei()), inhalt);
-        ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
+        ASSERT_TRUE(setzeEinstellung(start, einstellung::bedingungen, "2026-11"));
         EXPECT_EQ(leseAlles(datei()), R"({"bedingungen":"2026-11"})");
     }
 }
@@ -74,6 +77,54 @@ TEST_F(EinstellungenTest, TiefVerschachtelterEintragFaelltWegDerRestBleibt)
     ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));
     EXPECT_EQ(leseAlles(datei()),
               R"({"sprache":"fr","bedingungen":"2026-11","tief64":)" + grenze + R"(,"pruefmodus":"1"})");
+}
+
+TEST_F(EinstellungenTest, TieferEintragDirektUnterDerWurzelHinterlaesstGueltigesJson)
+{
+    const std::string tief = std::string(65, '[') + std::string(65, ']');
+    std::filesystem::create_directories(datei().parent_path());
+    schreibe(datei(), R"({"sprache":"fr","x":)" + tief + R"(,"bedingungen":"2026-11","y":[)" + tief +
+                          R"(,1],"pruefmodus":"1"})");
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::diagnoseLog, "[]"));
+    const std::string text = leseAlles(datei());
+    ASSERT_TRUE(Json::accept(text)) << text;
+    EXPECT_EQ(text, R"({"sprache":"fr","bedingungen":"2026-11","pruefmodus":"1","diagnose_log":"[]"})");
+}
+
+// Files the start must not wait for or take seconds over read as empty, at once.
+TEST_F(EinstellungenTest, UnbrauchbareDateiGiltSofortAlsLeer)
+{
+    std::string breit = "{";
+    for (int i = 0; i < 40000; ++i)
+        breit += "\"k" + std::to_string(i) + "\":\"v\",";
+    breit += R"("sprache":"fr"})";
+    std::string leereListen = R"({"sprache":"fr","x":[)";
+    while (leereListen.size() < hoechsteDateiGroesse)
+        leereListen += "[],";
+    leereListen += "[]]}";
+    const std::string inhalte[] = {breit, leereListen};
+    for (const auto& inhalt : inhalte) {
+        std::filesystem::create_directories(datei().parent_path());
+        schreibe(datei(), inhalt);
+        DateiAblage start{datei().parent_path()};
+        EXPECT_EQ(ladeEinstellungen(start), Json::object()) << inhalt.size();
+    }
+    std::filesystem::remove(datei());
+    ASSERT_EQ(::mkfifo(datei().c_str(), 0600), 0);
+    DateiAblage start{datei().parent_path()};
+    EXPECT_EQ(ladeEinstellungen(start), Json::object());
+}
+
+TEST_F(EinstellungenTest, WirdEinmalGelesenUndNieUeberDieGrenzeGeschrieben)
+{
+    ASSERT_TRUE(setzeEinstellung(ablage, einstellung::sprache, "fr"));
+    schreibe(datei(), R"({"sprache":"en"})");
+    EXPECT_EQ(leseEinstellung(ablage, einstellung::sprache), "fr");
+
+    // A value the next start would refuse to read is not written: the other settings stay.
+    EXPECT_FALSE(setzeEinstellung(ablage, "gross", std::string(hoechsteDateiGroesse, 'a')));
+    EXPECT_EQ(leseAlles(datei()), R"({"sprache":"en"})");
+    EXPECT_FALSE(leseEinstellung(ablage, "gross").has_value());
 }
 
 TEST_F(EinstellungenTest, FehlgeschlagenesSchreibenMeldetUndLaesstAltesStehen)

@@ -147,6 +147,36 @@ TEST(Json, KopiereInPlatz)
 
 // The size figure counts what the encoder writes: escapes in full, a character beyond the basic
 // plane as two units, 1.0 with its decimal.
+TEST(Json, AufbauFehlerVorDemLesen)
+{
+    const auto objekt = [](std::size_t mitglieder) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < mitglieder; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[1,2]";
+        return text + "}";
+    };
+    struct Fall
+    {
+        std::string text;
+        std::optional<std::string_view> grund;
+    };
+    const Fall faelle[] = {
+        {std::string(64, '[') + std::string(64, ']'), std::nullopt},
+        {std::string(65, '[') + std::string(65, ']'), jsonZuTiefGrund},
+        {"[\"" + std::string(100, '[') + "\\\"\"]", std::nullopt}, // brackets and an escaped quote in a text
+        {objekt(hoechsteJsonSchluessel), std::nullopt},
+        {objekt(hoechsteJsonSchluessel + 1), jsonZuBreitGrund},
+        {"[" + objekt(3) + "," + objekt(hoechsteJsonSchluessel + 1) + "]", jsonZuBreitGrund},
+        // Commas of a list and of the texts inside an object do not count.
+        {"{\"a\":[" + std::string(20000, '0').replace(1, 19998, std::string(19998, ',')) + "],\"b\":\"" +
+             std::string(20000, ',') + "\"}",
+         std::nullopt},
+        {std::string(100, '[') + objekt(hoechsteJsonSchluessel + 1) + std::string(100, ']'), jsonZuTiefGrund},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(jsonAufbauFehler(f.text), f.grund) << f.text.substr(0, 80);
+}
+
 TEST(JsonTextZeichen, ZaehltWieDerText)
 {
     const Json werte[] = {

@@ -126,10 +126,16 @@ TEST_F(FensterOrtTest, UnbrauchbarerWertOeffnetAmStandardort)
         zeigeHauptfenster(fenster, registrierung);
         EXPECT_EQ(fenster.pos(), QPoint(10, 10));
     }
-    std::ofstream(registrierung.datei()) << "{kaputt";
-    QMainWindow fenster;
-    zeigeHauptfenster(fenster, registrierung);
-    EXPECT_EQ(fenster.pos(), QPoint(10, 10));
+    // Neither a file that is no JSON nor one nested 60,000 deep (its copy would exhaust the stack).
+    const std::string tief = std::string(60000, '[') + std::string(60000, ']');
+    for (const std::string& inhalt : {std::string("{kaputt"), R"({"x":)" + tief + "}"}) {
+        std::ofstream(registrierung.datei()) << inhalt;
+        QMainWindow fenster;
+        zeigeHauptfenster(fenster, registrierung);
+        EXPECT_EQ(fenster.pos(), QPoint(10, 10));
+        speichereFensterPlatzierung(fenster, registrierung);
+        EXPECT_TRUE(gespeichert());
+    }
 }
 
 TEST_F(FensterOrtTest, RegistrierungsdateiBehaeltAndereWerte)

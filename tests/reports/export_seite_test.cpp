@@ -40,6 +40,10 @@ TEST(PdfDateiname, BereinigtPlanNameUndStamm)
         // A stem without a character of the class stays one underscore, untrimmed.
         {"Kav'jarnja", "Фінансовий план", "__Kav_jarnja.pdf"},
         {"Plan", "_Bericht_", "_Bericht__Plan.pdf"},
+        // A name of 10,000 characters is cut to 80, and an underscore at the cut goes.
+        {std::string(10000, 'a'), "Finanzplan", "Finanzplan_" + std::string(80, 'a') + ".pdf"},
+        {std::string(79, 'b') + " c" + std::string(9000, 'd'), "Finanzplan",
+         "Finanzplan_" + std::string(79, 'b') + ".pdf"},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(pdfDateiname(f.name, f.stamm), f.erwartet) << f.name;

@@ -83,6 +83,8 @@ TEST(Arbeitsmappe, Maskierung)
     EXPECT_EQ(xmlMaskiert(std::string("\0z", 2)), "z");
     EXPECT_EQ(xmlMaskiert("Zeile 1\nZeile\t2\r"), "Zeile 1\nZeile\t2\r");
     EXPECT_EQ(xmlMaskiert("&amp; Grüße €"), "&amp;amp; Grüße €");
+    // U+FFFE and U+FFFF are no XML characters; their neighbours U+FFFD and U+10000 are.
+    EXPECT_EQ(xmlMaskiert("a\uFFFEb\uFFFFc\uFFFDd\U00010000"), "abc\uFFFDd\U00010000");
 }
 
 TEST(Arbeitsmappe, BlattXmlMitAllenTeilen)

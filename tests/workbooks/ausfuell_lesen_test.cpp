@@ -140,7 +140,8 @@ TEST(AusfuellLesen, WertleserMitIhrenRegeln)
                                is("abc") +
                                "</c>"
                                "<c r=\"L3\" " +
-                               is("Так") + "</c><c r=\"M3\" " + is("Sí") + "</c></row>";
+                               is("Так") + "</c><c r=\"M3\" " + is("Sí") +
+                               "</c><c r=\"N3\"><v>1e308</v></c><c r=\"O3\"><v>-1e15</v></c></row>";
     const AusfuellMappe m = leseAusfuellhilfe(test::mappeAus(zeilen));
     const auto wirft = [&](auto&& leser) {
         try {
@@ -165,6 +166,10 @@ TEST(AusfuellLesen, WertleserMitIhrenRegeln)
     EXPECT_EQ(leseZahl(m, "k", 6), 0.0);
     EXPECT_EQ(leseSatz(m, "k", 6), std::nullopt);
     EXPECT_EQ(leseZahl(m, "k", 20), 0.0);
+    // A number no plan figure reaches: its sums would leave the finite range.
+    EXPECT_TRUE(wirft([&] { leseZahl(m, "k", 13); }));
+    EXPECT_TRUE(wirft([&] { leseSatz(m, "k", 13); }));
+    EXPECT_EQ(leseZahl(m, "k", 14), -1e15);
 
     EXPECT_EQ(leseGanzzahl(m, "k", 7), 2026);
     EXPECT_EQ(leseGanzzahl(m, "k", 8), 2026);
@@ -224,6 +229,37 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
         entitaet[0].second;
     EXPECT_EQ(meldungVon(test::zipAus(entitaet)),
               "Die Datei enthält eine DOCTYPE-Angabe und wird aus Sicherheitsgründen nicht eingelesen.");
+
+    // Within every bound of one part: one part named by many sheets, and a part of tiny elements.
+    std::uint32_t zufall = 2026;
+    const auto zeichen = [&zufall](const char* aus, int anzahl) {
+        zufall = zufall * 1664525u + 1013904223u;
+        return aus[(zufall >> 16) % static_cast<unsigned>(anzahl)];
+    };
+    std::string text(6u * 1024u * 1024u, ' ');
+    for (char& c : text)
+        c = zeichen("abcd", 4);
+    auto oft = test::mappenTeile(test::markeZeile() + "<row r=\"2\"><c r=\"A2\" " + is(text) + "</c></row>");
+    std::string blaetter, ziele;
+    for (int i = 1; i <= 18; ++i) {
+        blaetter += "<sheet name=\"B" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) +
+                    "\" r:id=\"rId1\"/>";
+    }
+    oft[0].second.replace(oft[0].second.find("<sheet "),
+                          oft[0].second.find("</sheets>") - oft[0].second.find("<sheet "), blaetter);
+    const std::string unverhaeltnis =
+        "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen.";
+    EXPECT_EQ(meldungVon(test::zipAus(oft, false, 1)), unverhaeltnis);
+    std::string winzig(5 * (hoechsteTagsJeTeil + 1), '/');
+    for (std::size_t i = 0; i < winzig.size(); i += 5) {
+        winzig[i] = '<';
+        winzig[i + 1] = zeichen("abcdefgh", 8);
+        winzig[i + 2] = zeichen("abcdefgh", 8);
+        winzig[i + 4] = '>';
+    }
+    EXPECT_EQ(meldungVon(test::zipAus(
+                  test::mappenTeile(test::markeZeile() + "<row r=\"2\">" + winzig + "</row>"), false, 1)),
+              unverhaeltnis);
 
     const std::string zuGross =
         "Ein Blatt der Datei hat mehr als 100.000 Zeilen oder 16.384 Spalten. Die Datei wird "

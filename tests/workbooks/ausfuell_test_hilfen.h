@@ -14,9 +14,9 @@
 
 namespace kwx::test {
 
-// A ZIP archive of the parts, deflated unless `gespeichert`.
+// A ZIP archive of the parts, deflated at `stufe` unless `gespeichert`.
 inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>& teile,
-                          bool gespeichert = false)
+                          bool gespeichert = false, int stufe = 9)
 {
     zip_error_t fehler;
     zip_error_init(&fehler);
@@ -29,7 +29,8 @@ inline std::string zipAus(const std::vector<std::pair<std::string, std::string>>
         const zip_int64_t i = zip_file_add(archiv, name.c_str(), q, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (i < 0) throw std::runtime_error("zip_file_add " + name);
         zip_set_file_compression(archiv, static_cast<zip_uint64_t>(i),
-                                 gespeichert ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+                                 gespeichert ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(stufe));
     }
     if (zip_close(archiv) != 0) throw std::runtime_error("zip_close");
     zip_source_open(ziel);
