@@ -53,6 +53,11 @@ TEST_F(EngineTest, HostFensterZeigtSichErstNachDemErstenBildUndSpeichertBeimSchl
     DateiAblage ablage(datenOrdner());
     ASSERT_TRUE(setzeEinstellung(ablage, einstellung::bedingungen, "2026-11"));
     ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));
+    // The engine writes the settings through a storage of its own: read them afresh, as it would.
+    const auto laeuft = [this] {
+        DateiAblage frisch(datenOrdner());
+        return leseEinstellung(frisch, einstellung::diagnoseLaeuft).has_value();
+    };
     {
         LinuxAppFenster fenster(*kwxEngineSchnittstelle(), projekt());
         ASSERT_TRUE(fenster.erzeuge());
@@ -67,8 +72,7 @@ TEST_F(EngineTest, HostFensterZeigtSichErstNachDemErstenBildUndSpeichertBeimSchl
         EXPECT_EQ(fenster.pos(), QPoint(10, 10));
         EXPECT_EQ(fenster.windowTitle(), "KWX Zentavo");
         // Runs in the check mode with the plans loaded, in the data folder the engine named.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return leseEinstellung(ablage, einstellung::diagnoseLaeuft).has_value(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(laeuft, 5000));
 
         fenster.setGeometry(150, 60, 900, 600);
         fenster.close();
@@ -77,7 +81,7 @@ TEST_F(EngineTest, HostFensterZeigtSichErstNachDemErstenBildUndSpeichertBeimSchl
         raeume();
     }
     // The engine shut down as the window closed: the check mode's state mark is gone.
-    EXPECT_FALSE(leseEinstellung(ablage, einstellung::diagnoseLaeuft).has_value());
+    EXPECT_FALSE(laeuft());
     const auto bytes = DateiRegistrierung(datenOrdner()).leseBinaer(programmSchluessel, wertFensterposition);
     ASSERT_TRUE(bytes);
     const std::optional<FensterPlatzierung> p = dekodierePlatzierung(*bytes);

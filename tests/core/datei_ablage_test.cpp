@@ -563,6 +563,8 @@ TEST_F(AblageTest, LadenUeberspringtZuGrosseUndZuTiefeDateienMitEintrag)
     EXPECT_EQ(dateiNamen(plaene()).size(), 4u); // nothing deleted
 }
 
+#ifndef _WIN32
+// FIFOs and symbolic links are POSIX entries; Windows has neither in this form.
 // Nothing in the plan folder makes the start wait or read a plan from what is no plan file.
 TEST_F(AblageTest, LadenUeberspringtWasKeinePlandateiIstMitEintrag)
 {
@@ -583,6 +585,7 @@ TEST_F(AblageTest, LadenUeberspringtWasKeinePlandateiIstMitEintrag)
                                  "haengt.json: keine reguläre Datei", "ordner.json: keine reguläre Datei",
                                  "schleife.json: keine reguläre Datei", "x.json : endet nicht auf .json"}));
 }
+#endif
 
 TEST_F(AblageTest, LadenEntferntAlteTemporaereDateienEigenerArt)
 {

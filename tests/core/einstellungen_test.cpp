@@ -109,10 +109,13 @@ TEST_F(EinstellungenTest, UnbrauchbareDateiGiltSofortAlsLeer)
         DateiAblage start{datei().parent_path()};
         EXPECT_EQ(ladeEinstellungen(start), Json::object()) << inhalt.size();
     }
+#ifndef _WIN32
+    // A FIFO under the file's name would make a plain read wait forever.
     std::filesystem::remove(datei());
     ASSERT_EQ(::mkfifo(datei().c_str(), 0600), 0);
     DateiAblage start{datei().parent_path()};
     EXPECT_EQ(ladeEinstellungen(start), Json::object());
+#endif
 }
 
 TEST_F(EinstellungenTest, WirdEinmalGelesenUndNieUeberDieGrenzeGeschrieben)
