@@ -12,7 +12,7 @@ std::string steuerHinweisTitel()
 std::string steuerHinweisText()
 {
     return uebersetze(
-        "Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
+        "KWX Zentavo bietet keine Steuer- oder Rechtsberatung. Alle steuerbezogenen Angaben, "
         "Annahmen und Berechnungen sind vereinfacht und dienen ausschließlich der kaufmännischen "
         "Planung. Bitte besprich diese unbedingt mit deiner Steuerberaterin oder deinem "
         "Steuerberater und lass diese für deinen Fall fachkundig prüfen.");

@@ -216,7 +216,7 @@ TEST(SteuerHinweis, TexteKommenBeimBauInDerAktuellenSprache)
     EXPECT_EQ(englisch.objectName(), QStringLiteral("steuer_hinweis"));
     EXPECT_EQ(titel(englisch), "Note on tax figures");
     EXPECT_EQ(titel(deutsch), "Hinweis zu steuerlichen Angaben");
-    EXPECT_EQ(steuerHinweisText().rfind("Der KWX Zentavo bietet keine Steuer- oder Rechtsberatung.", 0), 0u);
+    EXPECT_EQ(steuerHinweisText().rfind("KWX Zentavo bietet keine Steuer- oder Rechtsberatung.", 0), 0u);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST(ExcelKarte, SpeichertDieMappeUnterIhremNamen)
     const auto teile = test::lesePaket(a.bytes[0]);
     const auto uebersicht = test::paketTeil(teile, "xl/worksheets/sheet1.xml");
     // The overview carries the shell's tax disclaimer.
-    EXPECT_NE(uebersicht.find("Hinweis zu steuerlichen Angaben: Der KWX Zentavo bietet keine Steuer"),
+    EXPECT_NE(uebersicht.find("Hinweis zu steuerlichen Angaben: KWX Zentavo bietet keine Steuer"),
               std::string::npos);
 }
 
