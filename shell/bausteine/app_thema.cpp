@@ -96,6 +96,9 @@ QString baueStilBlatt()
                "QWidget[kwxRolle=\"titelleiste\"] { background: %2; }"
                "QWidget[kwxRolle=\"titelleiste\"] QLabel { color: white; background: transparent; }"
                "QToolButton[kwxRolle=\"kartenmenue\"]::menu-indicator { image: none; width: 0px; }"
+               "QToolButton[kwxRolle=\"aufklappen\"] { border: none; border-radius: 16px; background: "
+               "transparent; }"
+               "QToolButton[kwxRolle=\"aufklappen\"]:hover { background: rgba(25,125,210,28); }"
                "QToolTip { background: %2; color: white; border: none; padding: 6px 8px; }"
                "QScrollArea { background: transparent; border: none; }"
                "QScrollArea > QWidget > QWidget { background: transparent; }")

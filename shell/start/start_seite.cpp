@@ -417,8 +417,14 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
     kopf->addLayout(texte, 1);
     auto* aufklappen = new QToolButton;
     aufklappen->setObjectName(QStringLiteral("ausfuellhilfe_aufklappen"));
-    aufklappen->setArrowType(ausfuellHilfeOffen_ ? Qt::UpArrow : Qt::DownArrow);
+    // Checkable, so the open state is the button's; the theme's rule keeps the style from drawing
+    // the checked state as a pressed native button.
+    aufklappen->setProperty("kwxRolle", QStringLiteral("aufklappen"));
+    aufklappen->setIcon(
+        symbolIcon(ausfuellHilfeOffen_ ? Symbol::zuklappen : Symbol::aufklappen, farbe::grau, 20));
+    aufklappen->setIconSize(QSize(20, 20));
     aufklappen->setAutoRaise(true);
+    aufklappen->setCursor(Qt::PointingHandCursor);
     aufklappen->setCheckable(true);
     aufklappen->setChecked(ausfuellHilfeOffen_);
     kopf->addWidget(aufklappen, 0, Qt::AlignTop);
@@ -449,7 +455,7 @@ QWidget* StartSeite::baueAusfuellHilfeKarte()
 
     connect(aufklappen, &QToolButton::toggled, this, [this, koerper, aufklappen](bool offen) {
         ausfuellHilfeOffen_ = offen;
-        aufklappen->setArrowType(offen ? Qt::UpArrow : Qt::DownArrow);
+        aufklappen->setIcon(symbolIcon(offen ? Symbol::zuklappen : Symbol::aufklappen, farbe::grau, 20));
         koerper->setVisible(offen);
     });
     connect(leer, &QPushButton::clicked, this, [this] {

@@ -1,7 +1,6 @@
 #include "input/eingabe_seiten.h"
 
 #include "calc/kontostand.h"
-#include "core/formatierung.h"
 #include "core/plan_speicher.h"
 #include "eingabe_test_hilfen.h"
 #include "input/positions_tabelle.h"
@@ -92,10 +91,13 @@ TEST_F(EingabeSeitenTest, ProvisionskachelMitZielUndJahressumme)
             ->text()
             .toStdString();
     };
-    EXPECT_EQ(betrag(), formatiereBetrag(summeImPlanjahr(*plan(), "provision", 0)));
+    // The sample's one commission row is catering at 10 %, net (the plan charges VAT): 2027 from June,
+    // 4 orders a month and 5 in December at 380: (6 x 4 + 5) x 380 x 0.1 = 1,102.
+    EXPECT_EQ(betrag(), "1.102\u00A0€");
     s.waehleJahr(1);
     test::warteAufbau();
-    EXPECT_EQ(betrag(), formatiereBetrag(summeImPlanjahr(*plan(), "provision", 1)));
+    // 2028: 4 orders a month and 5 in December at 390: (11 x 4 + 5) x 390 x 0.1 = 1,911.
+    EXPECT_EQ(betrag(), "1.911\u00A0€");
 
     // A term of two months, then "sofort" through the commission editor.
     u.speicher.aktualisierePlan(id, [](Json& d) { d["provision"]["zahlungsziel"] = 2; });

@@ -7,6 +7,9 @@
 #include "shell/start/plan_karten_liste.h"
 #include "shell/start/plan_oeffnen.h"
 #include "start_test_hilfen.h"
+#include "tests/bild_pruefung.h"
+#include "tests/bildschirmfoto_ordner.h"
+#include "thema_test_hilfen.h"
 
 #include <QAction>
 #include <QLabel>
@@ -457,5 +460,38 @@ TEST_F(StartSeiteTest, AusfuellHilfeOhneAnbindungMeldetNochNichtVerfuegbar)
     setzeAusfuellhilfeAktionen({});
 }
 
+// The fill-in card's expand control with the program's theme: open or closed, it stays a flat glyph on
+// the card and never turns into the style's pressed button.
+class AusfuellKarteMitThemaTest : public test::ThemaTest
+{
+  protected:
+    test::BildschirmUmgebung umgebung;
+};
+
+TEST_F(AusfuellKarteMitThemaTest, AufklappKnopfBleibtOffenFlach)
+{
+    umgebung.speicher.meldeGeladen();
+    StartSeite seite(umgebung.kontext());
+    seite.resize(900, 800);
+    seite.show();
+    test::verarbeite();
+    auto* karte = seite.findChild<QWidget*>(QStringLiteral("ausfuellhilfe_start"));
+    auto* knopf = seite.findChild<QToolButton*>(QStringLiteral("ausfuellhilfe_aufklappen"));
+    ASSERT_TRUE(karte && knopf);
+    auto weissAnteil = [&](const char* name) {
+        const QImage bild = karte->grab().toImage();
+        bild.save(test::bildschirmfotoOrdner() + QStringLiteral("/ausfuellhilfe_%1.png").arg(name));
+        const QRect feld = test::rechteckIn(karte, knopf);
+        return static_cast<double>(test::pixelInFarbe(bild, feld, Qt::white, 3)) /
+               (feld.width() * feld.height());
+    };
+    const double zu = weissAnteil("zu");
+    knopf->click();
+    test::verarbeite();
+    ASSERT_TRUE(seite.findChild<QWidget*>(QStringLiteral("ausfuellhilfe_leer"))->isVisibleTo(&seite));
+    const double offen = weissAnteil("offen");
+    EXPECT_GT(zu, 0.8);
+    EXPECT_NEAR(offen, zu, 0.05) << "the open control draws a panel of its own";
+}
 } // namespace
 } // namespace kwx
