@@ -227,10 +227,14 @@ void bearbeiteMonatswerte(const TabellenBezug& bezug, int zeile, const Positions
     const std::string name = trimmeLeerraum(e.name);
     const std::string titel = name.empty() || name == "-" ? bezug.titel : e.name;
     const PositionsArt art = bezug.liste.art;
-    const Json kopie = *position;
+    const std::vector<Wertfeld> felder = werteFelder(bezug.liste);
+    // The editor starts from what the position editor's fields were changed to, so nothing typed
+    // there is lost; the plan changes only with the month-values editor's "Übernehmen".
+    Json kopie = *position;
+    schreibeGeaenderteWerte(kopie, e, felder);
     const TabellenBezug b = bezug;
     oeffneMonatswerteEditor(
-        bezug.kontext, plan, titel, *position, werteFelder(bezug.liste), bezug.liste.jahr,
+        bezug.kontext, plan, titel, kopie, felder, bezug.liste.jahr,
         [kopie, art](const WerteListen& listen, int monat) {
             Json p = kopie;
             for (const auto& [k, w] : listen)

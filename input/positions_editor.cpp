@@ -91,7 +91,7 @@ struct EditorZustand
         return f.prozent ? w / 100 : w;
     }
 
-    PositionsErgebnis sammle(bool aufteilen, bool mitWerten) const
+    PositionsErgebnis sammle(bool aufteilen) const
     {
         PositionsErgebnis e;
         std::string name = nameEingabe ? trimmeLeerraum(nameEingabe->text().toStdString()) : std::string();
@@ -102,11 +102,10 @@ struct EditorZustand
         e.name = name;
         if (optionen.mitUst) e.ustSatz = ustWahl;
         e.abMonat = abMonat;
-        if (mitWerten)
-            for (const Wertfeld& f : felder) {
-                e.werte[f.schluessel] = leseFeld(f);
-                if (unveraendert(f)) e.unveraendert.insert(f.schluessel);
-            }
+        for (const Wertfeld& f : felder) {
+            e.werte[f.schluessel] = leseFeld(f);
+            if (unveraendert(f)) e.unveraendert.insert(f.schluessel);
+        }
         for (const auto& [k, feld] : steigerungEingaben)
             if (const double r = leseEingabezahl(feld->text().toStdString()); r != 0)
                 e.steigerung[k] = r / 100;
@@ -416,7 +415,8 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
             QStringLiteral("QPushButton { color: %1; font-weight: bold; text-align: left; padding: 6px; }")
                 .arg(farbe::blau.name()));
         QObject::connect(k2, &QPushButton::clicked, blatt, [z, schliesse] {
-            PositionsErgebnis e = z->sammle(false, false);
+            // The numbers typed so far go along: the month-values editor starts from them.
+            PositionsErgebnis e = z->sammle(false);
             e.monatswerteBearbeiten = true;
             schliesse(std::move(e));
         });
@@ -429,7 +429,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
     // Enter applies the editor as it applies every other sheet.
     uebernehmen->setDefault(true);
     QObject::connect(uebernehmen, &QPushButton::clicked, blatt,
-                     [z, schliesse] { schliesse(z->sammle(false, true)); });
+                     [z, schliesse] { schliesse(z->sammle(false)); });
     spalte->addWidget(uebernehmen);
 
     if (z->optionen.aufteilbar) {
@@ -437,7 +437,7 @@ QDialog* oeffnePositionsEditor(const Kontext& kontext, std::optional<std::string
         teilen->setObjectName(QStringLiteral("aufteilen"));
         teilen->setIcon(symbolIcon(Symbol::aufteilen, farbe::blau, 20));
         QObject::connect(teilen, &QPushButton::clicked, blatt,
-                         [z, schliesse] { schliesse(z->sammle(true, true)); });
+                         [z, schliesse] { schliesse(z->sammle(true)); });
         spalte->addWidget(
             mitHilfe(k, teilen, uebersetze("In Unterpositionen aufteilen"), {"info.79", "info.27"}));
     }

@@ -22,12 +22,8 @@ void setzeWertAbMonat(Json& position, const std::string& schluessel, int monat, 
     position[schluessel] = liste;
 }
 
-void schreibePositionsErgebnis(Json& position, const PositionsErgebnis& e,
-                               const std::vector<Wertfeld>& felder, bool istErloes)
+void schreibeGeaenderteWerte(Json& position, const PositionsErgebnis& e, const std::vector<Wertfeld>& felder)
 {
-    position["name"] = e.name;
-    if (e.ustSatz) position["ustSatz"] = *e.ustSatz;
-    setzeZahlungsziel(position, e.zahlungsziel, istErloes);
     for (const Wertfeld& f : felder) {
         if (e.unveraendert.count(f.schluessel) && position.contains(f.schluessel)) continue;
         const auto w = e.werte.find(f.schluessel);
@@ -40,6 +36,15 @@ void schreibePositionsErgebnis(Json& position, const PositionsErgebnis& e,
             position[f.schluessel] = wert;
         }
     }
+}
+
+void schreibePositionsErgebnis(Json& position, const PositionsErgebnis& e,
+                               const std::vector<Wertfeld>& felder, bool istErloes)
+{
+    position["name"] = e.name;
+    if (e.ustSatz) position["ustSatz"] = *e.ustSatz;
+    setzeZahlungsziel(position, e.zahlungsziel, istErloes);
+    schreibeGeaenderteWerte(position, e, felder);
     if (e.steigerung.empty()) {
         position.erase("steigerung");
     } else {

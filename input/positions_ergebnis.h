@@ -33,6 +33,11 @@ struct PositionsErgebnis
 // later plan year holds w × (1 + r)^(years after m's year), rounded to cents. Earlier months stay.
 void setzeWertAbMonat(Json& position, const std::string& schluessel, int monat, double wert, double rate);
 
+// Writes the value fields the result changed into the position (monthly lists from `abMonat` on,
+// with their increase); a field in `unveraendert` keeps what the position holds under its key.
+void schreibeGeaenderteWerte(Json& position, const PositionsErgebnis& ergebnis,
+                             const std::vector<Wertfeld>& felder);
+
 // Writes an ordinary result into the position: name, rate, payment term (0 kept for revenue
 // lines), every changed value field (monthly lists from `abMonat` on), `steigerung` and `saison`.
 // A field in `unveraendert` keeps what the position holds under its key.

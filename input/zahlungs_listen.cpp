@@ -18,6 +18,7 @@
 #include "shell/bausteine/formular_blatt.h"
 #include "shell/bausteine/karte.h"
 #include "shell/bausteine/schalter_zeile.h"
+#include "shell/bausteine/unten_blatt.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -257,6 +258,8 @@ QDialog* bearbeiteZahlung(const Kontext& kontext, QWidget* seite, const PlanPtr&
         auto* feld = new ZahlFeld(uebersetze("Betrag"), std::string(waehrungsSymbol(aktuelleWaehrung())),
                                   werte->betrag, true);
         feld->eingabe()->setObjectName(QStringLiteral("zahlung_betrag"));
+        // What a founder types first is the amount; the month is mostly right already.
+        UntenBlatt::nimmtErstenFokus(feld->eingabe());
         QObject::connect(feld->eingabe(), &QLineEdit::textChanged, feld,
                          [werte, auffrischen](const QString& t) {
                              const bool warLeer = QString::fromStdString(werte->betrag).trimmed().isEmpty();

@@ -39,6 +39,9 @@ QDialog* oeffneFormularBlatt(const Kontext& kontext, const BlattInhalt& inhalt, 
     hinweisText->setStyleSheet(QStringLiteral("color: %1;").arg(farbe::dunkelorange.name()));
     auto* knopf = gefuellterKnopf(QString::fromStdString(uebersetze("Übernehmen")));
     knopf->setObjectName(QStringLiteral("blatt_uebernehmen"));
+    // Enter in a field applies the sheet; without this the dialog would press the first button of
+    // the content (a link, a segment) instead.
+    knopf->setDefault(true);
 
     auto auffrischen = [hinweis, hinweisAbstand, hinweisText, knopf] {
         const std::optional<std::string> text = hinweis ? hinweis() : std::nullopt;

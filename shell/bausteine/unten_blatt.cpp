@@ -15,7 +15,13 @@ namespace kwx {
 namespace {
 constexpr int eckRadius = 24;
 constexpr int zugSchwelle = 60; // pixels dragged down that close the sheet
+constexpr char ersterFokus[] = "kwx_erster_fokus";
 } // namespace
+
+void UntenBlatt::nimmtErstenFokus(QWidget* steuerelement)
+{
+    if (steuerelement) steuerelement->setProperty(ersterFokus, true);
+}
 
 UntenBlatt::UntenBlatt(QWidget* fenster, double hoechstAnteil, int untenAbstand)
     : QDialog(fenster ? fenster->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
@@ -132,16 +138,23 @@ void UntenBlatt::showEvent(QShowEvent* ereignis)
     oben_.reset();
     ordneAn();
     QDialog::showEvent(ereignis);
-    // The keys go to the sheet: its first control takes the focus, and a sheet without one (the
-    // help sheet) takes it itself, so Escape closes it.
+    // The keys go to the sheet: the control it names, else its first control, takes the focus,
+    // and a sheet without one (the help sheet) takes it itself, so Escape closes it.
     activateWindow();
     QPointer<UntenBlatt> selbst(this);
     QTimer::singleShot(0, this, [selbst] {
         if (!selbst || !selbst->isVisible()) return;
         if (selbst->focusWidget() && selbst->focusWidget() != selbst) return;
+        const auto bereit = [&selbst](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(selbst) && w->isEnabled();
+        };
+        for (QWidget* w : selbst->findChildren<QWidget*>())
+            if (w->property(ersterFokus).toBool() && bereit(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
         for (QWidget* w = selbst->nextInFocusChain(); w && w != selbst; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(selbst) && w->isEnabled() &&
-                selbst->isAncestorOf(w)) {
+            if (bereit(w) && selbst->isAncestorOf(w)) {
                 w->setFocus(Qt::TabFocusReason);
                 return;
             }

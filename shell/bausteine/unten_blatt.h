@@ -27,6 +27,9 @@ class UntenBlatt : public QDialog
 
     void done(int ergebnis) override;
 
+    // Names the control that takes the keys when the sheet opens, in place of its first control.
+    static void nimmtErstenFokus(QWidget* steuerelement);
+
     static constexpr int griffHoehe = 36;
     static constexpr int hoechstBreite = 640;
 

@@ -139,6 +139,22 @@ TEST_F(FinanzierungSeiteTest, BetragsfeldBleibtStehenWennDerHinweisWechselt)
     EXPECT_EQ(dokument()["sonstigeEinzahlungen"], Json::parse(R"([{"datum":"2027-04-01","betrag":3000.0}])"));
 }
 
+// A founder opening a payment types its amount at once: the keys go to the amount, not to the
+// month drop-down, which would swallow the digits.
+TEST_F(FinanzierungSeiteTest, NeueZahlungNimmtDenGetipptenBetragGleich)
+{
+    zeige();
+    QDialog* d = tippe(QStringLiteral("zahlung_neu_sonstigeEinzahlungen"));
+    ASSERT_NE(d, nullptr);
+    test::warteAufbau();
+    ASSERT_EQ(QApplication::focusWidget(), feld(d, "zahlung_betrag"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2.500"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    test::warteAufbau();
+    EXPECT_EQ(offenerDialog(), nullptr);
+    EXPECT_EQ(dokument()["sonstigeEinzahlungen"], Json::parse(R"([{"datum":"2027-04-01","betrag":2500.0}])"));
+}
+
 TEST_F(FinanzierungSeiteTest, BestehendeZahlungBehaeltIhrenMonatNichtDenEinesAnderen)
 {
     zeige();

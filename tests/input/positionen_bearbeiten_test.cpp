@@ -1,7 +1,9 @@
 #include "input/positionen_bearbeiten.h"
 
 #include "eingabe_test_hilfen.h"
+#include "input/monatswerte_editor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +182,41 @@ TEST_F(BearbeitenTest, UnveraendertesUebernehmenBehaeltDieMonatswerte)
     EXPECT_EQ(r["preis"][14], 9.9);
     EXPECT_EQ(r["preis"][23], 9.9);
     EXPECT_EQ(r["preis"][35], 10.2); // the stored 3 % a year from the next January
+}
+
+// A founder types quantity and price into a new line and then opens the month values: the
+// grid starts from the typed numbers, and its "Übernehmen" stores them with the cell changed.
+TEST_F(BearbeitenTest, MonatswerteStartenMitDenGetipptenZahlen)
+{
+    const TabellenBezug b = bezug({{"erloese"}, PositionsArt::mengePreis, 0}, "Erlöse");
+    waehleFreiePosition(b, {5});
+    QTest::mouseClick(finde(QStringLiteral("freie_zeile_5"), sheet()), Qt::LeftButton);
+    test::warteAufbau();
+    QDialog* editor = sheet();
+    ASSERT_NE(editor, nullptr);
+    finde<QLineEdit>(QStringLiteral("wert_menge"), editor)->setText(QStringLiteral("400"));
+    finde<QLineEdit>(QStringLiteral("wert_preis"), editor)->setText(QStringLiteral("2,5"));
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("monatswerte_bearbeiten"), editor), Qt::LeftButton);
+    test::warteAufbau();
+    MonatswerteEditor* raster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QWidget* e = w->findChild<QWidget*>(QStringLiteral("monatswerte_editor")); e && !raster)
+            raster = static_cast<MonatswerteEditor*>(e);
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(finde<QLineEdit>(QStringLiteral("monatswert_menge_2"), raster)->text(),
+              QString()); // before April
+    EXPECT_EQ(finde<QLineEdit>(QStringLiteral("monatswert_menge_3"), raster)->text(), QStringLiteral("400"));
+    EXPECT_EQ(raster->werteListen().at("preis")[35], 2.5);
+    EXPECT_EQ(dokument()["erloese"][5]["menge"][3], 0.0); // nothing stored yet
+    raster->uebernehmeMonatswert("menge", 6, QStringLiteral("600"));
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("monatswerte_uebernehmen"), raster->window()),
+                      Qt::LeftButton);
+    test::warteAufbau();
+    const Json& r = dokument()["erloese"][5];
+    EXPECT_EQ(r["menge"][3], 400.0);
+    EXPECT_EQ(r["menge"][6], 600.0);
+    EXPECT_EQ(r["preis"][3], 2.5);
+    EXPECT_EQ(r["preis"][2], 0.0);
 }
 
 TEST_F(BearbeitenTest, GleicheNamenNurEinmalAngeboten)

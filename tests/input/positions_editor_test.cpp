@@ -170,7 +170,8 @@ TEST_F(PositionsEditorTest, SaisonSchalterUndHinweis)
     EXPECT_EQ(klicke("editor_uebernehmen").saison, 3);
 }
 
-TEST_F(PositionsEditorTest, MonatswerteGebenKeineWerteZurueck)
+// The numbers typed before "Monatswerte einzeln bearbeiten" go along, marked as changed.
+TEST_F(PositionsEditorTest, MonatswerteNehmenDieGetipptenWerteMit)
 {
     PositionsEditorOptionen o;
     o.mitMonatswerten = true;
@@ -178,7 +179,9 @@ TEST_F(PositionsEditorTest, MonatswerteGebenKeineWerteZurueck)
     im<QLineEdit>("wert_menge")->setText(QStringLiteral("5"));
     const PositionsErgebnis e = klicke("monatswerte_bearbeiten");
     EXPECT_TRUE(e.monatswerteBearbeiten);
-    EXPECT_TRUE(e.werte.empty());
+    EXPECT_EQ(e.werte.at("menge"), 5.0);
+    EXPECT_EQ(e.unveraendert.count("menge"), 0u);
+    EXPECT_EQ(e.unveraendert.count("preis"), 1u);
     EXPECT_FALSE(e.aufteilen);
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,39 @@ TEST_F(FormularBlattTest, EscapeSchliesstOhneErgebnis)
     QTest::keyClick(blatt, Qt::Key_Escape);
     ASSERT_TRUE(ergebnis.fertig);
     EXPECT_FALSE(ergebnis.wert.has_value());
+}
+
+// Enter in a field applies the sheet even when the content holds a button of its own (a link, a
+// segment) that would otherwise be the dialog's default.
+TEST_F(FormularBlattTest, EnterUebernimmtAuchMitKnopfImInhalt)
+{
+    bool linkGedrueckt = false;
+    zeigeFormularBlatt<int>(
+        kontext,
+        [this, &linkGedrueckt](const Kontext&, std::function<void()>) {
+            auto* w = new QWidget;
+            auto* spalte = new QVBoxLayout(w);
+            auto* link = new QPushButton(QStringLiteral("Tabellen"));
+            QObject::connect(link, &QPushButton::clicked, link, [&linkGedrueckt] { linkGedrueckt = true; });
+            spalte->addWidget(link);
+            feld = new QLineEdit;
+            spalte->addWidget(feld);
+            return w;
+        },
+        "Titel", [this] { return std::optional<int>(feld->text().toInt()); },
+        [this](std::optional<int> w) {
+            ergebnis.fertig = true;
+            ergebnis.wert = w;
+        });
+    auto* blatt = fenster.findChild<QDialog*>(QStringLiteral("formular_blatt"));
+    ASSERT_NE(blatt, nullptr);
+    QApplication::processEvents();
+    feld->setFocus();
+    QTest::keyClicks(feld, "7");
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_FALSE(linkGedrueckt);
+    ASSERT_TRUE(ergebnis.fertig);
+    EXPECT_EQ(ergebnis.wert, 7);
 }
 
 TEST_F(FormularBlattTest, UebernehmenOhneWertIstWieSchliessen)
