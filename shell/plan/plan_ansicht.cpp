@@ -294,6 +294,12 @@ PlanAnsicht::PlanAnsicht(const Kontext& kontext, std::string planId, std::option
     if (kontext.sprachBereich) ablage_ = &kontext.sprachBereich->zustand().ablage();
     // Seen before any text field, so the field can keep its own undo and every other focus gets ours.
     qApp->installEventFilter(this);
+    // The page state keeps where the focus was on the page, for when the page comes back from a
+    // page on top of it (the month values) rebuilt while it was hidden.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) {
+        if (jetzt && seitenBereich_ && seitenZustand_ && seitenBereich_->isAncestorOf(jetzt))
+            seitenZustand_->teil<SeitenFokus>().pfad = merkeFokus(seitenBereich_);
+    });
 }
 
 PlanAnsicht::~PlanAnsicht() = default;
@@ -359,7 +365,11 @@ void PlanAnsicht::showEvent(QShowEvent* ereignis)
             ohneAbbruch("Planansicht: Start fehlgeschlagen", [this] { nachErstemBild(); });
         });
     }
-    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) setFocus();
+    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) {
+        const bool wieder = seitenBereich_ && seitenZustand_ &&
+                            stelleFokusWieder(seitenBereich_, seitenZustand_->teil<SeitenFokus>().pfad);
+        if (!wieder) setFocus();
+    }
 }
 
 void PlanAnsicht::resizeEvent(QResizeEvent* ereignis)
@@ -585,6 +595,7 @@ QWidget* PlanAnsicht::baue()
     koerperSpalte->setSpacing(0);
     koerperSpalte->addWidget(new SpeicherFehlerBand(kontext()));
     QWidget* seitenBereich = baueSeitenBereich(plan);
+    seitenBereich_ = seitenBereich;
     koerperSpalte->addWidget(seitenBereich, 1);
     gebauteSeite_ = aktuelleSeite_;
     if (rollStand) {

@@ -2,10 +2,12 @@
 
 #include "core/plan.h"
 #include "core/qt/bildschirm_element.h"
+#include "core/qt/fokus_pfad.h"
 #include "shell/plan/plan_seite.h"
 #include "shell/plan/seiten_zustand.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -79,6 +81,12 @@ class PlanAnsicht : public BildschirmElement
     // State of the page `zustandsSeite_`, handed to its every build; new at a page switch.
     SeitenZustandPtr seitenZustand_;
     std::optional<PlanSeite> zustandsSeite_;
+    // Where the focus last was on the page, below the page area.
+    struct SeitenFokus
+    {
+        FokusPfad pfad;
+    };
+    QPointer<QWidget> seitenBereich_;
     std::function<void()> beimSchliessen_;
 };
 

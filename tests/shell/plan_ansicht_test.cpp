@@ -20,8 +20,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,44 @@ TEST_F(PlanAnsichtTest, SeitenZustandUeberlebtNeuaufbauBisZumSeitenwechsel)
     ASSERT_GE(gesehen.size(), 4u);
     EXPECT_EQ(gesehen[gesehen.size() - 2], static_cast<int>(gesehen.size()) - 1);
     EXPECT_EQ(gesehen.back(), 1);
+}
+
+// A page opened over the plan view (the month values) changes the plan and goes: the page was
+// rebuilt while hidden, and the focus comes back to the control that had it on the page.
+TEST_F(PlanAnsichtTest, FokusKommtNachSeiteDarueberZurueck)
+{
+    setzeSeitenBauer(PlanSeite::unternehmen,
+                     [](const Kontext&, const PlanPtr&, const OeffneSeite&, const SeitenZustandPtr&) {
+                         auto* w = new QWidget;
+                         auto* spalte = new QVBoxLayout(w);
+                         for (int i = 0; i < 3; ++i) {
+                             auto* f = new QLineEdit;
+                             f->setObjectName(QStringLiteral("feld"));
+                             spalte->addWidget(f);
+                         }
+                         return w;
+                     });
+    auto* stapel = new QStackedWidget(u.fenster.get());
+    stapel->resize(1000, 700);
+    auto* a = new PlanAnsicht(u.kontext(), id, PlanSeite::unternehmen);
+    stapel->addWidget(a);
+    stapel->show();
+    test::warteAufbau();
+    const auto felder = [a] { return a->findChildren<QLineEdit*>(QStringLiteral("feld")); };
+    u.fenster->activateWindow();
+    felder()[1]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), felder()[1]);
+
+    auto* darueber = new QLineEdit;
+    stapel->addWidget(darueber);
+    stapel->setCurrentWidget(darueber);
+    darueber->setFocus();
+    benenne("Geändert"); // rebuilt while hidden
+    delete darueber;
+    stapel->setCurrentWidget(a);
+    test::warteAufbau();
+    ASSERT_EQ(felder().size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), felder()[1]);
 }
 
 TEST_F(PlanAnsichtTest, LeererVerlaufZeigtNichts)
