@@ -83,6 +83,10 @@ TEST_F(EingabezahlTest, GelesenerZahlTextZeigtDieGeleseneZahl)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(gelesenerZahlText(f.text), f.gezeigt) << f.text;
+    // German notation in every language: in English "1.500" shows as 1500 and "0.5" as 0,5.
+    setzeAktuelleSprache(Sprache::en);
+    for (const Fall& f : faelle)
+        EXPECT_EQ(gelesenerZahlText(f.text), f.gezeigt) << f.text;
 }
 
 TEST_F(EingabezahlTest, ZahlAlsEingabetextIstDieUmkehrungMitDezimalkomma)
