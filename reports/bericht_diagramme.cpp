@@ -58,11 +58,10 @@ constexpr double beschriftungsHoehe = 9;
 class Flaeche : public Element
 {
   public:
-    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand, bool hinterlegt,
+    Flaeche(Wertebereich bereich, DiagrammZeichner zeichner, double hoehe, double unterrand,
             std::vector<QRectF> freiHalten)
         : zeichner_(std::move(zeichner)), hoehe_(hoehe),
-          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), hinterlegt_(hinterlegt),
-          freiHalten_(std::move(freiHalten))
+          beschriftungen_(achsenBeschriftungen(bereich, hoehe, unterrand)), freiHalten_(std::move(freiHalten))
     {
     }
     double natuerlicheBreite(const Messung&) const override { return 0; }
@@ -86,8 +85,9 @@ class Flaeche : public Element
                     return r.translated(feld.topLeft()).intersects(textFeld);
                 }))
                 continue;    // the label yields to a marker drawn there
-            if (hinterlegt_) // bars reach the edges where the labels sit; a light ground keeps them readable
-                z.maler.fillRect(textFeld.adjusted(-1, 0, 1, 0), QColor(255, 255, 255, 220));
+            // Bars reach the edges where the labels sit and lines cross them; a light ground keeps
+            // them readable.
+            z.maler.fillRect(textFeld.adjusted(-1, 0, 1, 0), QColor(255, 255, 255, 220));
             text(b.text, achsenStil(), b.rechts ? HAusrichtung::rechts : HAusrichtung::links)
                 ->zeichne(z, ort);
         }
@@ -98,7 +98,6 @@ class Flaeche : public Element
     DiagrammZeichner zeichner_;
     double hoehe_;
     std::vector<AchsenBeschriftung> beschriftungen_;
-    bool hinterlegt_;
     std::vector<QRectF> freiHalten_;
 };
 
@@ -233,10 +232,9 @@ ElementPtr diagrammLeinwand(double breite, double hoehe, DiagrammZeichner zeichn
 }
 
 ElementPtr diagrammFlaeche(const Wertebereich& bereich, DiagrammZeichner zeichner, double hoehe,
-                           double unterrand, bool beschriftungHinterlegt, std::vector<QRectF> freiHalten)
+                           double unterrand, std::vector<QRectF> freiHalten)
 {
-    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, beschriftungHinterlegt,
-                                     std::move(freiHalten));
+    return std::make_shared<Flaeche>(bereich, std::move(zeichner), hoehe, unterrand, std::move(freiHalten));
 }
 
 void zeichneDiagrammRaster(DiagrammMaler& m, double breite, const Wertebereich& b,

@@ -85,12 +85,11 @@ std::vector<AchsenBeschriftung> achsenBeschriftungen(const Wertebereich& bereich
 pdf::ElementPtr diagrammTitel(const std::string& text);
 // A canvas of fixed size for a chart painter, without value labels.
 pdf::ElementPtr diagrammLeinwand(double breite, double hoehe, DiagrammZeichner zeichner);
-// The plot area: full width, `hoehe` high, the painter below the value labels, clipped. With
-// `beschriftungHinterlegt` each label lies on a light ground, for painters that fill up to the edges;
-// a label that would cover one of `freiHalten` (a marker, top-down in the plot area) is left out.
+// The plot area: full width, `hoehe` high, the painter below the value labels, clipped. Each label
+// lies on a light ground over what the painter drew; a label that would cover one of `freiHalten` (a
+// marker, top-down in the plot area) is left out.
 pdf::ElementPtr diagrammFlaeche(const Wertebereich& bereich, DiagrammZeichner zeichner, double hoehe,
-                                double unterrand, bool beschriftungHinterlegt = false,
-                                std::vector<QRectF> freiHalten = {});
+                                double unterrand, std::vector<QRectF> freiHalten = {});
 void zeichneDiagrammRaster(DiagrammMaler& maler, double breite, const Wertebereich& bereich,
                            const std::function<double(double)>& y);
 void zeichneMonatsMarken(DiagrammMaler& maler, double breite, double hoehe,

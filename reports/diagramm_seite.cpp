@@ -220,7 +220,7 @@ ElementPtr diagrammBreakEven(const BreakEvenDaten& d, int startJahr, double brei
                    text(breakEvenText(d, startJahr), diagrammHinweisStil()), abstand(6),
                    diagrammFlaeche(
                        bereich, [d](DiagrammMaler& m, double b, double h) { zeichneBreakEven(m, b, h, d); },
-                       130, 2, false, std::move(punkt)),
+                       130, 2, std::move(punkt)),
                    abstand(3), std::make_shared<MonatsBand>(d, startJahr, breite), abstand(4),
                    diagrammLegende(breakEvenLegende(d))});
 }
@@ -286,7 +286,7 @@ ElementPtr diagrammJahresvergleich(const std::vector<JahresErgebnis>& jahre)
          diagrammFlaeche(
              bereichUeber(alle),
              [jahre](DiagrammMaler& m, double b, double h) { zeichneJahresvergleich(m, b, h, jahre); }, 130,
-             0, true),
+             0),
          abstand(3), jahresZeile(kalender), abstand(4),
          diagrammLegende({{diagrammFarbe::blau, uebersetze("Umsatz")},
                           {diagrammFarbe::orange, uebersetze("Kosten")},

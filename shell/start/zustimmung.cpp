@@ -6,6 +6,7 @@
 #include "core/sprach_zustand.h"
 #include "core/uebersetzung.h"
 #include "shell/bausteine/app_thema.h"
+#include "shell/bausteine/dialog_schicht.h"
 #include "shell/bausteine/farben.h"
 #include "shell/hilfe/info_seite.h"
 #include "shell/hilfe/info_texte.h"
@@ -25,9 +26,10 @@ namespace kwx {
 
 namespace {
 
-QWidget* dialogEltern(const Kontext& kontext, QWidget* bildschirm)
+// The widget the dialogs are shown in: the application's area, else the asking screen's window.
+QWidget* dialogFlaeche(const Kontext& kontext, QWidget* bildschirm)
 {
-    if (kontext.fenster) return kontext.fenster->window();
+    if (kontext.fenster) return kontext.fenster.data();
     return bildschirm ? bildschirm->window() : nullptr;
 }
 
@@ -75,9 +77,10 @@ class ZustimmungsAblauf : public QObject
     void frage()
     {
         if (!bildschirm_) return beende(false);
-        auto* dialog = new NutzungsbedingungenDialog(dialogEltern(kontext_, bildschirm_));
+        QWidget* flaeche = dialogFlaeche(kontext_, bildschirm_);
+        auto* dialog = new NutzungsbedingungenDialog(flaeche);
         connect(dialog, &QDialog::finished, this, [this, dialog] { antwort(dialog->ergebnis()); });
-        dialog->open();
+        zeigeInFenster(dialog, flaeche);
     }
 
   private:
@@ -95,9 +98,10 @@ class ZustimmungsAblauf : public QObject
             const BeendenFunktion beenden = beendenFunktion();
             const bool endet = beenden ? beenden() : beendeApp();
             if (endet || !bildschirm_) return beende(false);
-            auto* hinweis = new AblehnungsDialog(dialogEltern(kontext_, bildschirm_));
+            QWidget* flaeche = dialogFlaeche(kontext_, bildschirm_);
+            auto* hinweis = new AblehnungsDialog(flaeche);
             connect(hinweis, &QDialog::finished, this, [this] { frage(); });
-            hinweis->open();
+            zeigeInFenster(hinweis, flaeche);
             return;
         }
         if (ergebnis == "lesen") {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kwx {
 namespace {
@@ -36,6 +37,43 @@ TEST_F(AnwendungsStartTest, ErsterStartFragtNachZustimmungUeberDerStartseite)
 
     neustart();
     EXPECT_EQ(zustimmungsDialog(), nullptr);
+}
+
+// What the screen shows while the consent dialog is open (the window's own pixels, not a fresh grab):
+// the dialog with its texts, and the home page's buttons behind it dimmed, with their labels.
+TEST_F(AnwendungsStartTest, ZustimmungZeigtSichUeberDerLesbarenStartseite)
+{
+    starte();
+    NutzungsbedingungenDialog* dialog = zustimmungsDialog();
+    ASSERT_NE(dialog, nullptr);
+    QWidget& fenster = lauf->fenster();
+    EXPECT_FALSE(dialog->isWindow()) << "a window of its own is left unpainted without a compositor";
+    ASSERT_TRUE(fenster.isAncestorOf(dialog));
+    QTest::qWait(20);
+    raeume();
+    QScreen* bildschirm = fenster.screen();
+    ASSERT_NE(bildschirm, nullptr);
+    const QImage bild = bildschirm->grabWindow(fenster.winId()).toImage();
+    const auto zaehle = [&bild](QRect feld, auto bedingung) {
+        int n = 0;
+        feld &= bild.rect();
+        for (int y = feld.top(); y <= feld.bottom(); ++y)
+            for (int x = feld.left(); x <= feld.right(); ++x)
+                n += bedingung(bild.pixelColor(x, y).lightness());
+        return n;
+    };
+    const QRect feld(dialog->mapTo(&fenster, QPoint()), dialog->size());
+    EXPECT_GT(zaehle(feld, [](int l) { return l > 250; }), feld.width() * feld.height() / 3);
+    EXPECT_GT(zaehle(feld, [](int l) { return l < 110; }), 300) << "title, text and button labels";
+    // The page around it: dimmed, not black, its texts still there.
+    const int seite = bild.pixelColor(fenster.width() / 2, fenster.height() - 20).lightness();
+    EXPECT_GT(seite, 80);
+    EXPECT_LT(seite, 235);
+    auto* hinweis = fenster.findChild<QLabel*>(QStringLiteral("speicher_hinweis"));
+    ASSERT_NE(hinweis, nullptr);
+    const QRect zeile(hinweis->mapTo(&fenster, QPoint()), hinweis->size());
+    ASSERT_FALSE(zeile.intersects(feld));
+    EXPECT_GT(zaehle(zeile, [seite](int l) { return l < seite - 50; }), 50);
 }
 
 TEST_F(AnwendungsStartTest, AeltereFassungDerBedingungenGiltNicht)

@@ -113,7 +113,7 @@ class AppTest : public ::testing::Test
     static NutzungsbedingungenDialog* zustimmungsDialog()
     {
         raeume();
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::allWidgets())
             if (auto* d = dynamic_cast<NutzungsbedingungenDialog*>(w); d && d->isVisible()) return d;
         return nullptr;
     }

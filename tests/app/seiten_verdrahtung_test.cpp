@@ -14,6 +14,12 @@
 #include "shell/plan/plan_ansicht.h"
 #include "shell/plan/ueberblick_seite.h"
 
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
 #include <functional>
 
 namespace kwx {
@@ -61,6 +67,7 @@ class SeitenVerdrahtungTest : public test::AppTest
     void oeffne()
     {
         bedingungenAkzeptiert() = true;
+        setze(einstellung::bedingungen, "2026-11");
         starte();
         ansicht = oeffneMusterplan();
         ASSERT_NE(ansicht, nullptr);
@@ -126,6 +133,58 @@ TEST_F(SeitenVerdrahtungTest, WasWaereWennLeisteUeberGenauDenRechnendenSeiten)
         zeige(f.seite);
         EXPECT_EQ(leiste(), nullptr) << planSeitenName(f.seite);
     }
+}
+
+// In the running program: a click on the first what-if slider's thumb and five presses of → move it
+// a step each; the value, the stored setting and the focus follow every step.
+TEST_F(SeitenVerdrahtungTest, WasWaereWennReglerFolgtDerTastatur)
+{
+    oeffne();
+    lauf->fenster().resize(1600, 1000);
+    lauf->fenster().activateWindow();
+    QApplication::setActiveWindow(&lauf->fenster());
+    zeige(PlanSeite::szenarien);
+    auto* schieber = ansicht->findChild<QSlider*>(QStringLiteral("regler_umsatz"));
+    ASSERT_NE(schieber, nullptr);
+    auto* rolle = qobject_cast<QScrollArea*>(schieber->parentWidget());
+    for (QWidget* w = schieber->parentWidget(); w && !rolle; w = w->parentWidget())
+        rolle = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(rolle, nullptr);
+    rolle->ensureWidgetVisible(schieber, 0, 200);
+    raeume();
+    ASSERT_EQ(schieber->value(), 0);
+    QStyleOptionSlider option;
+    option.initFrom(schieber);
+    option.orientation = schieber->orientation();
+    option.minimum = schieber->minimum();
+    option.maximum = schieber->maximum();
+    option.sliderPosition = option.sliderValue = schieber->value();
+    const QRect griff =
+        schieber->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, schieber);
+    QTest::mouseClick(schieber, Qt::LeftButton, {}, griff.center());
+    raeume();
+    for (int schritt = 1; schritt <= 5; ++schritt) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr) << schritt;
+        ASSERT_EQ(fokus->objectName(), QStringLiteral("regler_umsatz")) << schritt;
+        ASSERT_TRUE(fokus->isVisible()) << schritt;
+        QTest::keyClick(fokus, Qt::Key_Right);
+        raeume();
+        const Json& d = lauf->speicher().planMitId(ansicht->planId())->dokument();
+        ASSERT_TRUE(d.contains("szenarioRechner")) << schritt;
+        EXPECT_EQ(d["szenarioRechner"]["umsatz"].get<double>(), schritt);
+        auto* jetzt = ansicht->findChild<QSlider*>(QStringLiteral("regler_umsatz"));
+        for (auto* s : ansicht->findChildren<QSlider*>(QStringLiteral("regler_umsatz")))
+            if (s->isVisible()) jetzt = s;
+        ASSERT_NE(jetzt, nullptr);
+        EXPECT_EQ(jetzt->value(), schritt);
+        EXPECT_EQ(QApplication::focusWidget(), jetzt) << "the focus stays on the slider, step " << schritt;
+    }
+    auto* wert = ansicht->findChild<QLabel*>(QStringLiteral("regler_wert_umsatz"));
+    for (auto* l : ansicht->findChildren<QLabel*>(QStringLiteral("regler_wert_umsatz")))
+        if (l->isVisible()) wert = l;
+    ASSERT_NE(wert, nullptr);
+    EXPECT_EQ(wert->text(), QStringLiteral("+5 %"));
 }
 
 } // namespace

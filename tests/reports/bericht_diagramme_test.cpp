@@ -364,6 +364,44 @@ std::vector<std::string> ueberdruckteZeichen(const QByteArray& pdf)
     return funde;
 }
 
+// The pixels inside an amount (digits up to "€") on the page that carry a line's or bar's colour:
+// an amount crossed by a series.
+int reihenFarbeInBetraegen(const QByteArray& pdf, int seite)
+{
+    QByteArray kopie = pdf;
+    QBuffer puffer(&kopie);
+    puffer.open(QIODevice::ReadOnly);
+    QPdfDocument dokument;
+    dokument.load(&puffer);
+    constexpr double faktor = 4;
+    const QSizeF punkte = dokument.pagePointSize(seite);
+    const QImage bild = dokument.render(seite, (punkte * faktor).toSize());
+    const QString text = dokument.getAllText(seite).text();
+    const auto reiheFarbe = [](QColor c) {
+        for (const QColor& f : {diagrammFarbe::blau, diagrammFarbe::orange})
+            if (std::abs(c.red() - f.red()) + std::abs(c.green() - f.green()) +
+                    std::abs(c.blue() - f.blue()) <
+                60)
+                return true;
+        return false;
+    };
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != QChar(0x20AC)) continue;
+        int anfang = i;
+        while (anfang > 0 &&
+               (text[anfang - 1].isDigit() || QStringLiteral(".,\u00a0 \u2212-").contains(text[anfang - 1])))
+            --anfang;
+        const QRectF feld = dokument.getSelectionAtIndex(seite, anfang, i + 1 - anfang).boundingRectangle();
+        const QRect pixel =
+            QRectF(feld.topLeft() * faktor, feld.size() * faktor).toRect().adjusted(2, 2, -2, -2);
+        for (int y = pixel.top(); y <= pixel.bottom(); ++y)
+            for (int x = pixel.left(); x <= pixel.right(); ++x)
+                n += bild.rect().contains(x, y) && reiheFarbe(bild.pixelColor(x, y));
+    }
+    return n;
+}
+
 // Labels clamped into the chart meet their neighbours: the older one yields, so nothing on the
 // charts page prints over other text, for a plan starting late in its year as for the sample.
 TEST_F(DiagrammTest, GrafikseiteOhneUeberdruckteBeschriftungen)
@@ -383,6 +421,8 @@ TEST_F(DiagrammTest, GrafikseiteOhneUeberdruckteBeschriftungen)
         if (datei.open(QIODevice::WriteOnly)) datei.write(pdf);
         const auto funde = ueberdruckteZeichen(pdf);
         EXPECT_TRUE(funde.empty()) << name << ": " << (funde.empty() ? "" : funde.front());
+        // Nor does a line or bar run through a value label: each lies on a light ground.
+        EXPECT_EQ(reihenFarbeInBetraegen(pdf, 0), 0) << name;
     }
 
     // The newest December keeps its label; the one squeezed against the left edge yields.

@@ -65,7 +65,7 @@ class ZustimmungTest : public ::testing::Test
     {
         raeume();
         T* gefunden = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::allWidgets())
             if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) {
                 EXPECT_EQ(gefunden, nullptr) << "two dialogs open";
                 gefunden = d;
@@ -144,6 +144,82 @@ TEST_F(ZustimmungTest, DialogZeigtTextUndDreiGleichBreiteKnoepfe)
     EXPECT_EQ(dialog->focusWidget(), ablehnen);
     EXPECT_EQ(ablehnen->property("kwxRolle").toString(), "gefuellt");
     EXPECT_EQ(ok->property("kwxRolle").toString(), "umrandet");
+}
+
+// The dialog is drawn by the window it belongs to, on a dimmed layer over the page: it shows without a
+// window manager or compositor, the page behind stays drawn, and neither a click nor Tab reaches the
+// page until the dialog is answered.
+TEST_F(ZustimmungTest, DialogStehtImFensterUeberDerAbgedunkeltenSeite)
+{
+    startSeite_->setGeometry(fenster_->rect());
+    startSeite_->setAutoFillBackground(true);
+    QPalette palette = startSeite_->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF8, 0xFB));
+    startSeite_->setPalette(palette);
+    auto* hinten = new QPushButton(QStringLiteral("Neuer Plan"), startSeite_);
+    hinten->setGeometry(40, 330, 820, 52);
+    int geklickt = 0;
+    QObject::connect(hinten, &QPushButton::clicked, [&geklickt] { ++geklickt; });
+    auto* unten = new QPushButton(QStringLiteral("Plan aus Datei laden"), startSeite_);
+    unten->setGeometry(40, 600, 820, 52);
+    hinten->show();
+    unten->show();
+    QApplication::processEvents();
+    const QImage ohne = fenster_->grab().toImage();
+
+    starte();
+    auto* dialog = offen<NutzungsbedingungenDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isWindow());
+    EXPECT_TRUE(fenster_->isAncestorOf(dialog));
+    const QRect feld = dialog->geometry().translated(dialog->parentWidget()->mapTo(fenster_.get(), QPoint()));
+    EXPECT_TRUE(fenster_->rect().contains(feld));
+    EXPECT_TRUE(feld.intersects(hinten->geometry())) << "the case of the report: the dialog over a button";
+
+    const QImage mit = fenster_->grab().toImage();
+    // The page outside the dialog is drawn, dimmed; the dialog on white with its dark texts.
+    const QColor seite = ohne.pixelColor(10, 10);
+    const QColor gedimmt = mit.pixelColor(10, 10);
+    EXPECT_LT(gedimmt.lightness(), seite.lightness() - 20);
+    EXPECT_GT(gedimmt.lightness(), 60) << "dimmed, not black";
+    int weiss = 0;
+    int dunkel = 0;
+    for (int y = feld.top(); y <= feld.bottom(); ++y)
+        for (int x = feld.left(); x <= feld.right(); ++x) {
+            const int hell = mit.pixelColor(x, y).lightness();
+            weiss += hell > 250;
+            dunkel += hell < 110;
+        }
+    EXPECT_GT(weiss, feld.width() * feld.height() / 3);
+    EXPECT_GT(dunkel, 200) << "title, text and button labels";
+    // A button of the page keeps its label under the dim.
+    const auto schrift = [&](const QImage& bild) {
+        int n = 0;
+        for (int y = unten->y(); y < unten->y() + unten->height(); ++y)
+            for (int x = unten->x() + 8; x < unten->x() + unten->width() - 8; ++x)
+                n += bild.pixelColor(x, y).lightness() < 120;
+        return n;
+    };
+    ASSERT_GT(schrift(ohne), 30);
+    EXPECT_GT(schrift(mit), schrift(ohne) / 2);
+
+    QTest::mouseClick(fenster_.get(), Qt::LeftButton, {}, QPoint(60, 356));
+    QTest::mouseClick(fenster_.get(), Qt::LeftButton, {}, feld.topLeft() + QPoint(-8, 20));
+    EXPECT_EQ(geklickt, 0);
+    EXPECT_EQ(offen<NutzungsbedingungenDialog>(), dialog) << "a click outside does not close it";
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Tab);
+        EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << i;
+    }
+    hinten->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << "the page takes no focus";
+
+    knopf(dialog, "zustimmung_ok")->click();
+    raeume();
+    EXPECT_TRUE(hinten->isEnabled());
+    EXPECT_EQ(fenster_->findChild<QWidget*>(QStringLiteral("dialog_schicht")), nullptr);
+    QTest::mouseClick(hinten, Qt::LeftButton);
+    EXPECT_EQ(geklickt, 1);
 }
 
 TEST_F(ZustimmungTest, OhneInfoAssetIstDerTextLeerUndDerDialogGehtTrotzdem)
