@@ -84,9 +84,9 @@ void aktualisiere(benchmark::State& state, kwx::PlanSpeicher& speicher)
     state.counters["dokument_kb"] = static_cast<double>(groesse) / 1024.0;
 }
 
-// What the screen waits for after an edit: the change saved and the changed plan's new result.
-// `range(0)` revenue lines (10 as the plan is laid out, 100 for a large one).
-void BM_AenderungMitErgebnis(benchmark::State& state)
+// The store of the file storage with the templates and the large plan of `range(0)` revenue lines;
+// `messe(speicher, id)` runs on it.
+template <typename Messung> void mitGrossemPlan(benchmark::State& state, const Messung& messe)
 {
     const std::filesystem::path ordner = benchOrdner();
     {
@@ -95,15 +95,23 @@ void BM_AenderungMitErgebnis(benchmark::State& state)
         ladeVorlagen(speicher);
         PlanVariante variante;
         variante.erloesZeilen = static_cast<int>(state.range(0));
-        const std::string id = speicher.fuegePlanHinzu(grosserPlan(variante))->planId();
+        messe(speicher, speicher.fuegePlanHinzu(grosserPlan(variante))->planId());
+    }
+    std::filesystem::remove_all(ordner);
+}
+
+// What the screen waits for after an edit: the change saved and the changed plan's new result.
+// `range(0)` revenue lines (10 as the plan is laid out, 100 for a large one).
+void BM_AenderungMitErgebnis(benchmark::State& state)
+{
+    mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
         double wert = 0;
         for (auto _ : state) {
             wert += 1;
             speicher.aktualisierePlan(id, [wert](Json& d) { d["erloese"][3]["preis"][40] = wert; });
             benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         }
-    }
-    std::filesystem::remove_all(ordner);
+    });
 }
 
 // The same as the screen sees it, edit by edit: 60 edits of different amounts (one revenue line's
@@ -122,14 +130,7 @@ void BM_AenderungMedian(benchmark::State& state)
         const std::size_t n = werte.size();
         return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
     };
-    const std::filesystem::path ordner = benchOrdner();
-    {
-        kwx::DateiAblage ablage(ordner);
-        kwx::PlanSpeicher speicher(ablage);
-        ladeVorlagen(speicher);
-        PlanVariante variante;
-        variante.erloesZeilen = static_cast<int>(state.range(0));
-        const std::string id = speicher.fuegePlanHinzu(grosserPlan(variante))->planId();
+    mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
         benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         constexpr int vorlauf = 30, gemessen = 30;
         std::vector<double> cpu, wand;
@@ -138,7 +139,7 @@ void BM_AenderungMedian(benchmark::State& state)
             wand.clear();
             for (int i = 0; i < vorlauf + gemessen; ++i) {
                 const double cpu0 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand0 = jetzt(CLOCK_MONOTONIC);
-                const double wert = 1000.0 + state.iterations() * 100 + i;
+                const double wert = 1000.0 + static_cast<double>(state.iterations()) * 100 + i;
                 speicher.aktualisierePlan(
                     id, [i, wert](Json& d) { d["erloese"][i % 10]["preis"][i % 168] = wert; });
                 benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
@@ -149,8 +150,7 @@ void BM_AenderungMedian(benchmark::State& state)
         }
         state.counters["cpu_median_ms"] = median(cpu);
         state.counters["wand_median_ms"] = median(wand);
-    }
-    std::filesystem::remove_all(ordner);
+    });
 }
 
 // The application's path: the file storage writes, flushes, syncs and renames.
