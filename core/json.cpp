@@ -313,7 +313,7 @@ struct Abdruck
     }
     // A finite float inside a list, the commonest value: one step with its own constants instead of
     // one for its kind and one for its bits.
-    void nimmKommazahl(std::uint64_t x)
+    static void nimmKommazahl(std::uint64_t& a, std::uint64_t& b, std::uint64_t x)
     {
         a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull + 0x2545f4914f6cdd1dull;
         b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x9fb21c651e98df25ull;
@@ -358,18 +358,43 @@ struct Abdruck
         case TextArt::liste: {
             nimm(w.size());
             // Floats at odd places go through a second pair of lanes, so two chains of multiplications
-            // run side by side; that pair is folded in at the end.
-            Abdruck ungerade;
+            // run side by side; that pair is folded in at the end. The lanes are kept in locals and
+            // the list taken two at a time, so the chains stay in registers.
+            const Abdruck anfang;
+            std::uint64_t ga = a, gb = b, ua = anfang.a, ub = anfang.b;
             const Json::array_t& liste = w.get_ref<const Json::array_t&>();
-            for (std::size_t i = 0; i < liste.size(); ++i) {
+            const auto einzeln = [&](std::size_t i) {
                 const Json& e = liste[i];
-                if (const double* z = e.get_ptr<const double*>(); z && std::isfinite(*z))
-                    (i % 2 ? ungerade : *this).nimmKommazahl(std::bit_cast<std::uint64_t>(*z));
-                else
-                    nimm(e);
+                if (const double* z = e.get_ptr<const double*>(); z && std::isfinite(*z)) {
+                    if (i % 2)
+                        nimmKommazahl(ua, ub, std::bit_cast<std::uint64_t>(*z));
+                    else
+                        nimmKommazahl(ga, gb, std::bit_cast<std::uint64_t>(*z));
+                    return;
+                }
+                a = ga;
+                b = gb;
+                nimm(e);
+                ga = a;
+                gb = b;
+            };
+            std::size_t i = 0;
+            for (; i + 1 < liste.size(); i += 2) {
+                const double* z0 = liste[i].get_ptr<const double*>();
+                const double* z1 = liste[i + 1].get_ptr<const double*>();
+                if (z0 && z1 && std::isfinite(*z0) && std::isfinite(*z1)) {
+                    nimmKommazahl(ga, gb, std::bit_cast<std::uint64_t>(*z0));
+                    nimmKommazahl(ua, ub, std::bit_cast<std::uint64_t>(*z1));
+                } else {
+                    einzeln(i);
+                    einzeln(i + 1);
+                }
             }
-            nimm(ungerade.a);
-            nimm(ungerade.b);
+            if (i < liste.size()) einzeln(i);
+            a = ga;
+            b = gb;
+            nimm(ua);
+            nimm(ub);
             break;
         }
         case TextArt::objekt:
