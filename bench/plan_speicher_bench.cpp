@@ -8,12 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,9 +84,9 @@ void aktualisiere(benchmark::State& state, kwx::PlanSpeicher& speicher)
     state.counters["dokument_kb"] = static_cast<double>(groesse) / 1024.0;
 }
 
-// What the screen waits for after an edit: the change saved and the changed plan's new result.
-// `range(0)` revenue lines (10 as the plan is laid out, 100 for a large one).
-void BM_AenderungMitErgebnis(benchmark::State& state)
+// The store of the file storage with the templates and the large plan of `range(0)` revenue lines;
+// `messe(speicher, id)` runs on it.
+template <typename Messung> void mitGrossemPlan(benchmark::State& state, const Messung& messe)
 {
     const std::filesystem::path ordner = benchOrdner();
     {
@@ -92,15 +95,62 @@ void BM_AenderungMitErgebnis(benchmark::State& state)
         ladeVorlagen(speicher);
         PlanVariante variante;
         variante.erloesZeilen = static_cast<int>(state.range(0));
-        const std::string id = speicher.fuegePlanHinzu(grosserPlan(variante))->planId();
+        messe(speicher, speicher.fuegePlanHinzu(grosserPlan(variante))->planId());
+    }
+    std::filesystem::remove_all(ordner);
+}
+
+// What the screen waits for after an edit: the change saved and the changed plan's new result.
+// `range(0)` revenue lines (10 as the plan is laid out, 100 for a large one).
+void BM_AenderungMitErgebnis(benchmark::State& state)
+{
+    mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
         double wert = 0;
         for (auto _ : state) {
             wert += 1;
             speicher.aktualisierePlan(id, [wert](Json& d) { d["erloese"][3]["preis"][40] = wert; });
             benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         }
-    }
-    std::filesystem::remove_all(ordner);
+    });
+}
+
+// The same as the screen sees it, edit by edit: 60 edits of different amounts (one revenue line's
+// price in another month each time), each with its result, timed one by one; the medians of the
+// edits after the first 30, by which the undo history is full and every later edit drops its oldest
+// entry. CPU time of this thread and wall time. `range(0)` revenue lines (10, or 1000 for a large plan).
+void BM_AenderungMedian(benchmark::State& state)
+{
+    const auto jetzt = [](clockid_t uhr) {
+        timespec t{};
+        ::clock_gettime(uhr, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const auto median = [](std::vector<double> werte) {
+        std::sort(werte.begin(), werte.end());
+        const std::size_t n = werte.size();
+        return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
+    };
+    mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
+        benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
+        constexpr int vorlauf = 30, gemessen = 30;
+        std::vector<double> cpu, wand;
+        for (auto _ : state) {
+            cpu.clear();
+            wand.clear();
+            for (int i = 0; i < vorlauf + gemessen; ++i) {
+                const double cpu0 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand0 = jetzt(CLOCK_MONOTONIC);
+                const double wert = 1000.0 + static_cast<double>(state.iterations()) * 100 + i;
+                speicher.aktualisierePlan(
+                    id, [i, wert](Json& d) { d["erloese"][i % 10]["preis"][i % 168] = wert; });
+                benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
+                if (i < vorlauf) continue;
+                cpu.push_back(jetzt(CLOCK_THREAD_CPUTIME_ID) - cpu0);
+                wand.push_back(jetzt(CLOCK_MONOTONIC) - wand0);
+            }
+        }
+        state.counters["cpu_median_ms"] = median(cpu);
+        state.counters["wand_median_ms"] = median(wand);
+    });
 }
 
 // The application's path: the file storage writes, flushes, syncs and renames.
@@ -220,6 +270,7 @@ BENCHMARK(BM_AenderungMitErgebnis)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AenderungMedian)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AktualisierePlanOhneSync)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

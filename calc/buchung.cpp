@@ -40,13 +40,14 @@ void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>
             einnahmen[ix(j)] += d;
             const double e = st.ust ? d * p.ustSatz : 0.0;
             const std::size_t imPlan = std::min(verteilung.size(), ix(st.M - j));
+            // Months j + k from s on stay below M here, so they need no check.
             for (std::size_t k = 0; k < imPlan; ++k) {
                 const double v = verteilung[k];
                 if (v == 0) continue;
-                const int i = j + static_cast<int>(k);
-                st.addiereInReihe(st.einzForderungen, i, v * d);
-                st.addiereInReihe(st.einzUst, i, v * e);
-                st.addiereInReihe(st.ustSchuld, ist ? i : j, v * e);
+                const std::size_t i = ix(j) + k;
+                st.einzForderungen[i] += v * d;
+                st.einzUst[i] += v * e;
+                st.ustSchuld[ist ? i : ix(j)] += v * e;
             }
             if (!ist && rest[imPlan] != 0) st.addiereInReihe(st.ustSchuld, j, rest[imPlan] * e);
         }
@@ -110,9 +111,13 @@ void bucheWareneinsatz(Arbeitsstand& st)
     buche(st.modell.fremdleistungen, st.fremdleistungenOhneProvision, st.ausFremdleistungen,
           "fremdleistungen");
 
-    // Commission is due on the month's revenue, whether or not it has been received.
-    for (int m = 0; m < st.M; ++m)
-        st.provisionsBasis[ix(m)] = provisionImMonat(st, m);
+    // Commission is due on the month's revenue, whether or not it has been received. Line by line, so
+    // each line's series are read in order; every month still sums its lines in their order, as
+    // provisionImMonat does.
+    std::fill(st.provisionsBasis.begin(), st.provisionsBasis.end(), 0.0);
+    for (const ErloesPosition& p : st.modell.erloese)
+        for (int m = 0; m < st.M; ++m)
+            st.provisionsBasis[ix(m)] += monatsbetrag(p, m) * provisionsSatz(p, m);
     st.provision = zahlungenMitZiel(st, st.provisionsBasis, st.modell.provision.ustSatz,
                                     st.modell.provision.zahlungsziel, st.ausFremdleistungen);
     st.detailWareneinsatz.push_back({"<provision>", "fremdleistungen", {}, Reihe(st.provision)});

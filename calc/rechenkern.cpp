@@ -235,17 +235,19 @@ namespace {
 // sum is bounded, so every sum of a period and every combination of a few series stays finite.
 void pruefeEndlich(const Rechenergebnis& e)
 {
-    const auto pruefe = [](const Reihe& werte, const std::string& wo) {
+    // The place is named only for the message: a large plan has thousands of detail lines.
+    const auto endlich = [](const Reihe& werte) {
         double summe = 0;
         for (const double w : werte)
             summe += std::fabs(w);
-        if (!(summe < endlichkeitsGrenze)) throw RechenFehler("Ergebnis nicht endlich: " + wo);
+        return summe < endlichkeitsGrenze;
     };
+    const auto fehler = [](const std::string& wo) { return RechenFehler("Ergebnis nicht endlich: " + wo); };
     for (const auto& [schluessel, werte] : e.reihen)
-        pruefe(werte, schluessel);
+        if (!endlich(werte)) throw fehler(schluessel);
     for (const auto& [gruppe, zeilen] : e.details)
         for (const DetailZeile& zeile : zeilen)
-            pruefe(zeile.werte, gruppe + "." + zeile.name);
+            if (!endlich(zeile.werte)) throw fehler(gruppe + "." + zeile.name);
 }
 
 } // namespace

@@ -374,7 +374,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     std::filesystem::path pfad;
     if (auto e = freierDateiPfad(ordner, planId, name, pfad); !e) return e;
 
-    std::string text;
+    std::string& text = planText_;
     try {
         if (dokument.contains("_id")) {
             Json datei = Json::object();
@@ -385,7 +385,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
             text = datei.dump();
         } else {
             // The same bytes as dumping a copy with `_id` in front, without copying the document.
-            text = textVorratVon(planId).text(dokument, "\"_id\":" + Json(planId).dump());
+            textVorratVon(planId).text(dokument, "\"_id\":" + Json(planId).dump(), text);
         }
     } catch (const Json::exception& e) {
         return DateiErgebnis::fehlschlag(std::string("Plan kann nicht als JSON geschrieben werden: ") +

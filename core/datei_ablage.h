@@ -115,6 +115,9 @@ class DateiAblage
     std::uint64_t letzteIdMikros_ = 0;
     // The texts of each plan's last save, so an edit encodes only what it changed.
     std::vector<std::pair<std::string, JsonTextVorrat>> textVorrat_;
+    // The text of the latest plan save; kept so the next save writes into memory already in use
+    // instead of a fresh buffer of the file's size.
+    std::string planText_;
     std::optional<Json> einstellungen_;
 
     DateiErgebnis planOrdnerBereit(std::filesystem::path& ordner);

@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -146,6 +147,18 @@ bool gleicherJsonText(const Json& a, const Json& b)
     return vergleiche(a, b);
 }
 
+namespace {
+
+bool gleicheSchluessel(const Json& a, const Json& b)
+{
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia.key() != ib.key()) return false;
+    return true;
+}
+
+} // namespace
+
 bool gleichAufsBit(const Json& a, const Json& b)
 {
     if (a.type() != b.type()) return false;
@@ -177,23 +190,86 @@ bool gleichAufsBit(const Json& a, const Json& b)
     }
 }
 
+JsonAenderung::JsonAenderung(const Json& neu, const Json& alt)
+{
+    vergleichbar_ = neu.is_object() && alt.is_object() && neu.size() == alt.size();
+    for (auto in = neu.begin(), ia = alt.begin(); vergleichbar_ && in != neu.end(); ++in, ++ia)
+        vergleichbar_ = in.key() == ia.key();
+    if (!vergleichbar_) {
+        gleicherText_ = gleicherJsonText(neu, alt);
+        return;
+    }
+    gleicherText_ = true;
+    const auto textGleich = [this](const Json& n, const Json& a) {
+        // Checks the texts of what changed, also once a difference is known.
+        if (!gleicherJsonText(n, a)) gleicherText_ = false;
+    };
+    for (auto in = neu.begin(), ia = alt.begin(); in != neu.end(); ++in, ++ia) {
+        const Json& n = in.value();
+        const Json& a = ia.value();
+        Glied g{in.key(), false, {}};
+        if (n.is_array() && a.is_array() && n.size() == a.size()) {
+            for (std::size_t i = 0; i < n.size(); ++i)
+                if (!gleichAufsBit(n[i], a[i])) g.eintraege.push_back(i);
+        } else if (n.is_object() && a.is_object() && gleicheSchluessel(n, a)) {
+            std::size_t i = 0;
+            for (auto en = n.begin(), ea = a.begin(); en != n.end(); ++en, ++ea, ++i)
+                if (!gleichAufsBit(en.value(), ea.value())) g.eintraege.push_back(i);
+        } else {
+            g.ganz = !gleichAufsBit(n, a);
+        }
+        if (!g.ganz && g.eintraege.empty()) continue;
+        if (g.ganz || n.is_object()) {
+            textGleich(n, a);
+        } else {
+            for (const std::size_t i : g.eintraege)
+                textGleich(n[i], a[i]);
+        }
+        glieder_.push_back(std::move(g));
+    }
+}
+
+const JsonAenderung::Glied* JsonAenderung::glied(std::string_view schluessel) const
+{
+    for (const Glied& g : glieder_)
+        if (g.schluessel == schluessel) return &g;
+    return nullptr;
+}
+
+bool JsonAenderung::gliedGleich(std::string_view schluessel) const
+{
+    return vergleichbar_ && !glied(schluessel);
+}
+
+bool JsonAenderung::eintragGleich(std::string_view schluessel, std::size_t i) const
+{
+    if (!vergleichbar_) return false;
+    const Glied* g = glied(schluessel);
+    return !g || (!g->ganz && !std::binary_search(g->eintraege.begin(), g->eintraege.end(), i));
+}
+
+void JsonAenderung::markiereGlied(std::string_view schluessel)
+{
+    for (Glied& g : glieder_) {
+        if (g.schluessel != schluessel) continue;
+        g.ganz = true;
+        g.eintraege.clear();
+        return;
+    }
+    glieder_.push_back({std::string(schluessel), true, {}});
+}
+
+void JsonAenderung::markiereAlles()
+{
+    vergleichbar_ = false;
+    glieder_.clear();
+}
+
 Json kopieJson(const Json& wert)
 {
     // Json values own their children, so the copy constructor copies deeply and keeps key order.
     return wert;
 }
-
-namespace {
-
-bool gleicheSchluessel(const Json& a, const Json& b)
-{
-    if (a.size() != b.size()) return false;
-    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-        if (ia.key() != ib.key()) return false;
-    return true;
-}
-
-} // namespace
 
 void kopiereInPlatz(Json& ziel, const Json& quelle)
 {
@@ -237,7 +313,7 @@ struct Abdruck
     }
     // A finite float inside a list, the commonest value: one step with its own constants instead of
     // one for its kind and one for its bits.
-    void nimmKommazahl(std::uint64_t x)
+    static void nimmKommazahl(std::uint64_t& a, std::uint64_t& b, std::uint64_t x)
     {
         a = std::rotl(a ^ x, 29) * 0xbf58476d1ce4e5b9ull + 0x2545f4914f6cdd1dull;
         b = std::rotl(b + x, 17) * 0x94d049bb133111ebull ^ 0x9fb21c651e98df25ull;
@@ -282,18 +358,43 @@ struct Abdruck
         case TextArt::liste: {
             nimm(w.size());
             // Floats at odd places go through a second pair of lanes, so two chains of multiplications
-            // run side by side; that pair is folded in at the end.
-            Abdruck ungerade;
+            // run side by side; that pair is folded in at the end. The lanes are kept in locals and
+            // the list taken two at a time, so the chains stay in registers.
+            const Abdruck anfang;
+            std::uint64_t ga = a, gb = b, ua = anfang.a, ub = anfang.b;
             const Json::array_t& liste = w.get_ref<const Json::array_t&>();
-            for (std::size_t i = 0; i < liste.size(); ++i) {
+            const auto einzeln = [&](std::size_t i) {
                 const Json& e = liste[i];
-                if (const double* z = e.get_ptr<const double*>(); z && std::isfinite(*z))
-                    (i % 2 ? ungerade : *this).nimmKommazahl(std::bit_cast<std::uint64_t>(*z));
-                else
-                    nimm(e);
+                if (const double* z = e.get_ptr<const double*>(); z && std::isfinite(*z)) {
+                    if (i % 2)
+                        nimmKommazahl(ua, ub, std::bit_cast<std::uint64_t>(*z));
+                    else
+                        nimmKommazahl(ga, gb, std::bit_cast<std::uint64_t>(*z));
+                    return;
+                }
+                a = ga;
+                b = gb;
+                nimm(e);
+                ga = a;
+                gb = b;
+            };
+            std::size_t i = 0;
+            for (; i + 1 < liste.size(); i += 2) {
+                const double* z0 = liste[i].get_ptr<const double*>();
+                const double* z1 = liste[i + 1].get_ptr<const double*>();
+                if (z0 && z1 && std::isfinite(*z0) && std::isfinite(*z1)) {
+                    nimmKommazahl(ga, gb, std::bit_cast<std::uint64_t>(*z0));
+                    nimmKommazahl(ua, ub, std::bit_cast<std::uint64_t>(*z1));
+                } else {
+                    einzeln(i);
+                    einzeln(i + 1);
+                }
             }
-            nimm(ungerade.a);
-            nimm(ungerade.b);
+            if (i < liste.size()) einzeln(i);
+            a = ga;
+            b = gb;
+            nimm(ua);
+            nimm(ub);
             break;
         }
         case TextArt::objekt:
@@ -333,10 +434,18 @@ std::string schluesselText(const std::string& schluessel)
 
 std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann)
 {
+    std::string text;
+    this->text(dokument, vorspann, text);
+    return text;
+}
+
+void JsonTextVorrat::text(const Json& dokument, std::string_view vorspann, std::string& text)
+{
     if (!dokument.is_object()) {
         glieder_.clear();
         if (!vorspann.empty()) throw std::invalid_argument("Vorspann nur vor einem JSON-Objekt");
-        return dokument.dump();
+        text = dokument.dump();
+        return;
     }
     std::vector<Glied> neu;
     neu.reserve(dokument.size());
@@ -386,7 +495,7 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
         for (const Eintrag& e : g.eintraege)
             laenge += e.text.size() + 1;
     }
-    std::string text;
+    text.clear();
     text.reserve(laenge);
     text += '{';
     text += vorspann;
@@ -404,7 +513,6 @@ std::string JsonTextVorrat::text(const Json& dokument, std::string_view vorspann
         if (g.klammer) text += g.klammer == '[' ? ']' : '}';
     }
     text += '}';
-    return text;
 }
 
 namespace {

@@ -29,6 +29,46 @@ void kopiereInPlatz(Json& ziel, const Json& quelle);
 // encoding either value. Throws like dump when `a` holds text that is no valid UTF-8.
 bool gleicherJsonText(const Json& a, const Json& b);
 
+// Where a document differs from the one it was edited from, found in one pass over both: the
+// top-level members, and within a list or object member of the same length (and keys) its entries,
+// that are not alike to the bit (`gleichAufsBit`). Documents whose members differ in name or order
+// are told apart as a whole: every member then counts as changed.
+class JsonAenderung
+{
+  public:
+    struct Glied
+    {
+        std::string schluessel;
+        bool ganz = true;                   // the whole member differs, or it has no entries
+        std::vector<std::size_t> eintraege; // else the positions of its entries that differ
+    };
+
+    // Throws like gleicherJsonText for text that is no valid UTF-8 in what `neu` changed.
+    JsonAenderung(const Json& neu, const Json& alt);
+
+    // `neu.dump() == alt.dump()`, as gleicherJsonText.
+    bool gleicherText() const { return gleicherText_; }
+    // False when the members differ in name or order: nothing is then known to be alike.
+    bool vergleichbar() const { return vergleichbar_; }
+    // The members that differ (only when vergleichbar), in the document's order.
+    const std::vector<Glied>& geaenderteGlieder() const { return glieder_; }
+    // The member is alike to the bit in both documents.
+    bool gliedGleich(std::string_view schluessel) const;
+    // Entry i (list element, or object member by position) of the member is alike to the bit.
+    bool eintragGleich(std::string_view schluessel, std::size_t i) const;
+    // Counts the member as changed as a whole (a step after the edit changed it too).
+    void markiereGlied(std::string_view schluessel);
+    // Counts every member as changed.
+    void markiereAlles();
+
+  private:
+    const Glied* glied(std::string_view schluessel) const;
+
+    bool vergleichbar_ = false;
+    bool gleicherText_ = false;
+    std::vector<Glied> glieder_;
+};
+
 // The compact text of one document after another (the saves of one plan): the entries of the
 // top-level members that encode as in the document before keep their text, only the others are
 // encoded again. Which entries are alike is told by a 128-bit fingerprint of what the encoder
@@ -39,6 +79,8 @@ class JsonTextVorrat
     // Exactly `dokument.dump()`; throws like dump. `vorspann`, encoded members without a comma at
     // either end (`"_id":"x"`), goes in front of the document's own members; it needs an object.
     std::string text(const Json& dokument, std::string_view vorspann = {});
+    // The same into `ziel`, whose memory is used again.
+    void text(const Json& dokument, std::string_view vorspann, std::string& ziel);
 
   private:
     using Fingerabdruck = std::array<std::uint64_t, 2>;

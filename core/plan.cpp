@@ -25,19 +25,21 @@ const PlanModell& Plan::modellDesPlans() const
     if (!modell_) {
         // Assigned only after a complete build, so a failed read leaves nothing behind.
         // A variant of the very document starts from the plain plan's model instead of reading it again.
-        PlanModell modell = !vorgaengerModell_ ? lesePlan(*dokument_)
-                            : vorgaengerDokument_ == dokument_
-                                ? *vorgaengerModell_
-                                : lesePlan(*dokument_, *vorgaengerDokument_, *vorgaengerModell_);
+        PlanModell modell =
+            !vorgaengerModell_ ? lesePlan(*dokument_)
+            : vorgaengerDokument_ == dokument_
+                ? *vorgaengerModell_
+                : lesePlan(*dokument_, *vorgaengerDokument_, *vorgaengerModell_, vorgaengerAenderung_.get());
         if (abweichungen_) modell = mitSzenario(modell, *abweichungen_, zahlungsverzugMonate_);
         modell_ = std::make_shared<const PlanModell>(std::move(modell));
         vorgaengerModell_.reset();
         vorgaengerDokument_.reset();
+        vorgaengerAenderung_.reset();
     }
     return *modell_;
 }
 
-void Plan::merkeVorgaenger(const Plan& vorher) const
+void Plan::merkeVorgaenger(const Plan& vorher, std::shared_ptr<const JsonAenderung> aenderung) const
 {
     // Only the plain reading of a document can be taken over, and only from a model already built; a
     // variant takes it over only for its very document.
@@ -45,6 +47,7 @@ void Plan::merkeVorgaenger(const Plan& vorher) const
     if (abweichungen_ && vorher.dokument_ != dokument_) return;
     vorgaengerDokument_ = vorher.dokument_;
     vorgaengerModell_ = vorher.modell_;
+    vorgaengerAenderung_ = vorgaengerDokument_ == dokument_ ? nullptr : std::move(aenderung);
 }
 
 int Plan::planStartJahr() const

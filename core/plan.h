@@ -52,7 +52,8 @@ class Plan : public std::enable_shared_from_this<Plan>
     // The stored plan this one was edited from: when its model is built, this plan's model takes
     // over its typed lines for the lines that did not change; a variant of the same document takes
     // over its whole model. Held only until the model is built.
-    void merkeVorgaenger(const Plan& vorher) const;
+    // `aenderung`, when given, tells where this plan's document differs from that plan's.
+    void merkeVorgaenger(const Plan& vorher, std::shared_ptr<const JsonAenderung> aenderung = nullptr) const;
     const PlanModell& modell() const { return modellDesPlans(); }
 
     // Derived by calc (see above); the template parameter only defers the lookup to the caller.
@@ -95,6 +96,7 @@ class Plan : public std::enable_shared_from_this<Plan>
     mutable std::shared_ptr<const PlanModell> modell_;
     mutable std::shared_ptr<const Json> vorgaengerDokument_;
     mutable std::shared_ptr<const PlanModell> vorgaengerModell_;
+    mutable std::shared_ptr<const JsonAenderung> vorgaengerAenderung_;
     // Owned and typed by calc; empty until the first derived value is asked for.
     mutable std::shared_ptr<PlanAbleitungen> ableitungen_;
 };

@@ -101,7 +101,12 @@ struct Vorgaenger
 {
     const Json& dokument;
     const PlanModell& modell;
+    // Where the document differs from `dokument`; may be null.
+    const JsonAenderung* aenderung;
 };
+
+// Whether line i of a list is known to be alike to the bit to line i of the earlier list.
+using ZeileGleich = std::function<bool(std::size_t)>;
 
 // The lines of the earlier document's list `vorherWert` as the model holds them (`vorherListe`), by
 // line: the model entries each line gave (one, or its sub-items). Empty when they do not match up.
@@ -128,9 +133,10 @@ vorherZeilen(const Json* vorherWert, const GeteilteListe<T>& vorherListe, bool m
 template <typename T>
 bool uebernimmZeile(std::vector<T>& liste, const Json& zeile, std::size_t i, const Json* vorherWert,
                     const std::vector<std::pair<std::size_t, std::size_t>>& vorherZeilen,
-                    const GeteilteListe<T>* vorherListe)
+                    const GeteilteListe<T>* vorherListe, const ZeileGleich& gleich)
 {
-    if (i >= vorherZeilen.size() || !gleichAufsBit(zeile, (*vorherWert)[i])) return false;
+    if (i >= vorherZeilen.size()) return false;
+    if (!(gleich && gleich(i)) && !gleichAufsBit(zeile, (*vorherWert)[i])) return false;
     const auto [beginn, anzahl] = vorherZeilen[i];
     for (std::size_t k = 0; k < anzahl; ++k)
         liste.push_back((*vorherListe)[beginn + k]);
@@ -139,7 +145,8 @@ bool uebernimmZeile(std::vector<T>& liste, const Json& zeile, std::size_t i, con
 
 template <typename T, typename Leser>
 GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const std::string& pfad, Leser leser,
-                           const Json* vorherWert = nullptr, const GeteilteListe<T>* vorherListe = nullptr)
+                           const Json* vorherWert = nullptr, const GeteilteListe<T>* vorherListe = nullptr,
+                           const ZeileGleich& gleich = {})
 {
     const Json* w = unter(dokument, schluessel);
     const std::string p = pfadVon(pfad, schluessel);
@@ -152,7 +159,7 @@ GeteilteListe<T> leseListe(const Json& dokument, const char* schluessel, const s
     std::vector<T> liste;
     liste.reserve(w->size());
     for (std::size_t i = 0; i < w->size(); ++i)
-        if (!vorherListe || !uebernimmZeile(liste, (*w)[i], i, vorherWert, vorher, vorherListe))
+        if (!vorherListe || !uebernimmZeile(liste, (*w)[i], i, vorherWert, vorher, vorherListe, gleich))
             liste.push_back(leser(alsObjekt((*w)[i], pfadVon(p, i)), pfadVon(p, i)));
     return liste;
 }
@@ -345,7 +352,8 @@ namespace {
 
 template <typename T>
 GeteilteListe<T> lesePositionen(const Json* wert, const std::string& pfad, const PositionsLeser<T>& leser,
-                                const Json* vorherWert, const GeteilteListe<T>* vorherListe)
+                                const Json* vorherWert, const GeteilteListe<T>* vorherListe,
+                                const ZeileGleich& gleich = {})
 {
     if (!wert || wert->is_null())
         return {};
@@ -355,7 +363,8 @@ GeteilteListe<T> lesePositionen(const Json* wert, const std::string& pfad, const
                                     : std::vector<std::pair<std::size_t, std::size_t>>{};
     std::vector<T> liste;
     for (std::size_t i = 0; i < wert->size(); ++i) {
-        if (vorherListe && uebernimmZeile(liste, (*wert)[i], i, vorherWert, vorher, vorherListe)) continue;
+        if (vorherListe && uebernimmZeile(liste, (*wert)[i], i, vorherWert, vorher, vorherListe, gleich))
+            continue;
         const std::string p = pfadVon(pfad, i);
         const Json& element = alsObjekt((*wert)[i], p);
         const Json* unterpos = unter(element, "unterpositionen");
@@ -424,9 +433,20 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
         return v ? unter(v->dokument, schluessel) : nullptr;
     };
     const auto vorherModell = [&](auto glied) { return v ? &(v->modell.*glied) : nullptr; };
+    const JsonAenderung* aenderung = v ? v->aenderung : nullptr;
+    // A member the edit left alike to the bit keeps its whole typed list.
+    const auto gleichesGlied = [&](const char* schluessel) {
+        return aenderung && aenderung->gliedGleich(schluessel);
+    };
+    const auto gleicheZeilen = [&](const char* schluessel) -> ZeileGleich {
+        if (!aenderung) return {};
+        return [aenderung, schluessel](std::size_t i) { return aenderung->eintragGleich(schluessel, i); };
+    };
     // A list of the document's member of that name whose unchanged lines keep their typed entries.
     const auto liste = [&](const char* schluessel, auto leser, auto glied) {
-        return leseListe(d, schluessel, "", leser, vorherWert(schluessel), vorherModell(glied));
+        if (gleichesGlied(schluessel)) return v->modell.*glied;
+        return leseListe(d, schluessel, "", leser, vorherWert(schluessel), vorherModell(glied),
+                         gleicheZeilen(schluessel));
     };
     m.eigenmittel = liste("eigenmittel", leseZahlung, &PlanModell::eigenmittel);
     m.gruenderzuschuss = liste("gruenderzuschuss", leseZahlung, &PlanModell::gruenderzuschuss);
@@ -444,23 +464,34 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
     const Json* vorherProvision = v ? unter(v->dokument, "provision") : nullptr;
     const bool erloeseWieVorher = v && kennung == v->modell.provisionsKennung && vorherProvision &&
                                   gleichAufsBit(provision, *vorherProvision);
-    m.erloese = leseListe<ErloesPosition>(
-        d, "erloese", "",
-        [&](const Json& o, const std::string& p) {
-            return leseErloesPosition(o, p, {}, kennung, standardProvision);
-        },
-        erloeseWieVorher ? vorherWert("erloese") : nullptr, erloeseWieVorher ? &v->modell.erloese : nullptr);
-    m.sonstigeErtraege = leseListe<ErloesPosition>(
-        d, "sonstigeErtraege", "",
-        [](const Json& o, const std::string& p) { return leseErloesPosition(o, p); },
-        vorherWert("sonstigeErtraege"), v ? &v->modell.sonstigeErtraege : nullptr);
+    if (erloeseWieVorher && gleichesGlied("erloese"))
+        m.erloese = v->modell.erloese;
+    else
+        m.erloese = leseListe<ErloesPosition>(
+            d, "erloese", "",
+            [&](const Json& o, const std::string& p) {
+                return leseErloesPosition(o, p, {}, kennung, standardProvision);
+            },
+            erloeseWieVorher ? vorherWert("erloese") : nullptr,
+            erloeseWieVorher ? &v->modell.erloese : nullptr, gleicheZeilen("erloese"));
+    if (gleichesGlied("sonstigeErtraege"))
+        m.sonstigeErtraege = v->modell.sonstigeErtraege;
+    else
+        m.sonstigeErtraege = leseListe<ErloesPosition>(
+            d, "sonstigeErtraege", "",
+            [](const Json& o, const std::string& p) { return leseErloesPosition(o, p); },
+            vorherWert("sonstigeErtraege"), v ? &v->modell.sonstigeErtraege : nullptr,
+            gleicheZeilen("sonstigeErtraege"));
     const PositionsLeser<ErloesPosition> erloesLeser = [](const Json& o, const std::string& p,
                                                           const std::string& g) { return leseErloesPosition(o, p, g); };
-    m.wareneinkauf = lesePositionen(unter(d, "wareneinkauf"), "wareneinkauf", erloesLeser,
-                                    vorherWert("wareneinkauf"), v ? &v->modell.wareneinkauf : nullptr);
-    m.fremdleistungen =
-        lesePositionen(unter(d, "fremdleistungen"), "fremdleistungen", erloesLeser,
-                       vorherWert("fremdleistungen"), v ? &v->modell.fremdleistungen : nullptr);
+    const auto positionen = [&](const char* schluessel, const PositionsLeser<ErloesPosition>& leser,
+                                GeteilteListe<ErloesPosition> PlanModell::*glied) {
+        if (gleichesGlied(schluessel)) return v->modell.*glied;
+        return lesePositionen(unter(d, schluessel), schluessel, leser, vorherWert(schluessel),
+                              vorherModell(glied), gleicheZeilen(schluessel));
+    };
+    m.wareneinkauf = positionen("wareneinkauf", erloesLeser, &PlanModell::wareneinkauf);
+    m.fremdleistungen = positionen("fremdleistungen", erloesLeser, &PlanModell::fremdleistungen);
     m.provision = leseProvision(provision, "provision");
 
     const Json& kosten = alsObjekt(pflicht(d, "kosten", ""), "kosten");
@@ -468,6 +499,7 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
                                                           const std::string& g) { return leseKostenPosition(o, p, g); };
     const Json* vorherKosten = vorherWert("kosten");
     std::vector<std::pair<std::string, GeteilteListe<KostenPosition>>> kategorien;
+    std::size_t kategorieNummer = 0;
     for (const auto& [schluessel, wert] : kosten.items()) {
         const Json* vorherKategorie =
             vorherKosten && vorherKosten->is_object() ? unter(*vorherKosten, schluessel.c_str()) : nullptr;
@@ -475,6 +507,12 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
         if (vorherKategorie)
             for (const auto& [k, liste] : v->modell.kosten)
                 if (k == schluessel) vorherListe = &liste;
+        // The categories are alike by position; a category alike to the bit keeps its typed list.
+        const std::size_t nummer = kategorieNummer++;
+        if (vorherListe && aenderung && aenderung->eintragGleich("kosten", nummer)) {
+            kategorien.emplace_back(schluessel, *vorherListe);
+            continue;
+        }
         kategorien.emplace_back(schluessel,
                                 lesePositionen(wert.is_null() ? nullptr : &wert, "kosten." + schluessel,
                                                kostenLeser, vorherKategorie, vorherListe));
@@ -486,10 +524,13 @@ PlanModell lesePlanMit(const Json& d, const Vorgaenger* v)
     m.inflationAbJahr = leseGanzzahl(unter(privat, "inflationAbJahr"), "privat.inflationAbJahr");
     const Json* vorherPrivat = vorherWert("privat");
     if (vorherPrivat && !vorherPrivat->is_object()) vorherPrivat = nullptr;
-    m.privatPositionen =
-        leseListe<PrivatPosition>(privat, "positionen", "privat", lesePrivatPosition,
-                                  vorherPrivat ? unter(*vorherPrivat, "positionen") : nullptr,
-                                  vorherModell(&PlanModell::privatPositionen));
+    if (vorherPrivat && gleichesGlied("privat"))
+        m.privatPositionen = v->modell.privatPositionen;
+    else
+        m.privatPositionen =
+            leseListe<PrivatPosition>(privat, "positionen", "privat", lesePrivatPosition,
+                                      vorherPrivat ? unter(*vorherPrivat, "positionen") : nullptr,
+                                      vorherModell(&PlanModell::privatPositionen));
     m.sonstigeEntnahmen = leseJsonZahl(unter(privat, "sonstigeEntnahmen"), "privat.sonstigeEntnahmen");
     m.soliSatz = d.contains("soliSatz") ? leseJsonZahl(&d["soliSatz"], "soliSatz") : 0.055;
     m.ustQuartal = leseBool(unter(d, "ustQuartal"), "ustQuartal");
@@ -518,9 +559,10 @@ PlanModell lesePlan(const Json& dokument)
     return lesePlanMit(dokument, nullptr);
 }
 
-PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher)
+PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher,
+                    const JsonAenderung* aenderung)
 {
-    const Vorgaenger v{vorherDokument, vorher};
+    const Vorgaenger v{vorherDokument, vorher, aenderung};
     return lesePlanMit(dokument, vorherDokument.is_object() ? &v : nullptr);
 }
 

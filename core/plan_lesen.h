@@ -29,7 +29,10 @@ private:
 PlanModell lesePlan(const Json& dokument);
 // The same for a document edited from `vorherDokument`, whose model `vorher` is: the typed lines of
 // lines alike to the bit in both documents are taken from there.
-PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher);
+// With `aenderung` (where `dokument` differs from `vorherDokument`), lists and lines it tells alike are
+// taken over without comparing them.
+PlanModell lesePlan(const Json& dokument, const Json& vorherDokument, const PlanModell& vorher,
+                    const JsonAenderung* aenderung = nullptr);
 
 // Readers of single values. `wert` may be null (missing and null are alike); `pfad` names the key
 // for the error message.

@@ -144,6 +144,29 @@ bool istSprachVariante(const std::string& name, const std::string& text)
 
 } // namespace
 
+namespace {
+
+// One member `s` of an object against the template's member of that name.
+void lokalisiereGlied(const std::string& s, Json& wert, const Json& inVorlage)
+{
+    if (s == "name" && wert.is_string() && inVorlage.is_string()) {
+        const std::string t = trimmeLeerraum(inVorlage.get_ref<const std::string&>());
+        if (t.empty()) return;
+        if (istSprachVariante(trimmeLeerraum(wert.get_ref<const std::string&>()), t))
+            wert = uebersetzeName(t);
+    } else if (wert.is_structured() && inVorlage.is_structured()) {
+        lokalisiereUebernommeneNamen(wert, inVorlage);
+    }
+}
+
+void lokalisiereElement(Json& wert, const Json& inVorlage)
+{
+    if (wert.is_structured() && inVorlage.is_structured()) // series hold no names
+        lokalisiereUebernommeneNamen(wert, inVorlage);
+}
+
+} // namespace
+
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
 {
     if (knoten.is_object() && vorlage.is_object()) {
@@ -156,21 +179,36 @@ void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage)
                 naechster != vorlage.end() && naechster.key() == s ? naechster : vorlage.find(s);
             if (inVorlage == vorlage.end()) continue;
             naechster = std::next(inVorlage);
-            Json& wert = it.value();
-            if (s == "name" && wert.is_string() && inVorlage->is_string()) {
-                const std::string t = trimmeLeerraum(inVorlage->get_ref<const std::string&>());
-                if (t.empty()) continue;
-                if (istSprachVariante(trimmeLeerraum(wert.get_ref<const std::string&>()), t))
-                    wert = uebersetzeName(t);
-            } else if (wert.is_structured() && inVorlage->is_structured()) {
-                lokalisiereUebernommeneNamen(wert, *inVorlage);
-            }
+            lokalisiereGlied(s, it.value(), *inVorlage);
         }
     } else if (knoten.is_array() && vorlage.is_array()) {
         const std::size_t n = std::min(knoten.size(), vorlage.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (knoten[i].is_structured() && vorlage[i].is_structured()) // series hold no names
-                lokalisiereUebernommeneNamen(knoten[i], vorlage[i]);
+            lokalisiereElement(knoten[i], vorlage[i]);
+    }
+}
+
+void lokalisiereUebernommeneNamen(Json& dokument, const Json& vorlage, const JsonAenderung& aenderung)
+{
+    if (!aenderung.vergleichbar() || !dokument.is_object() || !vorlage.is_object())
+        return lokalisiereUebernommeneNamen(dokument, vorlage);
+    for (const JsonAenderung::Glied& g : aenderung.geaenderteGlieder()) {
+        const auto it = dokument.find(g.schluessel);
+        const auto inVorlage = vorlage.find(g.schluessel);
+        if (it == dokument.end() || inVorlage == vorlage.end()) continue;
+        Json& wert = *it;
+        if (g.ganz) {
+            lokalisiereGlied(g.schluessel, wert, *inVorlage);
+        } else if (wert.is_array() && inVorlage->is_array()) {
+            for (const std::size_t i : g.eintraege)
+                if (i < inVorlage->size()) lokalisiereElement(wert[i], (*inVorlage)[i]);
+        } else if (wert.is_object() && inVorlage->is_object()) {
+            for (const std::size_t i : g.eintraege) {
+                const auto eintrag = std::next(wert.begin(), static_cast<std::ptrdiff_t>(i));
+                if (const auto e = inVorlage->find(eintrag.key()); e != inVorlage->end())
+                    lokalisiereGlied(eintrag.key(), eintrag.value(), *e);
+            }
+        }
     }
 }
 
@@ -326,13 +364,16 @@ bool schonGefuellt(const Json& zeile, const Json* vorherAbschnitt, std::size_t i
     }
 }
 
+// `gleich(i)`: line i is known to be alike to the bit to line i before.
+template <typename Gleich>
 void fuelleAbschnitt(Json* abschnitt, const std::string& pfad, const std::vector<std::string>& reihen,
-                     int jahre, const Json* vorherAbschnitt)
+                     int jahre, const Json* vorherAbschnitt, const Gleich& gleich)
 {
     if (!abschnitt || !abschnitt->is_array()) return;
     for (std::size_t i = 0; i < abschnitt->size(); ++i) {
         Json& zeile = (*abschnitt)[i];
         if (!zeile.is_object() || !hatSaison(zeile)) continue;
+        if (vorherAbschnitt && gleich(i)) continue;
         if (schonGefuellt(zeile, vorherAbschnitt, i)) continue;
         const std::string zeilenPfad = pfad + "[" + std::to_string(i) + "]";
         fuelleSaison(zeile, zeilenPfad, reihen, jahre);
@@ -353,37 +394,61 @@ Json* feld(Json& objekt, const char* schluessel)
 
 } // namespace
 
-void fortschreibenSaison(Json& dokument, const Json* vorher)
+void fortschreibenSaison(Json& dokument, const Json* vorher, const JsonAenderung* aenderung)
 {
     const int jahre = planJahre(dokument);
     // The plan's length decides what a line is filled to.
     if (vorher && (!vorher->is_object() || planJahre(*vorher) != jahre)) vorher = nullptr;
+    if (!vorher) aenderung = nullptr;
     const auto vorherig = [&](const char* schluessel) -> const Json* {
         return vorher ? wertUnter(*vorher, schluessel) : nullptr;
     };
+    const auto gleichIn = [&](const char* schluessel) {
+        return [aenderung, schluessel](std::size_t i) {
+            return aenderung && aenderung->eintragGleich(schluessel, i);
+        };
+    };
     const std::vector<std::string> mengePreis{"menge", "preis"};
     for (const char* abschnitt : {"erloese", "sonstigeErtraege", "wareneinkauf", "fremdleistungen"})
-        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre, vorherig(abschnitt));
-    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre,
-                    vorherig("personal"));
+        fuelleAbschnitt(feld(dokument, abschnitt), abschnitt, mengePreis, jahre, vorherig(abschnitt),
+                        gleichIn(abschnitt));
+    fuelleAbschnitt(feld(dokument, "personal"), "personal", {"anzahl", "gehalt"}, jahre, vorherig("personal"),
+                    gleichIn("personal"));
     if (Json* kosten = feld(dokument, "kosten"); kosten && kosten->is_object()) {
         const Json* vorherKosten = vorherig("kosten");
-        for (auto& [kategorie, positionen] : kosten->items())
-            fuelleAbschnitt(&positionen, "kosten." + kategorie, {"betrag"}, jahre,
-                            vorherKosten ? wertUnter(*vorherKosten, kategorie.c_str()) : nullptr);
+        // A category alike to the bit holds only lines alike to the bit.
+        std::size_t k = 0;
+        for (auto it = kosten->begin(); it != kosten->end(); ++it, ++k) {
+            const bool kategorieGleich = aenderung && aenderung->eintragGleich("kosten", k);
+            fuelleAbschnitt(&it.value(), "kosten." + it.key(), {"betrag"}, jahre,
+                            vorherKosten ? wertUnter(*vorherKosten, it.key().c_str()) : nullptr,
+                            [kategorieGleich](std::size_t) { return kategorieGleich; });
+        }
     }
 }
 
 PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                          const std::vector<Json>& vorlagen, const Json* vorher)
+                          const std::vector<Json>& vorlagen, const Json* vorher, JsonAenderung* aenderung)
 {
     if (!dokument || !dokument->is_object()) throw PlanLeseFehler("", "kein Planobjekt");
-    for (const Json& vorlage : vorlagen)
-        lokalisiereUebernommeneNamen(*dokument, vorlage);
+    if (!vorher) aenderung = nullptr;
+    for (const Json& vorlage : vorlagen) {
+        if (aenderung)
+            lokalisiereUebernommeneNamen(*dokument, vorlage, *aenderung);
+        else
+            lokalisiereUebernommeneNamen(*dokument, vorlage);
+    }
     ergaenzePrivatUebernehmen(*dokument);
     migriereProvision(*dokument);
     migriereFoerdermittel(*dokument);
-    fortschreibenSaison(*dokument, vorher);
+    fortschreibenSaison(*dokument, vorher, aenderung);
+    if (aenderung) {
+        // What the steps change beyond the edited entries: the grant moved into the funding list,
+        // and every line filled again for a new plan length.
+        aenderung->markiereGlied("foerdermittel");
+        aenderung->markiereGlied("gruenderzuschuss");
+        if (planJahre(*dokument) != planJahre(*vorher)) aenderung->markiereAlles();
+    }
     return std::make_shared<const Plan>(planId, std::move(dokument));
 }
 

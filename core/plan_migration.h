@@ -19,12 +19,19 @@ namespace kwx {
 // wrong JSON type where a step must read it; the document may then be partly migrated.
 // `vorher`, when given, is a document that went through these steps and from which `dokument` was
 // edited: lines that encode as there are already filled and are not filled again.
+// `aenderung`, when given with `vorher`, tells where `dokument` differs from it, and `vorher` went
+// through these steps under the current UI language: only the entries that differ are localised and
+// filled again. It is then widened to what the steps themselves changed.
 PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                          const std::vector<Json>& vorlagen, const Json* vorher = nullptr);
+                          const std::vector<Json>& vorlagen, const Json* vorher = nullptr,
+                          JsonAenderung* aenderung = nullptr);
 
 // Names still as in the template (in any language) become the current language's form. Walks the
 // document and the template in parallel; only `name` entries change.
 void lokalisiereUebernommeneNamen(Json& knoten, const Json& vorlage);
+// The same for only the members and entries of a document that `aenderung` tells changed; the rest
+// must have been localised before.
+void lokalisiereUebernommeneNamen(Json& dokument, const Json& vorlage, const JsonAenderung& aenderung);
 
 // Translation key of a template name and its trailing number: "Mitarbeiter 3" gives
 // ("Mitarbeiter {0}", "3") when only the placeholder form is a source text.
@@ -46,6 +53,8 @@ void migriereFoerdermittel(Json& dokument);
 // more per year by the line's rate for that series and rounded to cents.
 // Lines equal to their line in `vorher` (a filled document of the same length) are left as they are:
 // filling a filled line changes nothing.
-void fortschreibenSaison(Json& dokument, const Json* vorher = nullptr);
+// With `aenderung` (where `dokument` differs from `vorher`), lines it tells alike are not compared.
+void fortschreibenSaison(Json& dokument, const Json* vorher = nullptr,
+                         const JsonAenderung* aenderung = nullptr);
 
 } // namespace kwx

@@ -91,9 +91,9 @@ PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_p
 }
 
 PlanPtr PlanSpeicher::oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument,
-                                        const Json* vorher)
+                                        const Json* vorher, JsonAenderung* aenderung)
 {
-    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_, vorher);
+    PlanPtr plan = kwx::oeffnePlanEintrag(planId, std::move(dokument), vorlagen_, vorher, aenderung);
     planSprachen_[planId] = aktuelleSprache();
     unlesbar_.erase(planId);
     return plan;
@@ -124,14 +124,21 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
     }
     bearbeite(*kopie);
     // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
-    // Compared without encoding both documents, which would cost most of the change's time.
-    const bool geaendert = !gleicherJsonText(*kopie, aktuell->dokument());
+    // Compared without encoding both documents, which would cost most of the change's time; the same
+    // pass tells which members and entries the edit touched.
+    auto aenderung = std::make_shared<JsonAenderung>(*kopie, aktuell->dokument());
+    const bool geaendert = !aenderung->gleicherText();
 
     // Built before the history moves, so a migration that throws leaves the history as it was.
-    // The current document went through the migrations, so lines the edit left alone need no new fill.
+    // The current document went through the migrations, so lines the edit left alone need no new fill;
+    // under the language it was opened in, their names need no new localising either.
     const bool lesbar = !unlesbar_.count(planId);
-    PlanPtr neu = oeffnePlanEintrag(planId, std::move(kopie), lesbar ? &aktuell->dokument() : nullptr);
-    if (lesbar) neu->merkeVorgaenger(*aktuell);
+    const auto sprache = planSprachen_.find(planId);
+    const bool gleicheSprache = sprache != planSprachen_.end() && sprache->second == aktuelleSprache();
+    PlanPtr neu = lesbar ? oeffnePlanEintrag(planId, std::move(kopie), &aktuell->dokument(),
+                                             gleicheSprache ? aenderung.get() : nullptr)
+                         : oeffnePlanEintrag(planId, std::move(kopie), nullptr);
+    if (lesbar) neu->merkeVorgaenger(*aktuell, gleicheSprache ? std::move(aenderung) : nullptr);
     if (geaendert) {
         Stapel& rueckgaengig = rueckgaengigStapel_[planId];
         rueckgaengig.push_back(aktuell->geteiltesDokument());

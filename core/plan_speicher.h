@@ -109,8 +109,10 @@ class PlanSpeicher
     // Brings the document up to date in place and builds its `Plan`, recording the current UI
     // language for the plan. Does not store or save the plan.
     PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument);
-    // The same for a document edited from `vorher`, a plan of this store that opened without fault.
-    PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument, const Json* vorher);
+    // The same for a document edited from `vorher`, a plan of this store that opened without fault;
+    // `aenderung`, when given, is where the two differ (see kwx::oeffnePlanEintrag).
+    PlanPtr oeffnePlanEintrag(const std::string& planId, std::shared_ptr<Json> dokument, const Json* vorher,
+                              JsonAenderung* aenderung = nullptr);
 
     // Start-up load: replaces every stored plan by the given documents, in their order. A document
     // whose migration fails is kept as it is, as a plan that cannot be read (its card says so and

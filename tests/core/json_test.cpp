@@ -4,9 +4,14 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace kwx {
 namespace {
@@ -108,6 +113,91 @@ TEST(Json, GleichAufsBit)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(gleichAufsBit(f.a, f.b), f.gleich) << f.a.dump() << " / " << f.b.dump();
+}
+
+// What an edit changed, member by member and entry by entry, and whether the texts differ at all.
+TEST(JsonAenderung, FindetGeaenderteGliederUndEintraege)
+{
+    const Json alt =
+        Json::parse(R"({"name":"A","liste":[1.5,2.5,{"x":1}],"objekt":{"a":[1],"b":2},"zahl":3})");
+    struct Fall
+    {
+        const char* name;
+        std::function<void(Json&)> aendere;
+        bool vergleichbar;
+        std::vector<std::string> gleicheGlieder;
+        // (member, entry, alike to the bit)
+        std::vector<std::tuple<std::string, std::size_t, bool>> eintraege;
+    };
+    const Fall faelle[] = {
+        {"nichts", [](Json&) {}, true, {"name", "liste", "objekt", "zahl"}, {{"liste", 0, true}}},
+        {"Listeneintrag",
+         [](Json& d) { d["liste"][1] = 9.0; },
+         true,
+         {"name", "objekt", "zahl"},
+         {{"liste", 0, true}, {"liste", 1, false}, {"liste", 2, true}}},
+        {"1 statt 1.0 im Objekt",
+         [](Json& d) { d["objekt"]["a"][0] = 1.0; },
+         true,
+         {"name", "liste", "zahl"},
+         {{"objekt", 0, false}, {"objekt", 1, true}}},
+        {"Text", [](Json& d) { d["name"] = "B"; }, true, {"liste", "objekt", "zahl"}, {{"name", 0, false}}},
+        {"Liste länger",
+         [](Json& d) { d["liste"].push_back(1); },
+         true,
+         {"name", "objekt", "zahl"},
+         {{"liste", 0, false}}},
+        {"Schlüssel im Objekt vertauscht",
+         [](Json& d) { d["objekt"] = Json::parse(R"({"b":2,"a":[1]})"); },
+         true,
+         {"name", "liste", "zahl"},
+         {{"objekt", 1, false}}},
+        {"Glied dazu", [](Json& d) { d["neu"] = 1; }, false, {}, {{"zahl", 0, false}}},
+        {"Glieder vertauscht",
+         [](Json& d) {
+             const Json zahl = d["zahl"];
+             d.erase("zahl");
+             d.erase("name");
+             d["zahl"] = zahl;
+             d["name"] = "A";
+         },
+         false,
+         {},
+         {{"liste", 0, false}}},
+    };
+    for (const Fall& f : faelle) {
+        Json neu = alt;
+        f.aendere(neu);
+        const JsonAenderung a(neu, alt);
+        EXPECT_EQ(a.gleicherText(), neu.dump() == alt.dump()) << f.name;
+        EXPECT_EQ(a.vergleichbar(), f.vergleichbar) << f.name;
+        for (const char* glied : {"name", "liste", "objekt", "zahl"}) {
+            const bool erwartet =
+                std::find(f.gleicheGlieder.begin(), f.gleicheGlieder.end(), glied) != f.gleicheGlieder.end();
+            EXPECT_EQ(a.gliedGleich(glied), erwartet) << f.name << ": " << glied;
+        }
+        for (const auto& [glied, i, gleich] : f.eintraege)
+            EXPECT_EQ(a.eintragGleich(glied, i), gleich) << f.name << ": " << glied << "[" << i << "]";
+    }
+
+    // A signed integer prints as the unsigned one the parser made: a changed member, the same text.
+    Json neu = alt;
+    neu["zahl"] = std::int64_t{3};
+    const JsonAenderung ohneVorzeichen(neu, alt);
+    EXPECT_TRUE(ohneVorzeichen.gleicherText());
+    EXPECT_FALSE(ohneVorzeichen.gliedGleich("zahl"));
+
+    JsonAenderung markiert(alt, alt);
+    markiert.markiereGlied("liste");
+    EXPECT_FALSE(markiert.eintragGleich("liste", 0));
+    EXPECT_TRUE(markiert.gliedGleich("name"));
+    markiert.markiereAlles();
+    EXPECT_FALSE(markiert.gliedGleich("name"));
+
+    // Text the encoder refuses fails where the edit put it.
+    Json kaputt = alt;
+    kaputt["liste"][2]["x"] = "Caf\xe9";
+    EXPECT_THROW(JsonAenderung(kaputt, alt), std::exception);
 }
 
 // Copying into a document of another shape gives the same document as a fresh copy; into one of the

@@ -242,7 +242,11 @@ Json zeilenAlsJson(const PlanModell& m)
     Json eigenmittel = Json::array();
     for (const Zahlung& z : m.eigenmittel)
         eigenmittel.push_back({z.datum.jahr, z.datum.monat, z.betrag});
+    Json privat = Json::array();
+    for (const PrivatPosition& p : m.privatPositionen)
+        privat.push_back({p.name, p.monatlich, p.inflation, p.ohneInflation});
     return {{"eigenmittel", eigenmittel},
+            {"privat", privat},
             {"erloese", erloese(m.erloese)},
             {"sonstigeErtraege", erloese(m.sonstigeErtraege)},
             {"wareneinkauf", erloese(m.wareneinkauf)},
@@ -287,15 +291,29 @@ TEST(LesePlan, mitVorgaengerWieFrischGelesen)
          [](Json& d) {
              d["erloese"].push_back({{"name", "Torte"}, {"menge", {2}}});
          }},
+        {"Privatposition", [](Json& d) { d["privat"]["positionen"][0]["monatlich"] = 77; }},
+        {"Glied dazu", [](Json& d) { d["neu"] = 1; }},
     };
     const Json vorher = ladeVoll();
     const PlanModell vorherModell = lesePlan(vorher);
     for (const Fall& f : faelle) {
         Json neu = vorher;
         f.aendere(neu);
-        EXPECT_EQ(zeilenAlsJson(lesePlan(neu, vorher, vorherModell)).dump(),
-                  zeilenAlsJson(lesePlan(neu)).dump())
-            << f.name;
+        const std::string frisch = zeilenAlsJson(lesePlan(neu)).dump();
+        EXPECT_EQ(zeilenAlsJson(lesePlan(neu, vorher, vorherModell)).dump(), frisch) << f.name;
+        // Told where the documents differ, the same without comparing the rest.
+        const JsonAenderung aenderung(neu, vorher);
+        EXPECT_EQ(zeilenAlsJson(lesePlan(neu, vorher, vorherModell, &aenderung)).dump(), frisch) << f.name;
+    }
+    {
+        Json neu = vorher;
+        neu["erloese"][1]["preis"][0] = 2.5;
+        const JsonAenderung aenderung(neu, vorher);
+        const PlanModell m = lesePlan(neu, vorher, vorherModell, &aenderung);
+        EXPECT_TRUE(m.wareneinkauf.teiltMit(vorherModell.wareneinkauf)); // the whole list taken over
+        EXPECT_TRUE(m.kosten[0].second.teiltMit(vorherModell.kosten[0].second));
+        EXPECT_FALSE(m.erloese.teiltMit(vorherModell.erloese));
+        EXPECT_TRUE(m.erloese[0].menge.teiltMit(vorherModell.erloese[0].menge));
     }
 
     Json neu = vorher;

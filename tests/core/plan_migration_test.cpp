@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace kwx;
 
@@ -184,9 +185,19 @@ TEST(FortschreibenSaison, mitVorherigemDokumentWieOhne)
         f.bearbeite(bearbeitet);
         Json erwartet = bearbeitet;
         fortschreibenSaison(erwartet);
+        Json mitAenderung = bearbeitet;
+        const JsonAenderung aenderung(mitAenderung, vorher);
         fortschreibenSaison(bearbeitet, &vorher);
         EXPECT_EQ(bearbeitet.dump(), erwartet.dump()) << f.name;
+        fortschreibenSaison(mitAenderung, &vorher, &aenderung);
+        EXPECT_EQ(mitAenderung.dump(), erwartet.dump()) << f.name << " (nach Änderung)";
     }
+
+    // Lines told alike are left as they are, not compared.
+    Json ungefuellt = vorher;
+    ungefuellt["erloese"][0]["preis"][40] = 0.5;
+    fortschreibenSaison(ungefuellt, &vorher, std::make_unique<JsonAenderung>(vorher, vorher).get());
+    EXPECT_EQ(ungefuellt["erloese"][0]["preis"][40], 0.5);
 }
 
 TEST(MigriereProvision, markerUndAltesKennzeichen)
@@ -413,6 +424,35 @@ TEST_F(Lokalisierung, oeffnePlanEintragLokalisiertUndBenenntFoerdermittel)
     const std::string einmal = d->dump();
     oeffnePlanEintrag("p", d, {Json::object(), vorlage});
     EXPECT_EQ(d->dump(), einmal);
+}
+
+// After an edit only what it changed is localised again; the rest was localised when the document
+// before was opened under the same language.
+TEST_F(Lokalisierung, nachEinerAenderungNurDasGeaenderte)
+{
+    setzeAktuelleSprache(Sprache::en);
+    Json vorher = Json::parse(R"({"erloese":[{"name":"Consulting"},{"name":"Miete"}],
+        "personal":[{"name":"Employee 1"},{"name":"x"}],"kosten":{"raumkosten":[{"name":"Rent"}]}})");
+    Json neu = vorher;
+    neu["personal"][1]["name"] = "Mitarbeiter 2";
+    neu["kosten"]["raumkosten"][0]["name"] = "Loyer";
+    JsonAenderung aenderung(neu, vorher);
+    Json voll = neu;
+    lokalisiereUebernommeneNamen(neu, vorlage, aenderung);
+    EXPECT_EQ(neu["personal"][1]["name"], "Employee 2");
+    EXPECT_EQ(neu["kosten"]["raumkosten"][0]["name"], "Rent");
+    EXPECT_EQ(neu["erloese"][1]["name"], "Miete"); // left alone: not looked at again
+    // Where the rest was localised, the same as localising everything.
+    lokalisiereUebernommeneNamen(voll, vorlage);
+    voll["erloese"][1]["name"] = "Miete";
+    EXPECT_EQ(neu, voll);
+
+    // Members that no longer line up are all localised.
+    Json umgestellt =
+        Json::parse(R"({"personal":[{"name":"Mitarbeiter 1"}],"erloese":[{"name":"Beratung"}]})");
+    lokalisiereUebernommeneNamen(umgestellt, vorlage, JsonAenderung(umgestellt, vorher));
+    EXPECT_EQ(umgestellt["erloese"][0]["name"], "Consulting");
+    EXPECT_EQ(umgestellt["personal"][0]["name"], "Employee 1");
 }
 
 TEST(TrimmeLeerraum, auchUnicodeLeerzeichen)

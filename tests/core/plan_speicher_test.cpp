@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -126,6 +127,34 @@ TEST_F(PlanSpeicherTest, VieleAenderungenHaltenVerlaufDateiUndModellRichtig)
     }
     EXPECT_FALSE(speicher.kannRueckgaengig(voll));
     EXPECT_EQ(preis(), 10.5);
+}
+
+// The steps after an edit may change more than the edit did (the grant of a corporation moves into
+// the funding list, a new plan length fills every seasonal line); the new model reads all of it.
+TEST_F(PlanSpeicherTest, ModellZeigtAuchWasDieSchritteNachDerAenderungAendern)
+{
+    std::ifstream ein(std::string(KWX_TEST_DATEN) + "/core/daten/plan_voll.json");
+    Json plan = Json::parse(ein);
+    // Four years of prices, plan year 2 at 7.5; the plan runs three.
+    std::vector<double> preise(48, 3.5);
+    std::fill(preise.begin() + 12, preise.begin() + 24, 7.5);
+    plan["erloese"][0]["saison"] = 2;
+    plan["erloese"][0]["menge"] = std::vector<double>(48, 1.0);
+    plan["erloese"][0]["preis"] = preise;
+    const std::string voll = speicher.fuegePlanHinzu(std::move(plan))->planId();
+    ASSERT_EQ(speicher.planMitId(voll)->modell().foerdermittel.size(), 1u);
+
+    speicher.aktualisierePlan(voll, [](Json& d) { d["kapitalgesellschaft"] = true; });
+    const PlanModell& gmbh = speicher.planMitId(voll)->modell();
+    EXPECT_TRUE(gmbh.gruenderzuschuss.empty());
+    ASSERT_EQ(gmbh.foerdermittel.size(), 2u);
+    EXPECT_EQ(gmbh.foerdermittel[1].zahlungen[0].betrag, 1500);
+
+    EXPECT_EQ(speicher.planMitId(voll)->modell().erloese[0].preis[36], 3.5);
+    speicher.aktualisierePlan(voll, [](Json& d) { d["years"] = 4; });
+    const PlanPtr laenger = speicher.planMitId(voll);
+    EXPECT_EQ(laenger->dokument()["erloese"][0]["preis"][36], 7.5); // filled from plan year 2
+    EXPECT_EQ(laenger->modell().erloese[0].preis[36], 7.5);
 }
 
 TEST_F(PlanSpeicherTest, BearbeitungOhneAenderungBautNeuMeldetUndSpeichertOhneVerlauf)
