@@ -11,6 +11,7 @@
 #include "workbooks/excel_export.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -26,9 +27,11 @@ Json tausendErloese()
     return kwx::bench::grosserPlan(v);
 }
 
-// The process's peak resident memory in MB since the last reset (Linux: clear_refs 5 resets it).
+// The process's peak resident memory in MB since the last reset (Linux: clear_refs 5 resets it). The
+// heap is trimmed first, so what an earlier run freed and the allocator kept does not count.
 void setzeSpitzeZurueck()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 double spitzeMb()

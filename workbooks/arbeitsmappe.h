@@ -2,6 +2,7 @@
 
 #include "core/waehrung.h"
 #include "workbooks/mappen_stile.h"
+#include "workbooks/teil_kompression.h"
 
 #include <cstddef>
 #include <functional>
@@ -93,15 +94,22 @@ inline constexpr int mappenKompressionsStufe = 6;
 
 // The package around a workbook's parts, in this order: content types, package relations, core
 // properties with the title (`titelXml`, escaped already) and "KWX Zentavo" as creator, `mappeXml`
-// with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `blattXml(i)` makes
-// sheet i's part when the archive writes it, once per sheet and in order, so only one sheet's XML is
-// held at a time. Packed so that equal input gives equal bytes; throws std::runtime_error when the
-// archive cannot be written, or what `blattXml` throws.
+// with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `schreibeBlatt(i,
+// aus)` writes sheet i's part, once per sheet and in order, while the parts before are deflated on other
+// threads; only the pieces waiting for them are held (`komprimiereTeile`). Packed so that equal input
+// gives equal bytes; throws std::runtime_error when the archive cannot be written, or what
+// `schreibeBlatt` throws.
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
+                       std::size_t blattAnzahl,
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt,
+                       int stufe = mappenKompressionsStufe);
+// The same with each sheet's part made whole by `blattXml(i)`.
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
                        std::size_t blattAnzahl, const std::function<std::string(std::size_t)>& blattXml,
                        int stufe = mappenKompressionsStufe);
 
-// The worksheet XML of one sheet.
+// The worksheet XML of one sheet, written row by row.
+void schreibeBlattXml(const Blatt& blatt, TeilAusgabe& aus);
 std::string blattXml(const Blatt& blatt);
 
 // Column letters of a 0-based index: 0 "A", 25 "Z", 26 "AA"; empty for a negative index.
@@ -110,6 +118,8 @@ std::string spaltenBuchstabe(int index);
 // Escaped for XML content and attribute values, the one rule for every XML we write: the control
 // characters XML 1.0 forbids and U+FFFE, U+FFFF are dropped; tab, line feed and carriage return stay.
 std::string xmlMaskiert(std::string_view text);
+// The same appended to `aus`.
+void haengeMaskiertAn(std::string& aus, std::string_view text);
 
 // The text as a string literal of a formula: in quotes, its quotes doubled.
 std::string formelTextKonstante(const std::string& text);
