@@ -117,8 +117,10 @@ std::string pruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& bla
     for (const auto& [name, bezug] : definierteNamen)
         mappe += definierterNameXml(name, bezug);
     mappe += "</definedNames><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+    // One sheet after the other: a large plan's revenue sheet alone is most of the package, and making
+    // the others beside it would only hold more at once.
     return packeMappe(maskiereXmlWert(titel), std::move(mappe), pruefmappenStile(waehrungsSymbol), n,
-                      schreibeBlatt);
+                      schreibeBlatt, false);
 }
 
 } // namespace

@@ -203,11 +203,12 @@ zip_int64_t teilQuelle(void* nutzer, void* daten, zip_uint64_t laenge, zip_sourc
 }
 
 // Packs the parts in order, each deflated at `stufe` with mode 0644 and a fixed time, so equal input
-// gives equal bytes.
-std::string packe(const std::vector<PaketTeil>& teile, int stufe)
+// gives equal bytes; `gleichzeitig` as for `komprimiereTeile`.
+std::string packe(const std::vector<PaketTeil>& teile, int stufe, bool gleichzeitig)
 {
     auto komprimiert = komprimiereTeile(
-        teile.size(), [&teile](std::size_t i, TeilAusgabe& aus) { teile[i].erzeuge(aus); }, stufe);
+        teile.size(), [&teile](std::size_t i, TeilAusgabe& aus) { teile[i].erzeuge(aus); }, stufe,
+        gleichzeitig);
 
     ZipArchiv zip;
     zip_error_t fehler;
@@ -485,8 +486,11 @@ std::string blattXml(const Blatt& blatt)
     return std::move(aus.text);
 }
 
+namespace {
+
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
-                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, int stufe)
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, int stufe,
+                       bool gleichzeitig)
 {
     const std::string dekl(xmlDeklaration);
     std::string typen =
@@ -546,7 +550,17 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
     for (std::size_t i = 0; i < n; ++i)
         teile.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
                          [&schreibeBlatt, i](TeilAusgabe& aus) { schreibeBlatt(i, aus); }});
-    return packe(teile, stufe);
+    return packe(teile, stufe, gleichzeitig);
+}
+
+} // namespace
+
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, bool gleichzeitig,
+                       int stufe)
+{
+    return packeMappe(titelXml, std::move(mappeXml), std::move(stileXml), n, schreibeBlatt, stufe,
+                      gleichzeitig);
 }
 
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
@@ -554,7 +568,7 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
 {
     return packeMappe(
         titelXml, std::move(mappeXml), std::move(stileXml), n,
-        [&blattXml](std::size_t i, TeilAusgabe& aus) { gibInStuecken(aus, blattXml(i)); }, stufe);
+        [&blattXml](std::size_t i, TeilAusgabe& aus) { gibInStuecken(aus, blattXml(i)); }, stufe, false);
 }
 
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
@@ -577,8 +591,9 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
     }
     mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
 
-    return packeMappe(xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
-                      [&blaetter](std::size_t i, TeilAusgabe& aus) { schreibeBlattXml(blaetter[i], aus); });
+    return packeMappe(
+        xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
+        [&blaetter](std::size_t i, TeilAusgabe& aus) { schreibeBlattXml(blaetter[i], aus); }, true);
 }
 
 } // namespace kwx

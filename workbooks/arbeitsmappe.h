@@ -95,15 +95,16 @@ inline constexpr int mappenKompressionsStufe = 6;
 // The package around a workbook's parts, in this order: content types, package relations, core
 // properties with the title (`titelXml`, escaped already) and "KWX Zentavo" as creator, `mappeXml`
 // with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `schreibeBlatt(i,
-// aus)` writes sheet i's part, once per sheet and in order, while the parts before are deflated on other
-// threads; only the pieces waiting for them are held (`komprimiereTeile`). Packed so that equal input
+// aus)` writes sheet i's part, once per sheet, in order while the pieces written are deflated on other
+// threads, or `gleichzeitig` for several sheets at once on all of them (faster, with more held at a
+// time); only the pieces waiting to be deflated are held (`komprimiereTeile`). Packed so that equal input
 // gives equal bytes; throws std::runtime_error when the archive cannot be written, or what
 // `schreibeBlatt` throws.
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
                        std::size_t blattAnzahl,
-                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt,
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, bool gleichzeitig,
                        int stufe = mappenKompressionsStufe);
-// The same with each sheet's part made whole by `blattXml(i)`.
+// The same with each sheet's part made whole by `blattXml(i)`, in order on the calling thread.
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
                        std::size_t blattAnzahl, const std::function<std::string(std::size_t)>& blattXml,
                        int stufe = mappenKompressionsStufe);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -70,6 +71,8 @@ void komprimiere(const Auftrag& a, int stufe)
     a.ziel->laenge = text.size();
 }
 
+// Deflates the queued pieces on this thread and up to seven helpers; with `gibTeile` it also makes
+// the queued parts, a helper taking a piece before a part.
 class Kompressor
 {
   public:
@@ -93,54 +96,90 @@ class Kompressor
     Kompressor(const Kompressor&) = delete;
     Kompressor& operator=(const Kompressor&) = delete;
 
-    // Queues a piece; while too much text waits, this thread deflates pieces itself.
+    // Queues a piece; while too much text waits, the calling thread deflates pieces itself.
     void gib(Auftrag a)
     {
         std::unique_lock sperre(sperre_);
         offen_ += a.text->size();
-        auftraege_.push_back(std::move(a));
-        if (helfer_.size() < maxHelfer_ && auftraege_.size() > wartende_) {
-            try {
-                helfer_.emplace_back([this] { arbeite(); });
-            } catch (const std::system_error&) {
-                maxHelfer_ = helfer_.size(); // no thread to spare: this one does the rest
-            }
-        }
-        arbeit_.notify_one();
-        const std::size_t grenze = (maxHelfer_ + 1) * 2 * kompressionsStueck;
-        while (offen_ > grenze && !auftraege_.empty())
-            erledigeEinen(sperre);
+        stuecke_.push_back(std::move(a));
+        wecke();
+        const std::size_t grenze = (maxHelfer_ + 1) * 4 * kompressionsStueck;
+        while (offen_ > grenze && !stuecke_.empty())
+            erledigeEinen(sperre, true);
     }
 
-    // Deflates what is left alongside the helpers and waits for the last piece.
+    // Queues the parts 0 to `anzahl - 1` for `macheTeil`.
+    void gibTeile(std::size_t anzahl, std::function<void(std::size_t)> macheTeil)
+    {
+        const std::lock_guard sperre(sperre_);
+        macheTeil_ = std::move(macheTeil);
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            teile_.push_back(i);
+            wecke();
+        }
+    }
+
+    // Works alongside the helpers until every queued piece and part is done.
     void warte()
     {
         std::unique_lock sperre(sperre_);
-        while (!auftraege_.empty())
-            erledigeEinen(sperre);
-        fertig_.wait(sperre, [this] { return laufend_ == 0; });
+        for (;;) {
+            if (!stuecke_.empty() || !teile_.empty())
+                erledigeEinen(sperre, false);
+            else if (laufend_ == 0)
+                break;
+            else
+                fertig_.wait(sperre);
+        }
         if (fehler_) std::rethrow_exception(fehler_);
     }
 
   private:
-    void erledigeEinen(std::unique_lock<std::mutex>& sperre)
+    // With the lock held: one more helper when more work waits than helpers are idle.
+    void wecke()
     {
-        Auftrag a = std::move(auftraege_.front());
-        auftraege_.pop_front();
+        if (helfer_.size() < maxHelfer_ && stuecke_.size() + teile_.size() > wartende_) {
+            try {
+                helfer_.emplace_back([this] { arbeite(); });
+            } catch (const std::system_error&) {
+                maxHelfer_ = static_cast<unsigned>(helfer_.size()); // no thread to spare
+            }
+        }
+        arbeit_.notify_one();
+        fertig_.notify_all();
+    }
+
+    void erledigeEinen(std::unique_lock<std::mutex>& sperre, bool nurStuecke)
+    {
+        Auftrag a;
+        std::optional<std::size_t> teil;
+        if (!stuecke_.empty()) {
+            a = std::move(stuecke_.front());
+            stuecke_.pop_front();
+        } else if (!nurStuecke && !teile_.empty()) {
+            teil = teile_.front();
+            teile_.pop_front();
+        } else {
+            return;
+        }
         ++laufend_;
         sperre.unlock();
         std::exception_ptr fehler;
         try {
-            if (!fehler_) komprimiere(a, stufe_);
+            if (teil)
+                macheTeil_(*teil);
+            else if (!fehler_)
+                komprimiere(a, stufe_);
         } catch (...) {
             fehler = std::current_exception();
         }
-        const std::size_t n = a.text->size();
+        const std::size_t n = a.text ? a.text->size() : 0;
         a = {}; // frees the text before the lock is taken again
         sperre.lock();
         if (fehler && !fehler_) fehler_ = fehler;
         offen_ -= n;
-        if (--laufend_ == 0 && auftraege_.empty()) fertig_.notify_all();
+        --laufend_;
+        fertig_.notify_all();
     }
 
     void arbeite()
@@ -148,10 +187,10 @@ class Kompressor
         std::unique_lock sperre(sperre_);
         for (;;) {
             ++wartende_;
-            arbeit_.wait(sperre, [this] { return ende_ || !auftraege_.empty(); });
+            arbeit_.wait(sperre, [this] { return ende_ || !stuecke_.empty() || !teile_.empty(); });
             --wartende_;
-            if (auftraege_.empty()) return;
-            erledigeEinen(sperre);
+            if (stuecke_.empty() && teile_.empty()) return;
+            erledigeEinen(sperre, false);
         }
     }
 
@@ -161,9 +200,11 @@ class Kompressor
     std::mutex sperre_;
     std::condition_variable arbeit_;
     std::condition_variable fertig_;
-    std::deque<Auftrag> auftraege_;
+    std::deque<Auftrag> stuecke_;
+    std::deque<std::size_t> teile_;
+    std::function<void(std::size_t)> macheTeil_;
     std::size_t offen_ = 0;    // bytes of text queued or being deflated
-    std::size_t laufend_ = 0;  // pieces being deflated
+    std::size_t laufend_ = 0;  // pieces and parts in work
     std::size_t wartende_ = 0; // helpers waiting for work
     bool ende_ = false;
     std::exception_ptr fehler_;
@@ -200,18 +241,24 @@ class StueckAusgabe final : public TeilAusgabe
 
 } // namespace
 
-std::vector<KomprimierterTeil>
-komprimiereTeile(std::size_t anzahl, const std::function<void(std::size_t, TeilAusgabe&)>& erzeuge, int stufe)
+std::vector<KomprimierterTeil> komprimiereTeile(std::size_t anzahl,
+                                                const std::function<void(std::size_t, TeilAusgabe&)>& erzeuge,
+                                                int stufe, bool gleichzeitig)
 {
     std::vector<std::deque<Stueck>> stuecke(anzahl);
     {
         Kompressor kompressor(stufe);
-        for (std::size_t i = 0; i < anzahl; ++i) {
+        const auto macheTeil = [&](std::size_t i) {
             StueckAusgabe ausgabe(kompressor, stuecke[i]);
             ausgabe.text.reserve(kompressionsStueck + kompressionsStueck / 4);
             erzeuge(i, ausgabe);
             ausgabe.schliesse();
-        }
+        };
+        if (gleichzeitig)
+            kompressor.gibTeile(anzahl, macheTeil);
+        else
+            for (std::size_t i = 0; i < anzahl; ++i)
+                macheTeil(i);
         kompressor.warte();
     }
     std::vector<KomprimierterTeil> teile(anzahl);

@@ -37,12 +37,14 @@ struct KomprimierterTeil
 // well under 1 % of the package.
 inline constexpr std::size_t kompressionsStueck = 128 * 1024;
 
-// Makes parts 0 to `anzahl - 1` in order on this thread, `erzeuge(i, ausgabe)`, while pieces already
-// written are deflated at `stufe` on up to seven more threads. A piece is the text of whole `weiter()`
-// calls, so equal output gives equal bytes whatever the number of threads. What `erzeuge` throws is
-// rethrown after the threads have stopped; a zlib failure throws std::runtime_error.
+// Makes parts 0 to `anzahl - 1`, `erzeuge(i, ausgabe)`, in order on this thread, while pieces already
+// written are deflated at `stufe` on up to seven more threads; `gleichzeitig`, the parts are made on
+// all of them at once, for an `erzeuge` that may run for different parts side by side. A piece is the
+// text of whole `weiter()` calls, so equal output gives equal bytes whatever the threads. The first
+// exception of `erzeuge` is rethrown after the threads have stopped; a zlib failure throws
+// std::runtime_error.
 std::vector<KomprimierterTeil> komprimiereTeile(std::size_t anzahl,
                                                 const std::function<void(std::size_t, TeilAusgabe&)>& erzeuge,
-                                                int stufe);
+                                                int stufe, bool gleichzeitig = false);
 
 } // namespace kwx
