@@ -571,8 +571,12 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
         [&blattXml](std::size_t i, TeilAusgabe& aus) { gibInStuecken(aus, blattXml(i)); }, stufe, false);
 }
 
+namespace {
+
+// With `freigeben` (the sheets themselves) each sheet's rows are freed once its part is written, on the
+// thread that wrote it.
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
-                                 Waehrung waehrung, bool mitCent)
+                                 Waehrung waehrung, bool mitCent, std::vector<Blatt>* freigeben)
 {
     std::set<std::string> vergeben;
     std::vector<std::string> namen;
@@ -593,7 +597,25 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
 
     return packeMappe(
         xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
-        [&blaetter](std::size_t i, TeilAusgabe& aus) { schreibeBlattXml(blaetter[i], aus); }, true);
+        [&blaetter, freigeben](std::size_t i, TeilAusgabe& aus) {
+            schreibeBlattXml(blaetter[i], aus);
+            if (freigeben) std::vector<BlattZeile>().swap((*freigeben)[i].zeilen);
+        },
+        mappenKompressionsStufe, true);
+}
+
+} // namespace
+
+std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
+                                 Waehrung waehrung, bool mitCent)
+{
+    return schreibeArbeitsmappe(blaetter, titel, waehrung, mitCent, nullptr);
+}
+
+std::string schreibeArbeitsmappe(std::vector<Blatt>&& blaetter, const std::string& titel, Waehrung waehrung,
+                                 bool mitCent)
+{
+    return schreibeArbeitsmappe(blaetter, titel, waehrung, mitCent, &blaetter);
 }
 
 } // namespace kwx

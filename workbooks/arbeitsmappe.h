@@ -85,6 +85,10 @@ inline constexpr std::string_view xmlDeklaration =
 // archive cannot be written.
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
                                  Waehrung waehrung, bool mitCent = true);
+// The same bytes; each sheet's rows are freed as soon as its part is written, so a large plan's
+// sheets are not all freed at the end, one after the other.
+std::string schreibeArbeitsmappe(std::vector<Blatt>&& blaetter, const std::string& titel, Waehrung waehrung,
+                                 bool mitCent = true);
 
 // Deflate level of the workbook packages, chosen with bench_mappen_kompression_bench (the 14-year
 // plan's parts packed at every level): level 6 packs the Excel export in half the time of level 9 at
