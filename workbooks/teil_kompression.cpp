@@ -163,13 +163,17 @@ class Kompressor
             return;
         }
         ++laufend_;
+        // After a failure the rest is only cleared away; read while the lock is held.
+        const bool abgebrochen = static_cast<bool>(fehler_);
         sperre.unlock();
         std::exception_ptr fehler;
         try {
-            if (teil)
-                macheTeil_(*teil);
-            else if (!fehler_)
-                komprimiere(a, stufe_);
+            if (!abgebrochen) {
+                if (teil)
+                    macheTeil_(*teil);
+                else
+                    komprimiere(a, stufe_);
+            }
         } catch (...) {
             fehler = std::current_exception();
         }
