@@ -41,7 +41,7 @@ struct Auftrag
 void komprimiere(const Auftrag& a, int stufe)
 {
     z_stream z{};
-    // As libzip deflates: raw stream, full window, the largest memory level.
+    // A raw stream (the ZIP entry has no zlib header) with the full window.
     if (deflateInit2(&z, stufe, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("zlib: deflateInit2");
     const std::unique_ptr<z_stream, int (*)(z_stream*)> ende(&z, deflateEnd);
