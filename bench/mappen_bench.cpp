@@ -3,7 +3,7 @@
 // plan's result, as the application has it when the user asks for the workbook; the Excel export
 // builds the plan, its calculation included. Goals: 14 years, Excel export within 100 ms and check
 // workbook within 150 ms; 1000 revenue lines, check workbook within 2 s at a peak of 150 MB, Excel
-// export within 0.6 s.
+// export within 0.6 s. Run a 1000-line benchmark in a process of its own for its peak.
 #include "../tests/workbooks/export_plaene.h"
 #include "bench_plaene.h"
 #include "calc/plan_ergebnis.h"
@@ -11,6 +11,9 @@
 #include "workbooks/excel_export.h"
 
 #include <benchmark/benchmark.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <fstream>
 #include <string>
@@ -26,9 +29,13 @@ Json tausendErloese()
     return kwx::bench::grosserPlan(v);
 }
 
-// The process's peak resident memory in MB since the last reset (Linux: clear_refs 5 resets it).
+// The process's peak resident memory in MB since the last reset (Linux: clear_refs 5 resets it). The
+// heap is trimmed first, so what an earlier run freed and the allocator kept does not count.
 void setzeSpitzeZurueck()
 {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 double spitzeMb()

@@ -105,7 +105,7 @@ namespace {
 std::string pruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& blaetter,
                              const DefinierteNamen& definierteNamen, const std::string& titel,
                              const std::string& waehrungsSymbol,
-                             const std::function<std::string(std::size_t)>& blattXml)
+                             const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt)
 {
     const std::size_t n = blaetter.size();
     std::string mappe(xmlDeklaration);
@@ -117,8 +117,10 @@ std::string pruefmappenPaket(const std::vector<std::unique_ptr<PruefBlatt>>& bla
     for (const auto& [name, bezug] : definierteNamen)
         mappe += definierterNameXml(name, bezug);
     mappe += "</definedNames><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
+    // One sheet after the other: a large plan's revenue sheet alone is most of the package, and making
+    // the others beside it would only hold more at once.
     return packeMappe(maskiereXmlWert(titel), std::move(mappe), pruefmappenStile(waehrungsSymbol), n,
-                      blattXml);
+                      schreibeBlatt, false);
 }
 
 } // namespace
@@ -127,8 +129,9 @@ std::string schreibePruefmappenPaket(const std::vector<std::unique_ptr<PruefBlat
                                      const DefinierteNamen& definierteNamen, const std::string& titel,
                                      const std::string& waehrungsSymbol)
 {
-    return pruefmappenPaket(blaetter, definierteNamen, titel, waehrungsSymbol,
-                            [&blaetter](std::size_t i) { return pruefBlattXml(*blaetter[i]); });
+    return pruefmappenPaket(
+        blaetter, definierteNamen, titel, waehrungsSymbol,
+        [&blaetter](std::size_t i, TeilAusgabe& aus) { schreibePruefBlattXml(*blaetter[i], aus); });
 }
 
 std::string schreibePruefmappenPaket(std::vector<std::unique_ptr<PruefBlatt>>&& blaetter,
@@ -136,11 +139,11 @@ std::string schreibePruefmappenPaket(std::vector<std::unique_ptr<PruefBlatt>>&& 
                                      const std::string& waehrungsSymbol)
 {
     // Each sheet is dropped once its part is made: nothing reads it after that.
-    return pruefmappenPaket(blaetter, definierteNamen, titel, waehrungsSymbol, [&blaetter](std::size_t i) {
-        std::string xml = pruefBlattXml(*blaetter[i]);
-        blaetter[i].reset();
-        return xml;
-    });
+    return pruefmappenPaket(blaetter, definierteNamen, titel, waehrungsSymbol,
+                            [&blaetter](std::size_t i, TeilAusgabe& aus) {
+                                schreibePruefBlattXml(*blaetter[i], aus);
+                                blaetter[i].reset();
+                            });
 }
 
 } // namespace kwx::pruef

@@ -218,38 +218,32 @@ std::vector<double> appDetailReihe(const PruefmappenBau& bau, const std::string&
 
 void ersetzePlatzhalter(PruefBlatt& blatt, const std::string& platzhalter, const std::string& ersatz)
 {
-    for (auto& [r, zellen] : blatt.zeilen)
-        for (auto& [s, zelle] : zellen) {
-            if (!zelle.formel) continue;
-            std::string& f = *zelle.formel;
-            for (std::size_t pos = f.find(platzhalter); pos != std::string::npos;
-                 pos = f.find(platzhalter, pos + ersatz.size()))
-                f.replace(pos, platzhalter.size(), ersatz);
-        }
+    aendereFormeln(blatt, [&](int, std::string& f) {
+        for (std::size_t pos = f.find(platzhalter); pos != std::string::npos;
+             pos = f.find(platzhalter, pos + ersatz.size()))
+            f.replace(pos, platzhalter.size(), ersatz);
+    });
 }
 
 void ersetzeJahreswertPlatzhalter(const PruefmappenBau& bau, PruefBlatt& blatt)
 {
     const std::string marke = "X§";
-    for (auto& [r, zellen] : blatt.zeilen)
-        for (auto& [spalte, zelle] : zellen) {
-            if (!zelle.formel) continue;
-            std::string& f = *zelle.formel;
-            std::size_t pos = 0;
-            while ((pos = f.find(marke, pos)) != std::string::npos) {
-                std::size_t ende = pos + marke.size();
-                while (ende < f.size() && std::isdigit(static_cast<unsigned char>(f[ende])))
-                    ++ende;
-                if (ende == pos + marke.size()) {
-                    pos = ende;
-                    continue;
-                }
-                const int zeile = std::stoi(f.substr(pos + marke.size(), ende - pos - marke.size()));
-                const std::string ersatz = jahreswertVerweis(bau, spalte - 3, zeile);
-                f.replace(pos, ende - pos, ersatz);
-                pos += ersatz.size();
+    aendereFormeln(blatt, [&](int spalte, std::string& f) {
+        std::size_t pos = 0;
+        while ((pos = f.find(marke, pos)) != std::string::npos) {
+            std::size_t ende = pos + marke.size();
+            while (ende < f.size() && std::isdigit(static_cast<unsigned char>(f[ende])))
+                ++ende;
+            if (ende == pos + marke.size()) {
+                pos = ende;
+                continue;
             }
+            const int zeile = std::stoi(f.substr(pos + marke.size(), ende - pos - marke.size()));
+            const std::string ersatz = jahreswertVerweis(bau, spalte - 3, zeile);
+            f.replace(pos, ende - pos, ersatz);
+            pos += ersatz.size();
         }
+    });
 }
 
 } // namespace kwx::pruef

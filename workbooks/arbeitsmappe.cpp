@@ -2,6 +2,7 @@
 
 #include "core/runden.h"
 #include "core/utf8.h"
+#include "workbooks/teil_kompression.h"
 
 #include <zip.h>
 
@@ -77,22 +78,50 @@ std::string breiteText(double breite)
     return text;
 }
 
-std::string zellText(const BlattZelle& zelle, const std::string& ref)
+void haengeZahlAn(std::string& x, long long n)
 {
-    const std::string kopf = "<c r=\"" + ref + "\" s=\"" + std::to_string(stilIndex(zelle.stil)) + "\"";
+    char puffer[24];
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, n);
+    (void)fehler; // 24 digits hold every long long
+    x.append(puffer, ende);
+}
+
+// Appends the cell at column `spalte` of row `zeile` (its text).
+void haengeZelleAn(std::string& x, const BlattZelle& zelle, const std::string& spalte,
+                   const std::string& zeile)
+{
+    x += "<c r=\"";
+    x += spalte;
+    x += zeile;
+    x += "\" s=\"";
+    haengeZahlAn(x, stilIndex(zelle.stil));
+    x += '"';
     if (const auto* f = std::get_if<ZellFormel>(&zelle.wert)) {
-        std::string c = kopf + "><f>" + xmlMaskiert(f->formel) + "</f>";
-        if (f->ergebnis) c += "<v>" + *f->ergebnis + "</v>";
-        return c + "</c>";
+        x += "><f>";
+        haengeMaskiertAn(x, f->formel);
+        x += "</f>";
+        if (f->ergebnis) {
+            x += "<v>";
+            x += *f->ergebnis;
+            x += "</v>";
+        }
+        x += "</c>";
+        return;
     }
-    if (const auto* x = std::get_if<double>(&zelle.wert)) {
-        const auto text = zahlAlsZellText(*x);
-        if (!text) return kopf + "/>";
-        return kopf + "><v>" + *text + "</v></c>";
+    if (const auto* z = std::get_if<double>(&zelle.wert)) {
+        if (const auto text = zahlAlsZellText(*z)) {
+            x += "><v>";
+            x += *text;
+            x += "</v></c>";
+            return;
+        }
+    } else if (const auto* t = std::get_if<std::string>(&zelle.wert)) {
+        x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+        haengeMaskiertAn(x, *t);
+        x += "</t></is></c>";
+        return;
     }
-    if (const auto* t = std::get_if<std::string>(&zelle.wert))
-        return kopf + " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlMaskiert(*t) + "</t></is></c>";
-    return kopf + "/>";
+    x += "/>";
 }
 
 std::string paneElement(int spalten, int zeilen, const std::string& zelle)
@@ -121,72 +150,45 @@ struct ZipArchiv
 struct PaketTeil
 {
     std::string name;
-    std::function<std::string()> erzeuge;
+    std::function<void(TeilAusgabe&)> erzeuge;
 };
 
-// A part whose bytes are made when the archive reads it and freed once it is written, so a package
-// holds one uncompressed part at a time. libzip asks for the size before it opens the part (without a
-// size it writes ZIP64 headers) and again after closing it; it reads every part once.
-struct ErzeugterTeil
+// A part deflated already: libzip takes the data as it is when the source reports its method, CRC
+// and both sizes (with the size known it writes no ZIP64 headers).
+struct FertigerTeil
 {
-    std::function<std::string()> erzeuge;
-    std::exception_ptr* ausnahme = nullptr;
-    std::string inhalt;
+    KomprimierterTeil teil;
     std::size_t gelesen = 0;
-    std::size_t groesse = 0;
-    bool erzeugt = false;
-    bool geschrieben = false;
     zip_error_t fehler;
 };
 
-bool erzeugeTeil(ErzeugterTeil& t)
-{
-    if (t.erzeugt) return true;
-    if (t.geschrieben) {
-        zip_error_set(&t.fehler, ZIP_ER_INTERNAL, 0);
-        return false;
-    }
-    try {
-        t.inhalt = t.erzeuge();
-    } catch (...) {
-        if (!*t.ausnahme) *t.ausnahme = std::current_exception();
-        zip_error_set(&t.fehler, ZIP_ER_INTERNAL, 0);
-        return false;
-    }
-    t.groesse = t.inhalt.size();
-    t.erzeugt = true;
-    return true;
-}
-
 zip_int64_t teilQuelle(void* nutzer, void* daten, zip_uint64_t laenge, zip_source_cmd_t befehl)
 {
-    auto& t = *static_cast<ErzeugterTeil*>(nutzer);
+    auto& t = *static_cast<FertigerTeil*>(nutzer);
     switch (befehl) {
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     case ZIP_SOURCE_STAT: {
-        if (!t.geschrieben && !erzeugeTeil(t)) return -1;
         auto* st = static_cast<zip_stat_t*>(daten);
         zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE;
-        st->size = t.groesse;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+        st->size = t.teil.groesse;
+        st->comp_size = t.teil.daten.size();
+        st->crc = t.teil.crc;
+        st->comp_method = ZIP_CM_DEFLATE;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_OPEN:
-        if (!erzeugeTeil(t)) return -1;
         t.gelesen = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const std::size_t n = std::min<std::size_t>(laenge, t.inhalt.size() - t.gelesen);
-        std::memcpy(daten, t.inhalt.data() + t.gelesen, n);
+        const std::size_t n = std::min<std::size_t>(laenge, t.teil.daten.size() - t.gelesen);
+        std::memcpy(daten, t.teil.daten.data() + t.gelesen, n);
         t.gelesen += n;
         return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE:
-        std::string().swap(t.inhalt);
-        t.erzeugt = false;
-        t.geschrieben = true;
         return 0;
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&t.fehler, daten, laenge);
@@ -201,9 +203,13 @@ zip_int64_t teilQuelle(void* nutzer, void* daten, zip_uint64_t laenge, zip_sourc
 }
 
 // Packs the parts in order, each deflated at `stufe` with mode 0644 and a fixed time, so equal input
-// gives equal bytes.
-std::string packe(std::vector<PaketTeil> teile, int stufe)
+// gives equal bytes; `gleichzeitig` as for `komprimiereTeile`.
+std::string packe(const std::vector<PaketTeil>& teile, int stufe, bool gleichzeitig)
 {
+    auto komprimiert = komprimiereTeile(
+        teile.size(), [&teile](std::size_t i, TeilAusgabe& aus) { teile[i].erzeuge(aus); }, stufe,
+        gleichzeitig);
+
     ZipArchiv zip;
     zip_error_t fehler;
     zip_error_init(&fehler);
@@ -216,11 +222,8 @@ std::string packe(std::vector<PaketTeil> teile, int stufe)
 
     // 1 January 2000, noon: far from any DOS-time edge in every time zone.
     constexpr time_t zeitStempel = 946728000;
-    std::exception_ptr ausnahme;
-    for (auto& [name, erzeuge] : teile) {
-        auto* t = new ErzeugterTeil;
-        t->erzeuge = std::move(erzeuge);
-        t->ausnahme = &ausnahme;
+    for (std::size_t k = 0; k < teile.size(); ++k) {
+        auto* t = new FertigerTeil{std::move(komprimiert[k]), 0, {}};
         zip_error_init(&t->fehler);
         zip_source_t* teil = zip_source_function(zip.archiv, teilQuelle, t);
         if (teil == nullptr) {
@@ -228,19 +231,17 @@ std::string packe(std::vector<PaketTeil> teile, int stufe)
             delete t;
             zipFehler("Teil", zip_get_error(zip.archiv));
         }
-        const zip_int64_t index = zip_file_add(zip.archiv, name.c_str(), teil, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip.archiv, teile[k].name.c_str(), teil, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(teil);
             zipFehler("Hinzufügen", zip_get_error(zip.archiv));
         }
         const auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(zip.archiv, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(stufe)) != 0 ||
-            zip_file_set_mtime(zip.archiv, i, zeitStempel, 0) != 0 ||
+        if (zip_file_set_mtime(zip.archiv, i, zeitStempel, 0) != 0 ||
             zip_file_set_external_attributes(zip.archiv, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0)
             zipFehler("Eintrag", zip_get_error(zip.archiv));
     }
     if (zip_close(zip.archiv) != 0) {
-        if (ausnahme) std::rethrow_exception(ausnahme);
         zipFehler("Schließen", zip_get_error(zip.archiv));
     }
     zip.archiv = nullptr;
@@ -282,20 +283,20 @@ std::string spaltenBuchstabe(int index)
     return text;
 }
 
-std::string xmlMaskiert(std::string_view text)
+void haengeMaskiertAn(std::string& aus, std::string_view text)
 {
-    std::string aus;
-    aus.reserve(text.size());
+    std::size_t sauber = 0; // start of the run of bytes that stay as they are
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto b = static_cast<unsigned char>(c);
-        // U+FFFE and U+FFFF (EF BF BE, EF BF BF) are no XML characters either.
-        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-            (static_cast<unsigned char>(text[i + 2]) & 0xFEu) == 0xBEu) {
-            i += 2;
+        const auto b = static_cast<unsigned char>(text[i]);
+        // Every byte that needs a look: the escaped ones, control characters and the lead byte of
+        // U+FFFE and U+FFFF (EF BF BE, EF BF BF), which are no XML characters either.
+        if (b >= 0x20 && b != '&' && b != '<' && b != '>' && b != '"' && b != 0xEF) continue;
+        if (b == 0xEF && !(i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                           (static_cast<unsigned char>(text[i + 2]) & 0xFEu) == 0xBEu))
             continue;
-        }
-        switch (c) {
+        aus.append(text, sauber, i - sauber);
+        sauber = i + 1;
+        switch (b) {
         case '&':
             aus += "&amp;";
             break;
@@ -308,12 +309,23 @@ std::string xmlMaskiert(std::string_view text)
         case '"':
             aus += "&quot;";
             break;
+        case 0xEF:
+            i += 2;
+            sauber = i + 1;
+            break;
         default:
             // Bytes below 0x20 never occur inside a UTF-8 sequence, so dropping them bytewise is safe.
-            if (b < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
-            aus += c;
+            if (b == '\t' || b == '\n' || b == '\r') aus += static_cast<char>(b);
         }
     }
+    aus.append(text, sauber, text.size() - sauber);
+}
+
+std::string xmlMaskiert(std::string_view text)
+{
+    std::string aus;
+    aus.reserve(text.size());
+    haengeMaskiertAn(aus, text);
     return aus;
 }
 
@@ -366,10 +378,9 @@ void leerzeile(Blatt& blatt)
     blatt.zeilen.emplace_back();
 }
 
-std::string blattXml(const Blatt& blatt)
+void schreibeBlattXml(const Blatt& blatt, TeilAusgabe& aus)
 {
-    std::string x;
-    x.reserve(256 + blatt.zeilen.size() * 64);
+    std::string& x = aus.text;
     x += xmlDeklaration;
     x += "<worksheet xmlns=\"";
     x += hauptNs;
@@ -404,17 +415,26 @@ std::string blattXml(const Blatt& blatt)
         x += "/>";
     }
     x += "</cols><sheetData>";
+    std::vector<std::string> spalten;
     for (std::size_t i = 0; i < blatt.zeilen.size(); ++i) {
         const auto& zeile = blatt.zeilen[i];
         const std::string r = std::to_string(i + 1);
-        x += "<row r=\"" + r + "\"";
-        if (zeile.gliederungsEbene >= 1)
-            x += " outlineLevel=\"" + std::to_string(zeile.gliederungsEbene) + "\"";
+        x += "<row r=\"";
+        x += r;
+        x += '"';
+        if (zeile.gliederungsEbene >= 1) {
+            x += " outlineLevel=\"";
+            haengeZahlAn(x, zeile.gliederungsEbene);
+            x += '"';
+        }
         if (zeile.verborgen) x += " hidden=\"1\"";
-        x += ">";
+        x += '>';
+        while (spalten.size() < zeile.zellen.size())
+            spalten.push_back(spaltenBuchstabe(static_cast<int>(spalten.size())));
         for (std::size_t k = 0; k < zeile.zellen.size(); ++k)
-            x += zellText(zeile.zellen[k], spaltenBuchstabe(static_cast<int>(k)) + r);
+            haengeZelleAn(x, zeile.zellen[k], spalten[k], r);
         x += "</row>";
+        aus.weiter();
     }
     x += "</sheetData>";
     x += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\" formatColumns=\"0\" formatRows=\"0\"/>";
@@ -436,11 +456,41 @@ std::string blattXml(const Blatt& blatt)
         x += "</dataValidations>";
     }
     x += "<pageSetup orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/></worksheet>";
-    return x;
 }
 
+namespace {
+
+// Collects a part whole.
+class TextAusgabe final : public TeilAusgabe
+{
+  public:
+    void weiter() override {}
+};
+
+// Hands a part made whole on in pieces, so it is still deflated on several threads.
+void gibInStuecken(TeilAusgabe& aus, const std::string& text)
+{
+    for (std::size_t pos = 0; pos < text.size(); pos += kompressionsStueck) {
+        aus.text.append(text, pos, kompressionsStueck);
+        aus.weiter();
+    }
+}
+
+} // namespace
+
+std::string blattXml(const Blatt& blatt)
+{
+    TextAusgabe aus;
+    aus.text.reserve(256 + blatt.zeilen.size() * 64);
+    schreibeBlattXml(blatt, aus);
+    return std::move(aus.text);
+}
+
+namespace {
+
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
-                       const std::function<std::string(std::size_t)>& blattXml, int stufe)
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, int stufe,
+                       bool gleichzeitig)
 {
     const std::string dekl(xmlDeklaration);
     std::string typen =
@@ -487,7 +537,7 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
                   "Target=\"styles.xml\"/></Relationships>";
 
     auto fertig = [](std::string text) {
-        return [text = std::move(text)]() mutable { return std::move(text); };
+        return [text = std::move(text)](TeilAusgabe& aus) { gibInStuecken(aus, text); };
     };
     std::vector<PaketTeil> teile;
     teile.reserve(n + 6);
@@ -498,13 +548,35 @@ std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::s
     teile.push_back({"xl/_rels/workbook.xml.rels", fertig(std::move(mappenRels))});
     teile.push_back({"xl/styles.xml", fertig(std::move(stileXml))});
     for (std::size_t i = 0; i < n; ++i)
-        teile.push_back(
-            {"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", [&blattXml, i] { return blattXml(i); }});
-    return packe(std::move(teile), stufe);
+        teile.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                         [&schreibeBlatt, i](TeilAusgabe& aus) { schreibeBlatt(i, aus); }});
+    return packe(teile, stufe, gleichzeitig);
 }
 
+} // namespace
+
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, bool gleichzeitig,
+                       int stufe)
+{
+    return packeMappe(titelXml, std::move(mappeXml), std::move(stileXml), n, schreibeBlatt, stufe,
+                      gleichzeitig);
+}
+
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml, std::size_t n,
+                       const std::function<std::string(std::size_t)>& blattXml, int stufe)
+{
+    return packeMappe(
+        titelXml, std::move(mappeXml), std::move(stileXml), n,
+        [&blattXml](std::size_t i, TeilAusgabe& aus) { gibInStuecken(aus, blattXml(i)); }, stufe, false);
+}
+
+namespace {
+
+// With `freigeben` (the sheets themselves) each sheet's rows are freed once its part is written, on the
+// thread that wrote it.
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
-                                 Waehrung waehrung, bool mitCent)
+                                 Waehrung waehrung, bool mitCent, std::vector<Blatt>* freigeben)
 {
     std::set<std::string> vergeben;
     std::vector<std::string> namen;
@@ -523,8 +595,27 @@ std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::
     }
     mappe += "</sheets><calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/></workbook>";
 
-    return packeMappe(xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
-                      [&blaetter](std::size_t i) { return blattXml(blaetter[i]); });
+    return packeMappe(
+        xmlMaskiert(titel), std::move(mappe), stylesXml(waehrung, mitCent), n,
+        [&blaetter, freigeben](std::size_t i, TeilAusgabe& aus) {
+            schreibeBlattXml(blaetter[i], aus);
+            if (freigeben) std::vector<BlattZeile>().swap((*freigeben)[i].zeilen);
+        },
+        mappenKompressionsStufe, true);
+}
+
+} // namespace
+
+std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
+                                 Waehrung waehrung, bool mitCent)
+{
+    return schreibeArbeitsmappe(blaetter, titel, waehrung, mitCent, nullptr);
+}
+
+std::string schreibeArbeitsmappe(std::vector<Blatt>&& blaetter, const std::string& titel, Waehrung waehrung,
+                                 bool mitCent)
+{
+    return schreibeArbeitsmappe(blaetter, titel, waehrung, mitCent, &blaetter);
 }
 
 } // namespace kwx

@@ -2,6 +2,7 @@
 
 #include "core/waehrung.h"
 #include "workbooks/mappen_stile.h"
+#include "workbooks/teil_kompression.h"
 
 #include <cstddef>
 #include <functional>
@@ -84,6 +85,10 @@ inline constexpr std::string_view xmlDeklaration =
 // archive cannot be written.
 std::string schreibeArbeitsmappe(const std::vector<Blatt>& blaetter, const std::string& titel,
                                  Waehrung waehrung, bool mitCent = true);
+// The same bytes; each sheet's rows are freed as soon as its part is written, so a large plan's
+// sheets are not all freed at the end, one after the other.
+std::string schreibeArbeitsmappe(std::vector<Blatt>&& blaetter, const std::string& titel, Waehrung waehrung,
+                                 bool mitCent = true);
 
 // Deflate level of the workbook packages, chosen with bench_mappen_kompression_bench (the 14-year
 // plan's parts packed at every level): level 6 packs the Excel export in half the time of level 9 at
@@ -93,15 +98,23 @@ inline constexpr int mappenKompressionsStufe = 6;
 
 // The package around a workbook's parts, in this order: content types, package relations, core
 // properties with the title (`titelXml`, escaped already) and "KWX Zentavo" as creator, `mappeXml`
-// with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `blattXml(i)` makes
-// sheet i's part when the archive writes it, once per sheet and in order, so only one sheet's XML is
-// held at a time. Packed so that equal input gives equal bytes; throws std::runtime_error when the
-// archive cannot be written, or what `blattXml` throws.
+// with relations to the sheets and the styles, `stileXml` and `blattAnzahl` sheets. `schreibeBlatt(i,
+// aus)` writes sheet i's part, once per sheet, in order while the pieces written are deflated on other
+// threads, or `gleichzeitig` for several sheets at once on all of them (faster, with more held at a
+// time); only the pieces waiting to be deflated are held (`komprimiereTeile`). Packed so that equal input
+// gives equal bytes; throws std::runtime_error when the archive cannot be written, or what
+// `schreibeBlatt` throws.
+std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
+                       std::size_t blattAnzahl,
+                       const std::function<void(std::size_t, TeilAusgabe&)>& schreibeBlatt, bool gleichzeitig,
+                       int stufe = mappenKompressionsStufe);
+// The same with each sheet's part made whole by `blattXml(i)`, in order on the calling thread.
 std::string packeMappe(const std::string& titelXml, std::string mappeXml, std::string stileXml,
                        std::size_t blattAnzahl, const std::function<std::string(std::size_t)>& blattXml,
                        int stufe = mappenKompressionsStufe);
 
-// The worksheet XML of one sheet.
+// The worksheet XML of one sheet, written row by row.
+void schreibeBlattXml(const Blatt& blatt, TeilAusgabe& aus);
 std::string blattXml(const Blatt& blatt);
 
 // Column letters of a 0-based index: 0 "A", 25 "Z", 26 "AA"; empty for a negative index.
@@ -110,6 +123,8 @@ std::string spaltenBuchstabe(int index);
 // Escaped for XML content and attribute values, the one rule for every XML we write: the control
 // characters XML 1.0 forbids and U+FFFE, U+FFFF are dropped; tab, line feed and carriage return stay.
 std::string xmlMaskiert(std::string_view text);
+// The same appended to `aus`.
+void haengeMaskiertAn(std::string& aus, std::string_view text);
 
 // The text as a string literal of a formula: in quotes, its quotes doubled.
 std::string formelTextKonstante(const std::string& text);

@@ -2,12 +2,14 @@
 
 #include "calc/ergebnis_tabellen.h"
 #include "calc/kennzahlen.h"
+#include "calc/plan_ergebnis.h"
 #include "calc/steuer_zeilen.h"
 #include "calc/szenario_rechner.h"
 #include "calc/zeitraum.h"
 #include "core/adressen.h"
 #include "core/datei_ablage.h"
 #include "core/formatierung.h"
+#include "core/parallel.h"
 #include "core/programm_version.h"
 #include "core/steuer_hinweis_text.h"
 #include "core/uebersetzung.h"
@@ -15,6 +17,7 @@
 #include "workbooks/jahres_monats_blatt.h"
 #include "workbooks/plan_ist.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -162,8 +165,19 @@ std::vector<Blatt> excelExportBlaetter(const Plan& plan, std::chrono::system_clo
     dazu(jahresMonatsBlatt(uebersetze("Steuern"), name, steuern, j, jahresKoepfe, Formeln::keine,
                            steuerHinweisZeile()));
     blaetter.push_back(kennzahlenBlatt(plan, j));
-    for (int k = 0; k < jahre; ++k)
-        blaetter.push_back(planIstBlaetter(plan, k));
+    // The year sheets are most of the work with many lines; they are built side by side, as they only
+    // read the plan's model and result, which the sheets above have built already.
+    (void)plan.modell();
+    (void)plan.ergebnis();
+    std::vector<std::optional<Blatt>> jahresBlaetter(static_cast<std::size_t>(std::max(jahre, 0)));
+    fuerJedenParallel(
+        jahresBlaetter.size(),
+        [&plan, &jahresBlaetter](std::size_t k) {
+            jahresBlaetter[k] = planIstBlaetter(plan, static_cast<int>(k));
+        },
+        1);
+    for (auto& b : jahresBlaetter)
+        blaetter.push_back(std::move(*b));
     return blaetter;
 }
 

@@ -154,6 +154,7 @@ BlattZeile datenZeile(const BlattKontext& k, int i)
     const int r = i + ersteDatenZeile;
     BlattZeile zeile;
     zeile.gliederungsEbene = z.ebene;
+    zeile.zellen.reserve(8 + 3 * 12); // A to H, then plan, actual and deviation of each month
     if (z.art == PiArt::gruppe) {
         zeile.zellen.push_back({z.bezeichnung, Stil::gruppe});
         return zeile;

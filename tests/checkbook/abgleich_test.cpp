@@ -258,7 +258,11 @@ TEST(AbgleichMutation, GeaenderteEingabeWirdAbweichung)
     baueBlaetter(bau, plan->planName());
     // The price of the first revenue line in July of the first year (Umsatz row 7, month 6).
     for (const auto& blatt : bau.blaetter)
-        if (blatt->name == "Umsatz") std::get<double>(blatt->zeilen.at(7).at(9).wert) += 1;
+        if (blatt->name == "Umsatz") {
+            PruefZelle preis = liesZelle(*blatt, 7, 9).value();
+            std::get<double>(preis.wert) += 1;
+            setzeZelle(*blatt, 7, 9, preis);
+        }
     const auto r =
         test::neuberechne(schreibePruefmappenPaket(bau.blaetter, bau.definierteNamen, "Prüfmappe", "€"));
     ASSERT_TRUE(r.fehler.empty()) << r.fehler;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace kwx::pruef {
 namespace {
@@ -117,6 +119,53 @@ TEST(PruefBlatt, Zellarten)
     EXPECT_NE(xml.find("<c r=\"D1\" s=\"5\"/>"), std::string::npos);
     // XML 1.0 forbids the control character; tab stays.
     EXPECT_NE(xml.find(">xy\tz<"), std::string::npos);
+}
+
+TEST(PruefBlatt, ZellenUeberschreibenLesenUndFormelnAendern)
+{
+    PruefBlatt b("T");
+    // A cell overwritten with each kind keeps only the last.
+    setzeWert(b, 2, 5, std::string("Text"));
+    setzeWert(b, 2, 5, 1.5, PruefStil::zahl);
+    EXPECT_EQ(std::get<double>(liesZelle(b, 2, 5)->wert), 1.5);
+    EXPECT_EQ(liesZelle(b, 2, 5)->stil, PruefStil::zahl);
+    setzeFormel(b, 2, 5, "X§1+X§22");
+    EXPECT_EQ(liesZelle(b, 2, 5)->formel, "X§1+X§22");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(liesZelle(b, 2, 5)->wert));
+    setzeWert(b, 2, 1, -0.0);
+    EXPECT_TRUE(std::signbit(std::get<double>(liesZelle(b, 2, 1)->wert)));
+    // Gaps, other rows and negative columns hold no cell.
+    EXPECT_FALSE(liesZelle(b, 2, 3));
+    EXPECT_FALSE(liesZelle(b, 2, 6));
+    EXPECT_FALSE(liesZelle(b, 3, 0));
+    EXPECT_FALSE(liesZelle(b, 2, -1));
+    EXPECT_EQ(letzteSpalte(b, 2), 5);
+    EXPECT_EQ(letzteSpalte(b, 3), -1);
+
+    // A text longer than a block of the sheet's texts, and texts after it.
+    const std::string lang(3 << 20, 'x');
+    setzeWert(b, 4, 0, lang);
+    setzeWert(b, 4, 1, std::string("danach"));
+    setzeFormel(b, 4, 2, "X§7");
+    EXPECT_TRUE(std::get<std::string>(liesZelle(b, 4, 0)->wert) == lang); // no 3 MB in a failure
+    EXPECT_EQ(std::get<std::string>(liesZelle(b, 4, 1)->wert), "danach");
+
+    // Formulas get longer and shorter in place of the old ones; other cells stay.
+    aendereFormeln(b, [](int spalte, std::string& f) {
+        if (spalte == 5)
+            f = "INDEX(Jahreswerte!$D$1:$Q$1,1)+INDEX(Jahreswerte!$D$22:$Q$22,1)";
+        else
+            f = "1";
+    });
+    EXPECT_EQ(liesZelle(b, 2, 5)->formel, "INDEX(Jahreswerte!$D$1:$Q$1,1)+INDEX(Jahreswerte!$D$22:$Q$22,1)");
+    EXPECT_EQ(liesZelle(b, 4, 2)->formel, "1");
+    EXPECT_EQ(std::get<std::string>(liesZelle(b, 4, 1)->wert), "danach");
+
+    std::vector<std::string> zellen;
+    fuerJedeZelle(b, [&](int r, int s, const PruefZelle&) {
+        zellen.push_back(spaltenBuchstabe(s) + std::to_string(r));
+    });
+    EXPECT_EQ(zellen, (std::vector<std::string>{"B2", "F2", "A4", "B4", "C4"}));
 }
 
 TEST(PruefBlatt, SpaltenBuchstaben)

@@ -36,27 +36,23 @@ struct Bau
             if (b->name == name) return *b;
         throw std::out_of_range(name);
     }
-    const PruefZelle* zelle(const std::string& name, int zeile, int spalte) const
+    std::optional<PruefZelle> zelle(const std::string& name, int zeile, int spalte) const
     {
-        const PruefBlatt& b = blatt(name);
-        const auto z = b.zeilen.find(zeile);
-        if (z == b.zeilen.end()) return nullptr;
-        const auto s = z->second.find(spalte);
-        return s == z->second.end() ? nullptr : &s->second;
+        return liesZelle(blatt(name), zeile, spalte);
     }
     std::string text(const std::string& name, int zeile, int spalte = 0) const
     {
-        const PruefZelle* z = zelle(name, zeile, spalte);
+        const auto z = zelle(name, zeile, spalte);
         return z && std::holds_alternative<std::string>(z->wert) ? std::get<std::string>(z->wert) : "";
     }
     std::string formel(const std::string& name, int zeile, int spalte) const
     {
-        const PruefZelle* z = zelle(name, zeile, spalte);
+        const auto z = zelle(name, zeile, spalte);
         return z && z->formel ? *z->formel : "";
     }
     double zahl(const std::string& name, int zeile, int spalte) const
     {
-        const PruefZelle* z = zelle(name, zeile, spalte);
+        const auto z = zelle(name, zeile, spalte);
         return z && std::holds_alternative<double>(z->wert) ? std::get<double>(z->wert) : -99999;
     }
 };
@@ -75,12 +71,12 @@ TEST(PruefmappeBau, BlaetterNamenUndMonatsspalten)
     for (const char* name : {"Umsatz", "GuV", "App-Ergebnis", "Abgleich"}) {
         const PruefBlatt& blatt = b.blatt(name);
         const int zeile = std::string(name) == "Abgleich" ? 6 : 3;
-        EXPECT_EQ(blatt.zeilen.at(zeile).rbegin()->first, 38) << name;
+        EXPECT_EQ(letzteSpalte(blatt, zeile), 38) << name;
         EXPECT_EQ(b.formel(name, zeile, 38), "Achse!AM$3");
         EXPECT_TRUE(b.zelle(name, zeile, 38)->formelIstText);
     }
     const Bau lang(modell(14));
-    EXPECT_EQ(spaltenBuchstabe(lang.blatt("Liquidität").zeilen.at(3).rbegin()->first), "FO");
+    EXPECT_EQ(spaltenBuchstabe(letzteSpalte(lang.blatt("Liquidität"), 3)), "FO");
 
     std::vector<std::string> definiert;
     for (const auto& [name, bezug] : b.bau.definierteNamen)
@@ -145,23 +141,23 @@ TEST(PruefmappeBau, ZeilenBausteine)
               "IF(Achse!F$2-$C$13>=0,INDEX($D$12:$AM$12,Achse!F$2-$C$13+1),0)");
     PruefBlatt& blatt = neuesRechenblatt(bau, "T", "Titel", "Regel");
     festwertZeile(bau, blatt, 5, "Fest", std::vector<double>(12, 7.0));
-    EXPECT_EQ(std::get<double>(blatt.zeilen[5][14].wert), 7.0);
-    EXPECT_EQ(std::get<double>(blatt.zeilen[5][15].wert), 0.0);
-    EXPECT_EQ(blatt.zeilen[5].rbegin()->first, 38);
+    EXPECT_EQ(std::get<double>(liesZelle(blatt, 5, 14)->wert), 7.0);
+    EXPECT_EQ(std::get<double>(liesZelle(blatt, 5, 15)->wert), 0.0);
+    EXPECT_EQ(letzteSpalte(blatt, 5), 38);
     formelZeile(
         bau, blatt, 6, "Summe", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::summe);
     formelZeile(
         bau, blatt, 7, "Zahl", [](int, const std::string& c) { return c + "5"; }, "", PruefStil::zahl);
-    EXPECT_EQ(blatt.zeilen[6][0].stil, PruefStil::gruppe);
-    EXPECT_EQ(blatt.zeilen[7][0].stil, PruefStil::normal);
-    EXPECT_FALSE(blatt.zeilen[6][3].formelIstText);
+    EXPECT_EQ(liesZelle(blatt, 6, 0)->stil, PruefStil::gruppe);
+    EXPECT_EQ(liesZelle(blatt, 7, 0)->stil, PruefStil::normal);
+    EXPECT_FALSE(liesZelle(blatt, 6, 3)->formelIstText);
 
     bau.blaetter.push_back(std::make_unique<PruefBlatt>("Eingaben"));
     bau.eingabenBlatt = bau.blaetter.back().get();
     setzeNaechsteZeile(*bau.eingabenBlatt, 9);
     EXPECT_EQ(eingabeListe(bau, "N", "Liste", {1, 2, 3}, "Erklärung"), 9);
     EXPECT_EQ(bau.definierteNamen.back().second, "Eingaben!$B$9:$D$9");
-    EXPECT_EQ(std::get<std::string>(bau.eingabenBlatt->zeilen[9][4].wert), "Erklärung");
+    EXPECT_EQ(std::get<std::string>(liesZelle(*bau.eingabenBlatt, 9, 4)->wert), "Erklärung");
 }
 
 TEST(PruefmappeBau, ZeilenLagenUndPlatzhalter)
@@ -215,11 +211,11 @@ TEST(PruefmappeBau, ZeilenLagenUndPlatzhalter)
 
     // No placeholder is left.
     for (const char* name : {"Jahreswerte", "Steuern"})
-        for (const auto& [r, zellen] : b.blatt(name).zeilen)
-            for (const auto& [s, z] : zellen)
-                if (z.formel) {
-                    EXPECT_EQ(z.formel->find("§"), std::string::npos) << name << r << " " << *z.formel;
-                }
+        fuerJedeZelle(b.blatt(name), [&](int r, int, const PruefZelle& z) {
+            if (z.formel) {
+                EXPECT_EQ(z.formel->find("§"), std::string::npos) << name << r << " " << *z.formel;
+            }
+        });
     const int ebk = b.bau.jahreswertZeilen.at("EBK");
     EXPECT_EQ(b.formel("Jahreswerte", ebk, 4), "SUM(GuV!P20:AA20)");
     const int gw = b.bau.jahreswertZeilen.at("GW");
@@ -291,8 +287,9 @@ TEST(PruefmappeBau, Steuerbescheide)
     EXPECT_EQ(b.zahl("Steuern", 17, 11), -150.0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(b.zelle("Steuern", 17, 12)->wert));
     int werte = 0;
-    for (const auto& [s, z] : b.blatt("Steuern").zeilen.at(17))
-        werte += std::holds_alternative<double>(z.wert) ? 1 : 0;
+    fuerJedeZelle(b.blatt("Steuern"), [&](int r, int, const PruefZelle& z) {
+        werte += r == 17 && std::holds_alternative<double>(z.wert) ? 1 : 0;
+    });
     EXPECT_EQ(werte, 2);
     // The yearly assessment stands in the second year's column of Jahreswerte.
     const int bg = b.bau.jahreswertZeilen.at("BG");

@@ -262,8 +262,11 @@ TEST(Arbeitsmappe, PaketTeileInReihenfolgeUndWortgetreu)
     EXPECT_EQ(teile[6].inhalt, blattXml(sichtbar));
     EXPECT_EQ(teile[7].inhalt, blattXml(verborgen));
 
-    // Equal input, equal bytes.
+    // Equal input, equal bytes, whether the sheets are handed over (and freed while written) or only read.
     EXPECT_EQ(schreibeArbeitsmappe({sichtbar, verborgen, drittes}, "Café & \"Bar\"", Waehrung::eur), bytes);
+    const std::vector<Blatt> gelesen{sichtbar, verborgen, drittes};
+    EXPECT_EQ(schreibeArbeitsmappe(gelesen, "Café & \"Bar\"", Waehrung::eur), bytes);
+    EXPECT_EQ(gelesen[0].zeilen.size(), sichtbar.zeilen.size());
 }
 
 // Sheets are made as the archive writes them, each once and in order, with plain (not ZIP64) headers.
