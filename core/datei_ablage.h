@@ -2,6 +2,7 @@
 
 #include "core/atomare_datei.h"
 #include "core/json.h"
+#include "core/lade_speicher.h"
 
 #include <chrono>
 #include <cstdint>
@@ -90,7 +91,8 @@ class DateiAblage
     // Deletes the plan's file; a file that is already gone counts as deleted.
     DateiErgebnis loeschePlanDatei(const std::string& planId);
     // Reads every regular "*.json" file of the plan folder. Other entries and files that cannot be
-    // read, are larger than `hoechstePlanDateiGroesse`, fail `jsonAufbauFehler`, are no valid JSON or
+    // read, are larger than `hoechstePlanDateiGroesse`, fail `jsonAufbauFehler`, do not fit in
+    // `speicherRahmen` with the cheaper ones (`passtInLadeSpeicher`), are no valid JSON or
     // hold no object are skipped (and logged in check mode); temporary files of saves older than
     // this start are removed. Files without a text `_id` load under their file name (made valid
     // UTF-8) and are rewritten under their regular name. Plans come in file-name order. No file is
@@ -98,7 +100,7 @@ class DateiAblage
     // other moves to the subfolder "doppelt"); another document under a taken id becomes a plan of
     // its own under a new id, written into its file. A plan folder that cannot be created gives no
     // plans (logged).
-    PlanDokumente ladePlanDateien();
+    PlanDokumente ladePlanDateien(std::size_t speicherRahmen = hoechsterLadeSpeicher);
 
     // The plan's current file, when known.
     std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;
