@@ -393,7 +393,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     }
     // What the next start would skip is not saved: the plan would vanish from the list.
     if (text.size() > hoechstePlanDateiGroesse)
-        return DateiErgebnis::fehlschlag("Plan ist zu groß zum Speichern (" + std::to_string(text.size()) +
+        return DateiErgebnis::fehlschlag(std::string(planZuGrossFehler) + " (" + std::to_string(text.size()) +
                                          " Byte)");
     // A new name: the old file gets the new text first, so a crash before it is deleted leaves the same
     // document under both names, which the next start folds into one plan. The new file reads as the

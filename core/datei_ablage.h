@@ -46,6 +46,8 @@ inline constexpr std::size_t hoechsteDateiGroesse = 1024u * 1024u;
 // Largest plan file that the plan folder's load reads: forty times the largest real plan. A bigger
 // file is skipped before it is parsed, since its document would take many times its size in memory.
 inline constexpr std::size_t hoechstePlanDateiGroesse = 8u * 1024u * 1024u;
+// How the failure of a save refused for exceeding `hoechstePlanDateiGroesse` begins.
+inline constexpr std::string_view planZuGrossFehler = "Plan ist zu groß zum Speichern";
 
 // The file storage: the only writer of the plan files (folder "plaene") and of the settings file
 // "einstellungen.json" inside the application-data folder that the caller hands in. All access is

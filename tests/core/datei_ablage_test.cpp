@@ -618,7 +618,7 @@ TEST_F(AblageTest, SpeichernUeberDerGrenzeDesStartsWirdAbgelehnt)
     gross["notiz"] = std::string(hoechstePlanDateiGroesse, 'a');
     const DateiErgebnis e = ablage.speicherePlanDatei(id, gross);
     EXPECT_FALSE(e);
-    EXPECT_NE(e.fehler.find("zu groß"), std::string::npos) << e.fehler;
+    EXPECT_TRUE(e.fehler.starts_with(planZuGrossFehler)) << e.fehler;
     EXPECT_EQ(leseAlles(*ablage.dateiVon(id)), vorher);
     EXPECT_EQ(dateiNamen(plaene()).size(), 1u);
 
