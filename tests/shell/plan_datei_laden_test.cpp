@@ -198,7 +198,8 @@ TEST_F(PlanDateiLadenTest, ZuGrossZumSpeichernSagtEsDeutlich)
     umgebung.fehler = std::string(planZuGrossFehler) + " (8500000 Byte)";
     umgebung.scheitert.insert("plan1");
     EXPECT_FALSE(lade(exportText("x", test::planDokument("Riesig"))));
-    EXPECT_EQ(meldung(), "Der Plan ist zu groß, um gespeichert zu werden (mehr als 8 MB). Er wurde nicht geladen.");
+    EXPECT_EQ(meldung(),
+              "Der Plan ist zu groß, um gespeichert zu werden (mehr als 8 MB). Er wurde nicht geladen.");
     EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
 }
 

@@ -44,7 +44,8 @@ std::string mitBehaupteterGroesse(std::string zip, const std::string& teil, std:
     int gesetzt = 0;
     // Local header "PK\3\4": name length at 26, name at 30; central entry "PK\1\2": at 28 and 46.
     for (const auto& [kennung, laengeBei, nameBei, groesseBei] :
-         {std::tuple{std::string("PK\3\4", 4), 26u, 30u, 22u}, std::tuple{std::string("PK\1\2", 4), 28u, 46u, 24u}}) {
+         {std::tuple{std::string("PK\3\4", 4), 26u, 30u, 22u},
+          std::tuple{std::string("PK\1\2", 4), 28u, 46u, 24u}}) {
         for (std::size_t p = zip.find(kennung); p != std::string::npos; p = zip.find(kennung, p + 4)) {
             if (p + nameBei > zip.size() || zip.compare(p + nameBei, zahl16(p + laengeBei), teil) != 0 ||
                 zahl16(p + laengeBei) != teil.size())
@@ -281,8 +282,9 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
         "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen.";
     EXPECT_EQ(meldungVon(test::zipAus(oft, false, 1)), unverhaeltnis);
     // The same, with headers that claim 1 KB for the part: only the bytes counted while inflating tell.
-    EXPECT_EQ(meldungVon(mitBehaupteterGroesse(test::zipAus(oft, false, 1), "xl/worksheets/sheet1.xml", 1024)),
-              unverhaeltnis);
+    EXPECT_EQ(
+        meldungVon(mitBehaupteterGroesse(test::zipAus(oft, false, 1), "xl/worksheets/sheet1.xml", 1024)),
+        unverhaeltnis);
     std::string winzig(5 * (hoechsteTagsJeTeil + 1), '/');
     for (std::size_t i = 0; i < winzig.size(); i += 5) {
         winzig[i] = '<';
