@@ -515,8 +515,8 @@ std::optional<LadeKosten> pruefePlanDatei(const std::filesystem::path& datei, st
     return LadeKosten{text->size(), aufbau.speicher, aufbau.spitze};
 }
 
-// Reads the file that `pruefePlanDatei` priced at `kosten`. A file changed since then is checked
-// again and read only within that price.
+// Reads the file that `pruefePlanDatei` priced at `kosten`. One that another instance saved anew in
+// between (its size changed) is checked again and read only within that price.
 GelesenesDokument lesePlanDatei(const std::filesystem::path& datei, const LadeKosten& kosten)
 {
     GelesenesDokument ergebnis;

@@ -445,6 +445,12 @@ constexpr std::size_t speicherBlock(std::size_t n)
 // Texts up to this length live inside the string object itself.
 constexpr std::size_t kurzerText = 15;
 
+// Characters of numbers and of true, false and null.
+constexpr bool istSkalarZeichen(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == '+' || c == 'E';
+}
+
 } // namespace
 
 JsonAufbau pruefeJsonAufbau(std::string_view text)
@@ -469,11 +475,13 @@ JsonAufbau pruefeJsonAufbau(std::string_view text)
         return tiefe <= hoechsteJsonTiefe ? &ebenen[static_cast<std::size_t>(tiefe)] : nullptr;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
         if (inText) {
-            if (c == '\\') {
+            // Inside a text only its end and escapes matter.
+            i = text.find_first_of("\"\\", i);
+            if (i == std::string_view::npos) break;
+            if (text[i] == '\\') {
                 ++i;
-            } else if (c == '"') {
+            } else {
                 inText = false;
                 // Escapes count as their text; a little more than the decoded length does no harm.
                 const std::size_t laenge = i - textBeginn - 1;
@@ -485,6 +493,7 @@ JsonAufbau pruefeJsonAufbau(std::string_view text)
             }
             continue;
         }
+        const char c = text[i];
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
         if (c == ']' || c == '}') {
             if (const Ebene* e = ebene(); e != nullptr && tiefe > 0) {
@@ -499,6 +508,12 @@ JsonAufbau pruefeJsonAufbau(std::string_view text)
         }
         if (Ebene* e = ebene()) {
             e->leer = false;
+            // A number or a literal: its other characters change nothing.
+            if (istSkalarZeichen(c)) {
+                while (i + 1 < text.size() && istSkalarZeichen(text[i + 1]))
+                    ++i;
+                continue;
+            }
             if (c == ',') {
                 if (tiefe > 0 && ++e->kommas >= hoechsteJsonSchluessel && e->objekt) {
                     aufbau.fehler = jsonZuBreitGrund;
