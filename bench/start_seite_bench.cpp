@@ -1,6 +1,7 @@
 // The start with 1000 stored plans: from the start-up until the home page shows its plan cards.
 // Each run is a fresh process (a child), so the time counts fonts, translations and the plan load,
-// and the memory figure is that process's peak. Goal: listed within 1 s, under 250 MB.
+// and the memory figure is that process's peak. Goal: listed within 1 s, under 250 MB; a folder of
+// files at the size limit stays within a few hundred MB.
 #include "app/anwendungs_start.h"
 #include "core/datei_ablage.h"
 #include "core/json.h"
@@ -50,6 +51,27 @@ std::filesystem::path datenOrdnerMitPlaenen()
     return ordner;
 }
 
+// Six plan files just within the size limit, each a list of empty lists: the dearest kind of file
+// to hold in memory (19 times its size), so the start reads only what fits in its memory frame.
+std::filesystem::path datenOrdnerMitGrossenDateien()
+{
+    const std::filesystem::path ordner = std::filesystem::temp_directory_path() / "kwx_start_seite_gross";
+    std::filesystem::remove_all(ordner);
+    kwx::DateiAblage ablage(ordner);
+    const std::filesystem::path plaene = ablage.planOrdner();
+    for (int i = 0; i < 6; ++i) {
+        const std::string id = ablage.neuePlanId();
+        const std::string name = "Gross " + std::to_string(i);
+        std::string text = "{\"_id\":\"" + id + "\",\"name\":\"" + name + "\",\"x\":[";
+        while (text.size() < kwx::hoechstePlanDateiGroesse - 16)
+            text += "[],";
+        text += "[]]}";
+        std::ofstream(plaene / (kwx::DateiAblage::dateiNameFuerPlan(id, name) + ".json"), std::ios::binary)
+            << text;
+    }
+    return ordner;
+}
+
 bool kartenSichtbar(const QMainWindow& fenster)
 {
     for (QWidget* w : fenster.findChildren<QWidget*>(QStringLiteral("plan_karte")))
@@ -94,9 +116,8 @@ struct Messung
     ::_exit(geschrieben ? 0 : 1);
 }
 
-void BM_StartMit1000Plaenen(benchmark::State& state)
+void missStart(benchmark::State& state, const std::filesystem::path& daten)
 {
-    const std::filesystem::path daten = datenOrdnerMitPlaenen();
     Messung summe;
     int laeufe = 0;
     for (auto _ : state) {
@@ -132,7 +153,18 @@ void BM_StartMit1000Plaenen(benchmark::State& state)
     }
     std::filesystem::remove_all(daten);
 }
+
+void BM_StartMit1000Plaenen(benchmark::State& state)
+{
+    missStart(state, datenOrdnerMitPlaenen());
+}
 BENCHMARK(BM_StartMit1000Plaenen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StartMitSechsGrossenDateien(benchmark::State& state)
+{
+    missStart(state, datenOrdnerMitGrossenDateien());
+}
+BENCHMARK(BM_StartMitSechsGrossenDateien)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -393,7 +393,7 @@ DateiErgebnis DateiAblage::speicherePlanDatei(const std::string& planId, const J
     }
     // What the next start would skip is not saved: the plan would vanish from the list.
     if (text.size() > hoechstePlanDateiGroesse)
-        return DateiErgebnis::fehlschlag("Plan ist zu groß zum Speichern (" + std::to_string(text.size()) +
+        return DateiErgebnis::fehlschlag(std::string(planZuGrossFehler) + " (" + std::to_string(text.size()) +
                                          " Byte)");
     // A new name: the old file gets the new text first, so a crash before it is deleted leaves the same
     // document under both names, which the next start folds into one plan. The new file reads as the
@@ -494,18 +494,45 @@ bool hatEigenenNamen(const std::filesystem::path& datei, const std::string& plan
     return stamm.ends_with(zusatz);
 }
 
-GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
+// A plan file's text, or why it is skipped.
+std::optional<std::string> lesePlanText(const std::filesystem::path& datei, std::string& fehler)
+{
+    auto text = leseDateiText(datei, hoechstePlanDateiGroesse, &fehler);
+    if (!text && fehler.empty()) fehler = "nicht lesbar";
+    return text;
+}
+
+// What reading the file will cost; none, with the reason, when it is skipped before parsing.
+std::optional<LadeKosten> pruefePlanDatei(const std::filesystem::path& datei, std::string& fehler)
+{
+    const auto text = lesePlanText(datei, fehler);
+    if (!text) return std::nullopt;
+    const JsonAufbau aufbau = pruefeJsonAufbau(*text);
+    if (aufbau.fehler) {
+        fehler = std::string(*aufbau.fehler);
+        return std::nullopt;
+    }
+    return LadeKosten{text->size(), aufbau.speicher, aufbau.spitze};
+}
+
+// Reads the file that `pruefePlanDatei` priced at `kosten`. One that another instance saved anew in
+// between (its size changed) is checked again and read only within that price.
+GelesenesDokument lesePlanDatei(const std::filesystem::path& datei, const LadeKosten& kosten)
 {
     GelesenesDokument ergebnis;
-    std::string fehler;
-    auto text = leseDateiText(datei, hoechstePlanDateiGroesse, &fehler);
-    if (!text) {
-        ergebnis.fehler = fehler.empty() ? "nicht lesbar" : fehler;
-        return ergebnis;
-    }
-    if (const auto grund = jsonAufbauFehler(*text)) {
-        ergebnis.fehler = std::string(*grund);
-        return ergebnis;
+    const auto text = lesePlanText(datei, ergebnis.fehler);
+    if (!text) return ergebnis;
+    if (text->size() != kosten.bytes) {
+        const JsonAufbau aufbau = pruefeJsonAufbau(*text);
+        if (aufbau.fehler) {
+            ergebnis.fehler = std::string(*aufbau.fehler);
+            return ergebnis;
+        }
+        if (aufbau.speicher > kosten.speicher || aufbau.spitze > kosten.spitze ||
+            text->size() > kosten.bytes) {
+            ergebnis.fehler = "beim Lesen gewachsen";
+            return ergebnis;
+        }
     }
     ergebnis.dokument = Json::parse(*text, nullptr, false);
     if (ergebnis.dokument.is_discarded())
@@ -518,7 +545,7 @@ GelesenesDokument lesePlanDatei(const std::filesystem::path& datei)
 
 } // namespace
 
-PlanDokumente DateiAblage::ladePlanDateien()
+PlanDokumente DateiAblage::ladePlanDateien(std::size_t speicherRahmen)
 {
     PlanDokumente plaene;
     std::filesystem::path ordner;
@@ -579,13 +606,33 @@ PlanDokumente DateiAblage::ladePlanDateien()
     std::vector<std::string> ersatzIds;
     // Reading and parsing is most of a start with many plans and each file stands alone, so the files
     // are read on several threads; everything that decides between files stays in file order.
+    // The files are priced first, so what all documents take together stays bounded: the dearest ones
+    // that do not fit are skipped, and the parses that hold much at once run one after the other.
     std::vector<GelesenesDokument> gelesen(dateien.size());
+    std::vector<std::optional<LadeKosten>> kosten(dateien.size());
     fuerJedenParallel(dateien.size(), [&](std::size_t i) {
         try {
-            gelesen[i] = lesePlanDatei(dateien[i]);
+            kosten[i] = pruefePlanDatei(dateien[i], gelesen[i].fehler);
+        } catch (const std::exception& e) {
+            gelesen[i].fehler = e.what();
+        }
+    });
+    const std::vector<bool> passt = passtInLadeSpeicher(kosten, speicherRahmen);
+    LadeSchranke schranke;
+    fuerJedenParallel(dateien.size(), [&](std::size_t i) {
+        if (!kosten[i]) return;
+        if (!passt[i]) {
+            gelesen[i].fehler = "zu viel für den Arbeitsspeicher des Starts (" +
+                                std::to_string(kosten[i]->spitze / (1024u * 1024u)) + " MB)";
+            return;
+        }
+        schranke.betrete(kosten[i]->imFlug());
+        try {
+            gelesen[i] = lesePlanDatei(dateien[i], *kosten[i]);
         } catch (const std::exception& e) {
             gelesen[i] = {Json(), e.what()};
         }
+        schranke.verlasse(kosten[i]->imFlug());
     });
     std::unordered_map<std::string, std::size_t> indexNachId;
     for (std::size_t d = 0; d < dateien.size(); ++d) {

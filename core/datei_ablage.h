@@ -2,6 +2,7 @@
 
 #include "core/atomare_datei.h"
 #include "core/json.h"
+#include "core/lade_speicher.h"
 
 #include <chrono>
 #include <cstdint>
@@ -45,6 +46,8 @@ inline constexpr std::size_t hoechsteDateiGroesse = 1024u * 1024u;
 // Largest plan file that the plan folder's load reads: forty times the largest real plan. A bigger
 // file is skipped before it is parsed, since its document would take many times its size in memory.
 inline constexpr std::size_t hoechstePlanDateiGroesse = 8u * 1024u * 1024u;
+// How the failure of a save refused for exceeding `hoechstePlanDateiGroesse` begins.
+inline constexpr std::string_view planZuGrossFehler = "Plan ist zu groß zum Speichern";
 
 // The file storage: the only writer of the plan files (folder "plaene") and of the settings file
 // "einstellungen.json" inside the application-data folder that the caller hands in. All access is
@@ -90,7 +93,8 @@ class DateiAblage
     // Deletes the plan's file; a file that is already gone counts as deleted.
     DateiErgebnis loeschePlanDatei(const std::string& planId);
     // Reads every regular "*.json" file of the plan folder. Other entries and files that cannot be
-    // read, are larger than `hoechstePlanDateiGroesse`, fail `jsonAufbauFehler`, are no valid JSON or
+    // read, are larger than `hoechstePlanDateiGroesse`, fail `jsonAufbauFehler`, do not fit in
+    // `speicherRahmen` with the cheaper ones (`passtInLadeSpeicher`), are no valid JSON or
     // hold no object are skipped (and logged in check mode); temporary files of saves older than
     // this start are removed. Files without a text `_id` load under their file name (made valid
     // UTF-8) and are rewritten under their regular name. Plans come in file-name order. No file is
@@ -98,7 +102,7 @@ class DateiAblage
     // other moves to the subfolder "doppelt"); another document under a taken id becomes a plan of
     // its own under a new id, written into its file. A plan folder that cannot be created gives no
     // plans (logged).
-    PlanDokumente ladePlanDateien();
+    PlanDokumente ladePlanDateien(std::size_t speicherRahmen = hoechsterLadeSpeicher);
 
     // The plan's current file, when known.
     std::optional<std::filesystem::path> dateiVon(std::string_view planId) const;

@@ -3,6 +3,7 @@
 #include "core/einstellungen.h"
 
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace kwx {
@@ -14,6 +15,10 @@ constexpr std::size_t hoechsteZeilen = 40;
 struct DiagnoseZustand
 {
     bool pruefmodusAn = false;
+    // Lines logged before the check mode is known (reading the settings file that holds it), written
+    // once it turns out to be on.
+    bool pruefmodusBekannt = false;
+    std::vector<std::string> vorDemStart;
     DateiAblage* schalterAblage = nullptr;
     DateiAblage* ablage = nullptr;
     std::vector<std::string> zeilen;
@@ -37,6 +42,7 @@ bool pruefmodusAn()
 void setzePruefmodusAn(bool an)
 {
     zustand().pruefmodusAn = an;
+    zustand().pruefmodusBekannt = true;
 }
 DateiAblage* pruefmodusAblage()
 {
@@ -77,13 +83,14 @@ std::string uhrzeitText()
 void protokolliere(std::string_view meldung, std::string_view detail)
 {
     auto& z = zustand();
-    if (!z.pruefmodusAn) return;
+    if (!z.pruefmodusAn && z.pruefmodusBekannt) return;
     std::string zeile = uhrzeitText() + "  " + std::string(meldung);
     if (!detail.empty()) zeile += " \u00B7 " + std::string(detail);
-    z.zeilen.push_back(std::move(zeile));
-    if (z.zeilen.size() > hoechsteZeilen)
-        z.zeilen.erase(z.zeilen.begin(), z.zeilen.end() - static_cast<std::ptrdiff_t>(hoechsteZeilen));
-    sichereDiagnose();
+    auto& ziel = z.pruefmodusAn ? z.zeilen : z.vorDemStart;
+    ziel.push_back(std::move(zeile));
+    if (ziel.size() > hoechsteZeilen)
+        ziel.erase(ziel.begin(), ziel.end() - static_cast<std::ptrdiff_t>(hoechsteZeilen));
+    if (z.pruefmodusAn) sichereDiagnose();
 }
 
 bool ohneAbbruch(std::string_view tag, const std::function<void()>& aktion)
@@ -121,6 +128,7 @@ void lesePruefmodus(DateiAblage& ablage)
     auto& z = zustand();
     z.schalterAblage = &ablage;
     z.pruefmodusAn = leseEinstellung(ablage, einstellung::pruefmodus) == "1";
+    z.pruefmodusBekannt = true;
 }
 
 void starteDiagnose(DateiAblage& ablage)
@@ -157,7 +165,12 @@ void starteDiagnose(DateiAblage& ablage)
         (void)entferneEinstellung(ablage, einstellung::diagnoseLaeuft);
     }
 
+    // What reading the settings found comes before "Start", which stores it with the log.
+    std::vector<std::string> frueh = std::move(z.vorDemStart);
+    z.vorDemStart.clear();
     if (z.pruefmodusAn) {
+        z.zeilen.insert(z.zeilen.end(), std::make_move_iterator(frueh.begin()),
+                        std::make_move_iterator(frueh.end()));
         protokolliere("Start", "native App");
         merkeStand("Start");
     }

@@ -28,6 +28,8 @@ bool unerwartetBeendet();
 const std::optional<std::string>& letzterStand();
 
 // In check mode: appends "HH:MM:SS  message[ · detail]", keeps the newest 40 lines and stores the log.
+// Before the check mode is read or set, the line waits for `starteDiagnose`, so what reading the
+// settings file found is logged when that file turns the check mode on.
 void protokolliere(std::string_view meldung, std::string_view detail = {});
 // Runs a user action; an exception it lets through is logged under `tag` with its text instead of
 // ending the program (a Qt event handler must not throw). False when the action failed so.
@@ -43,7 +45,7 @@ void merkeStand(std::string_view stand);
 void lesePruefmodus(DateiAblage& ablage);
 // Start-up, after `lesePruefmodus`: keeps the storage, reads the stored log, turns a left-over
 // "diagnose_laeuft" into the unexpected-end line and `unerwartetBeendet`, removes the mark, and in check
-// mode logs "Start".
+// mode appends the lines that waited for it and logs "Start" (otherwise drops them).
 void starteDiagnose(DateiAblage& ablage);
 // Normal end of the program: removes "diagnose_laeuft", so the next start reports only real crashes.
 void beendeDiagnose();

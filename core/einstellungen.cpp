@@ -3,6 +3,8 @@
 #include "core/datei_ablage.h"
 #include "core/diagnose.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace kwx {
@@ -65,6 +67,33 @@ Json leseOhneZuTiefe(std::string_view text)
     return einstellungen;
 }
 
+// The program's own settings, each a text.
+constexpr std::string_view eigeneEinstellungen[] = {
+    einstellung::sprache,          einstellung::bedingungen, einstellung::bedingungenDatum,
+    einstellung::zuletztGeoeffnet, einstellung::pruefmodus,  einstellung::diagnoseLog,
+    einstellung::diagnoseLaeuft};
+
+// Reads only the program's own settings from a file too wide to parse whole: every other member, and
+// any list or object, is dropped while parsing, so nothing wide is built. The check mode, the consent
+// and the language survive a foreign key flood.
+Json leseNurEigene(std::string_view text)
+{
+    const Json::parser_callback_t rueckruf = [](int tiefe, Json::parse_event_t ereignis, Json& wert) {
+        if (tiefe == 1 && ereignis == Json::parse_event_t::key)
+            return std::find(std::begin(eigeneEinstellungen), std::end(eigeneEinstellungen),
+                             wert.get_ref<const std::string&>()) != std::end(eigeneEinstellungen);
+        return tiefe == 0 || (ereignis != Json::parse_event_t::object_start &&
+                              ereignis != Json::parse_event_t::array_start);
+    };
+    Json einstellungen = Json::parse(text, rueckruf, false);
+    // A dropped list or object leaves a discarded value under its key (see `leseOhneZuTiefe`).
+    if (einstellungen.is_object())
+        for (auto it = einstellungen.begin(); it != einstellungen.end();)
+            it = it->is_discarded() ? einstellungen.erase(it) : std::next(it);
+    meldeEinstellungen(std::string(jsonZuBreitGrund) + ": nur die eigenen Einstellungen gelesen");
+    return einstellungen;
+}
+
 Json leseEinstellungsDatei(DateiAblage& ablage)
 {
     const auto datei = ablage.einstellungsDatei();
@@ -77,11 +106,9 @@ Json leseEinstellungsDatei(DateiAblage& ablage)
         return Json::object();
     }
     const auto grund = jsonAufbauFehler(*text);
-    if (grund == jsonZuBreitGrund) {
-        meldeEinstellungen(*grund);
-        return Json::object();
-    }
-    Json einstellungen = grund ? leseOhneZuTiefe(*text) : Json::parse(*text, nullptr, false);
+    Json einstellungen = grund == jsonZuBreitGrund ? leseNurEigene(*text)
+                         : grund                   ? leseOhneZuTiefe(*text)
+                                                   : Json::parse(*text, nullptr, false);
     if (einstellungen.is_discarded() || !einstellungen.is_object()) return Json::object();
     return einstellungen;
 }

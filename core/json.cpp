@@ -541,6 +541,122 @@ class ZeichenZaehler : public nlohmann::detail::output_adapter_protocol<char>
 
 } // namespace
 
+namespace {
+
+// What the allocator hands out for a request of `n` bytes: a header, rounded up to 16, at least 32.
+constexpr std::size_t speicherBlock(std::size_t n)
+{
+    return std::max<std::size_t>(32, (n + 8 + 15) & ~std::size_t{15});
+}
+
+// Texts up to this length live inside the string object itself.
+constexpr std::size_t kurzerText = 15;
+
+// Characters of numbers and of true, false and null.
+constexpr bool istSkalarZeichen(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == '+' || c == 'E';
+}
+
+} // namespace
+
+JsonAufbau pruefeJsonAufbau(std::string_view text)
+{
+    // Per open bracket: whether it is an object, the commas seen directly inside it, whether it holds
+    // anything, and whether the next text inside it is a key.
+    struct Ebene
+    {
+        std::size_t kommas = 0;
+        bool objekt = false;
+        bool leer = true;
+        bool schluessel = false;
+        std::size_t speicherVorher = 0; // `aufbau.speicher` when it opened
+    };
+    std::array<Ebene, hoechsteJsonTiefe + 1> ebenen{};
+    JsonAufbau aufbau;
+    int tiefe = 0;
+    bool zuTief = false;
+    bool inText = false;
+    std::size_t textBeginn = 0;
+    const auto ebene = [&]() -> Ebene* {
+        return tiefe <= hoechsteJsonTiefe ? &ebenen[static_cast<std::size_t>(tiefe)] : nullptr;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inText) {
+            // Inside a text only its end and escapes matter.
+            i = text.find_first_of("\"\\", i);
+            if (i == std::string_view::npos) break;
+            if (text[i] == '\\') {
+                ++i;
+            } else {
+                inText = false;
+                // Escapes count as their text; a little more than the decoded length does no harm.
+                const std::size_t laenge = i - textBeginn - 1;
+                const std::size_t zeichen = laenge > kurzerText ? speicherBlock(laenge + 1) : 0;
+                const Ebene* e = ebene();
+                aufbau.speicher += e != nullptr && e->objekt && e->schluessel
+                                       ? zeichen
+                                       : speicherBlock(sizeof(Json::string_t)) + zeichen;
+            }
+            continue;
+        }
+        const char c = text[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == ']' || c == '}') {
+            if (const Ebene* e = ebene(); e != nullptr && tiefe > 0) {
+                // Lists and objects grow by doubling as the parser appends to them.
+                const std::size_t anzahl = e->leer ? 0 : e->kommas + 1;
+                const std::size_t glied = e->objekt ? sizeof(Json::object_t::value_type) : sizeof(Json);
+                aufbau.speicher += speicherBlock(sizeof(Json::array_t)) +
+                                   (anzahl == 0 ? 0 : speicherBlock(std::bit_ceil(anzahl) * glied));
+            }
+            if (tiefe > 0) --tiefe;
+            continue;
+        }
+        if (Ebene* e = ebene()) {
+            e->leer = false;
+            // A number or a literal: its other characters change nothing.
+            if (istSkalarZeichen(c)) {
+                while (i + 1 < text.size() && istSkalarZeichen(text[i + 1]))
+                    ++i;
+                continue;
+            }
+            if (c == ',') {
+                if (tiefe > 0 && ++e->kommas >= hoechsteJsonSchluessel && e->objekt) {
+                    aufbau.fehler = jsonZuBreitGrund;
+                    return aufbau;
+                }
+                e->schluessel = e->objekt;
+                // An object's members are pairs with a constant key, which its vector copies instead
+                // of moving when it grows: for a moment every member so far is there twice.
+                if (e->objekt && std::has_single_bit(e->kommas)) {
+                    const std::size_t glied = sizeof(Json::object_t::value_type);
+                    aufbau.spitze = std::max(aufbau.spitze, 2 * aufbau.speicher - e->speicherVorher +
+                                                                speicherBlock(3 * e->kommas * glied));
+                }
+                continue;
+            }
+            if (c == ':') {
+                e->schluessel = false;
+                continue;
+            }
+        }
+        if (c == '"') {
+            inText = true;
+            textBeginn = i;
+        } else if (c == '[' || c == '{') {
+            if (++tiefe > hoechsteJsonTiefe) {
+                zuTief = true;
+                continue;
+            }
+            ebenen[static_cast<std::size_t>(tiefe)] = {0, c == '{', true, c == '{', aufbau.speicher};
+        }
+    }
+    aufbau.spitze = std::max(aufbau.spitze, aufbau.speicher);
+    if (zuTief) aufbau.fehler = jsonZuTiefGrund;
+    return aufbau;
+}
+
 std::size_t jsonTextZeichen(const Json& wert)
 {
     auto zaehler = std::make_shared<ZeichenZaehler>();

@@ -111,44 +111,28 @@ inline constexpr std::size_t hoechsteJsonSchluessel = 5000;
 inline constexpr std::string_view jsonZuTiefGrund = "zu tief verschachtelt";
 inline constexpr std::string_view jsonZuBreitGrund = "zu viele Einträge in einem Objekt";
 
-// Why a JSON text is refused before it is parsed: an object with more than `hoechsteJsonSchluessel`
-// members (`jsonZuBreitGrund`, told first) or nesting deeper than `hoechsteJsonTiefe`
-// (`jsonZuTiefGrund`); none when neither. Brackets inside texts do not count. One pass over the
-// bytes, nothing allocated.
+// What one pass over a JSON text tells before it is parsed.
+struct JsonAufbau
+{
+    // Why the text is refused: an object with more than `hoechsteJsonSchluessel` members
+    // (`jsonZuBreitGrund`, told first) or nesting deeper than `hoechsteJsonTiefe` (`jsonZuTiefGrund`);
+    // none when neither. Brackets inside texts do not count.
+    std::optional<std::string_view> fehler;
+    // Heap bytes the parsed value will take: every list and object at the capacity its growth leaves,
+    // every text beyond the short-text buffer, each block with the allocator's overhead: never below
+    // what the parser allocates, some 1.5 times it for a plan, exact for a text of empty lists, which
+    // takes nineteen times its size.
+    std::size_t speicher = 0;
+    // The most the parser holds at once on the way there, at least `speicher`.
+    std::size_t spitze = 0;
+};
+// One pass over the bytes, nothing allocated.
+JsonAufbau pruefeJsonAufbau(std::string_view text);
+
+// Why a JSON text is refused before it is parsed (`JsonAufbau::fehler`).
 inline std::optional<std::string_view> jsonAufbauFehler(std::string_view text)
 {
-    // Per open bracket: whether it is an object, and the commas seen directly inside it.
-    std::array<std::size_t, hoechsteJsonTiefe + 1> kommas{};
-    std::array<bool, hoechsteJsonTiefe + 1> objekt{};
-    int tiefe = 0;
-    bool zuTief = false;
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++tiefe > hoechsteJsonTiefe) {
-                zuTief = true;
-                continue;
-            }
-            kommas[static_cast<std::size_t>(tiefe)] = 0;
-            objekt[static_cast<std::size_t>(tiefe)] = c == '{';
-        } else if (c == ']' || c == '}') {
-            if (tiefe > 0) --tiefe;
-        } else if (c == ',' && tiefe > 0 && tiefe <= hoechsteJsonTiefe &&
-                   objekt[static_cast<std::size_t>(tiefe)] &&
-                   ++kommas[static_cast<std::size_t>(tiefe)] >= hoechsteJsonSchluessel) {
-            return jsonZuBreitGrund;
-        }
-    }
-    if (zuTief) return jsonZuTiefGrund;
-    return std::nullopt;
+    return pruefeJsonAufbau(text).fehler;
 }
 
 // `zeichenAnzahl(wert.dump())`, the size figure of a document, counted as the encoder writes

@@ -2,6 +2,7 @@
 
 #include "calc/plan_datei.h"
 #include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
 #include "core/plan_export.h"
 #include "core/plan_speicher.h"
 #include "core/qt/bildschirm_dienste.h"
@@ -217,9 +218,14 @@ PlanPtr ladePlanAusDatei(const Kontext& kontext, const DateiLadenDienste& dienst
         }
         melde(uebersetze("„{0}“ wurde geladen.", {angezeigterPlanName(*ergebnis)}));
         return ergebnis;
-    } catch (const PlanDateiFehler&) {
-        // The file was a plan; the device could not keep it. The store shows its save-failure band.
-        melde(uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
+    } catch (const PlanDateiFehler& e) {
+        // The file was a plan; the device could not keep it, or it is more than a plan file may hold.
+        // The store shows its save-failure band.
+        if (std::string_view(e.what()).starts_with(planZuGrossFehler))
+            melde(uebersetze("Der Plan ist zu groß, um gespeichert zu werden (mehr als 8 MB). Er wurde nicht "
+                             "geladen."));
+        else
+            melde(uebersetze("Der Plan konnte auf diesem Gerät nicht gespeichert werden."));
     } catch (...) {
         melde(uebersetze("Diese Datei ist kein Plan aus KWX Zentavo."));
     }

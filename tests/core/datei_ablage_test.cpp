@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <fstream>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -614,7 +618,7 @@ TEST_F(AblageTest, SpeichernUeberDerGrenzeDesStartsWirdAbgelehnt)
     gross["notiz"] = std::string(hoechstePlanDateiGroesse, 'a');
     const DateiErgebnis e = ablage.speicherePlanDatei(id, gross);
     EXPECT_FALSE(e);
-    EXPECT_NE(e.fehler.find("zu groß"), std::string::npos) << e.fehler;
+    EXPECT_TRUE(e.fehler.starts_with(planZuGrossFehler)) << e.fehler;
     EXPECT_EQ(leseAlles(*ablage.dateiVon(id)), vorher);
     EXPECT_EQ(dateiNamen(plaene()).size(), 1u);
 
@@ -622,6 +626,42 @@ TEST_F(AblageTest, SpeichernUeberDerGrenzeDesStartsWirdAbgelehnt)
     ASSERT_TRUE(ablage.speicherePlanDatei(id, gross));
     DateiAblage start(ordner.pfad());
     EXPECT_EQ(start.ladePlanDateien().size(), 1u);
+}
+
+// Files that would take far more memory together than the start may hold: it reads what fits beside
+// the real plans, skips the rest with a log line and deletes nothing. (The frame is small here, so
+// the test parses little; `LadeSpeicher` checks the real one with files at the size limit.)
+TEST_F(AblageTest, LadenBleibtImSpeicherrahmenUndLaesstRealePlaene)
+{
+    std::filesystem::create_directories(plaene());
+    // 64 KB of empty lists take 1.2 MB parsed.
+    std::string leer = "[";
+    while (leer.size() < 64u * 1024u)
+        leer += "[],";
+    leer += "[]]";
+    for (const char* name : {"a", "b", "c", "d"})
+        schreibe(plaene() / (std::string(name) + ".json"),
+                 R"({"_id":")" + std::string(name) + R"(","name":"Groß","x":)" + leer + "}");
+    std::ifstream ein(KWX_ASSETS "/musterdaten.json", std::ios::binary);
+    const Json muster = Json::parse(std::string(std::istreambuf_iterator<char>(ein), {}));
+    for (const char* name : {"m1", "m2"}) {
+        Json datei = {{"_id", name}};
+        datei.update(muster);
+        schreibe(plaene() / (std::string(name) + ".json"), datei.dump());
+    }
+    setzePruefmodusAn(true);
+
+    const auto geladen = ablage.ladePlanDateien(3u * 1024u * 1024u);
+    std::vector<std::string> ids;
+    for (const auto& [id, dokument] : geladen)
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "m1", "m2"}));
+    EXPECT_EQ(uebersprungeneDateien(),
+              (std::vector<std::string>{"c.json: zu viel für den Arbeitsspeicher des Starts (1 MB)",
+                                        "d.json: zu viel für den Arbeitsspeicher des Starts (1 MB)"}));
+    EXPECT_EQ(dateiNamen(plaene()).size(), 6u);
+    DateiAblage start(ordner.pfad());
+    EXPECT_EQ(start.ladePlanDateien().size(), 6u);
 }
 
 // File names of raw bytes exist on POSIX only; tests/core/win32 has Windows' own broken names.

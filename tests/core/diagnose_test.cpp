@@ -166,6 +166,49 @@ TEST_F(DiagnoseTest, KaputtesLogBeginntLeerUndRaeumtMarkeTrotzdemAuf)
     }
 }
 
+// Reading the settings comes before the check mode is known; what it found is logged once the file
+// turns out to hold the check mode, and nothing is logged when it does not.
+TEST_F(DiagnoseTest, BefundDerEinstellungsdateiStehtImLogWennSieDenPruefmodusHaelt)
+{
+    std::string breit = R"({"pruefmodus":"1",)";
+    for (int i = 0; i < 6000; ++i)
+        breit += "\"k" + std::to_string(i) + "\":{\"a\":[1]},";
+    breit += R"("sprache":"fr"})";
+    const std::string tief = std::string(65, '[') + std::string(65, ']');
+    struct Fall
+    {
+        std::string datei;
+        std::string befund; // empty: nothing logged
+    };
+    const Fall faelle[] = {
+        {breit, "Einstellungen: zu viele Einträge in einem Objekt: nur die eigenen Einstellungen gelesen"},
+        {R"({"x":)" + tief + R"(,"pruefmodus":"1"})",
+         "Einstellungen: zu tief verschachtelte Einträge übergangen"},
+        {R"({"x":)" + tief + "}", ""},
+    };
+    for (const auto& f : faelle) {
+        neueSitzung();
+        test::schreibe(ordner.pfad() / "einstellungen.json", f.datei);
+        DateiAblage start{ordner.pfad()};
+        lesePruefmodus(start);
+        starteDiagnose(start);
+        if (f.befund.empty()) {
+            EXPECT_TRUE(diagnoseZeilen().empty());
+            continue;
+        }
+        ASSERT_TRUE(pruefmodusAn()) << f.befund;
+        ASSERT_EQ(diagnoseZeilen().size(), 2u) << f.befund;
+        EXPECT_EQ(diagnoseZeilen()[0], "14:05:09  " + f.befund);
+        EXPECT_EQ(diagnoseZeilen()[1], "14:05:09  Start \u00B7 native App");
+        // Stored with the log, and the settings file is whole again.
+        const auto gespeichert = leseAlles(ordner.pfad() / "einstellungen.json");
+        ASSERT_TRUE(Json::accept(gespeichert));
+        EXPECT_NE(gespeichert.find(f.befund), std::string::npos);
+        DateiAblage naechster{ordner.pfad()};
+        EXPECT_EQ(leseEinstellung(naechster, einstellung::pruefmodus), "1");
+    }
+}
+
 TEST_F(DiagnoseTest, LoeschenLeertLogUndAbsturzStand)
 {
     ASSERT_TRUE(setzeEinstellung(ablage, einstellung::pruefmodus, "1"));

@@ -102,12 +102,14 @@ TEST_F(EinstellungenTest, UnbrauchbareDateiGiltSofortAlsLeer)
     while (leereListen.size() < hoechsteDateiGroesse)
         leereListen += "[],";
     leereListen += "[]]}";
-    const std::string inhalte[] = {breit, leereListen};
-    for (const auto& inhalt : inhalte) {
+    // Of a file too wide to parse whole only the program's own settings are read.
+    const std::pair<std::string, Json> faelle[] = {{breit, {{"sprache", "fr"}}},
+                                                   {leereListen, Json::object()}};
+    for (const auto& [inhalt, gelesen] : faelle) {
         std::filesystem::create_directories(datei().parent_path());
         schreibe(datei(), inhalt);
         DateiAblage start{datei().parent_path()};
-        EXPECT_EQ(ladeEinstellungen(start), Json::object()) << inhalt.size();
+        EXPECT_EQ(ladeEinstellungen(start), gelesen) << inhalt.size();
     }
 #ifndef _WIN32
     // A FIFO under the file's name would make a plain read wait forever.

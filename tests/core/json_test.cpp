@@ -267,6 +267,78 @@ TEST(Json, AufbauFehlerVorDemLesen)
         EXPECT_EQ(jsonAufbauFehler(f.text), f.grund) << f.text.substr(0, 80);
 }
 
+// Heap bytes of a parsed value as its lists, objects and texts hold them (what they were given as
+// they grew), with glibc's block sizes.
+std::size_t belegt(const Json& wert)
+{
+    const auto block = [](std::size_t n) {
+        return std::max<std::size_t>(32, (n + 8 + 15) & ~std::size_t{15});
+    };
+    const auto text = [&](const std::string& t) { return t.capacity() > 15 ? block(t.capacity() + 1) : 0; };
+    std::size_t summe = 0;
+    if (wert.is_string()) summe += block(sizeof(std::string)) + text(wert.get_ref<const std::string&>());
+    if (wert.is_array()) {
+        const auto& liste = wert.get_ref<const Json::array_t&>();
+        summe += block(sizeof liste) + (liste.capacity() == 0 ? 0 : block(liste.capacity() * sizeof(Json)));
+        for (const Json& w : liste)
+            summe += belegt(w);
+    }
+    if (wert.is_object()) {
+        const auto& objekt = wert.get_ref<const Json::object_t&>();
+        summe += block(sizeof objekt) +
+                 (objekt.capacity() == 0 ? 0 : block(objekt.capacity() * sizeof(Json::object_t::value_type)));
+        for (const auto& [schluessel, w] : objekt)
+            summe += text(schluessel) + belegt(w);
+    }
+    return summe;
+}
+
+// The estimate from the text never falls below what the parsed value holds, and is exact where
+// nothing was copied on the way; a text of empty lists costs many times a plan's text.
+TEST(JsonAufbau, SchaetztDenSpeicherDesGelesenenWertes)
+{
+    std::string leer = "[";
+    for (int i = 0; i < 3000; ++i)
+        leer += "[],";
+    leer += "[]]";
+    struct Fall
+    {
+        std::string text;
+        bool genau;
+    };
+    const Fall faelle[] = {
+        {leer, true},
+        {R"(["kurz","ein Text über fünfzehn Bytes",{"ein Schlüssel über fünfzehn":"x"},1.5,null,[[1,2,3]]])",
+         true},
+        {R"({"a":[1,2,3,4,5],"b":{"c":[true,false]},"d":"e","f":"sechzehn Zeichen!"})", false},
+        {"[\"\\\"\\u00e4 Text mit Escapes, lang genug\"]", false},
+    };
+    for (const Fall& f : faelle) {
+        const JsonAufbau aufbau = pruefeJsonAufbau(f.text);
+        const std::size_t gemessen = belegt(Json::parse(f.text));
+        if (f.genau)
+            EXPECT_EQ(aufbau.speicher, gemessen) << f.text.substr(0, 60);
+        else
+            EXPECT_GE(aufbau.speicher, gemessen) << f.text.substr(0, 60);
+        EXPECT_GE(aufbau.spitze, aufbau.speicher);
+    }
+    EXPECT_GT(pruefeJsonAufbau(leer).speicher, 15 * leer.size());
+}
+
+// Growing an object copies its members: a large member before the fifth key is there twice for a
+// moment, a large list is not.
+TEST(JsonAufbau, SpitzeZaehltDieKopieBeimWachsenEinesObjekts)
+{
+    std::string liste = "[";
+    for (int i = 0; i < 3000; ++i)
+        liste += "[],";
+    liste += "[]]";
+    const JsonAufbau vorn = pruefeJsonAufbau(R"({"a":)" + liste + R"(,"b":1,"c":2,"d":3,"e":4})");
+    EXPECT_GE(vorn.spitze, 2 * vorn.speicher - 1000);
+    const JsonAufbau allein = pruefeJsonAufbau(R"({"a":)" + liste + "}");
+    EXPECT_EQ(allein.spitze, allein.speicher);
+}
+
 TEST(JsonTextZeichen, ZaehltWieDerText)
 {
     const Json werte[] = {

@@ -27,6 +27,7 @@ struct BildschirmUmgebung
 {
     std::map<std::string, std::string> dateien;
     std::set<std::string> scheitert; // plan ids whose saves fail
+    std::string fehler = "Datenträger voll"; // what their saves report
     int naechsteId = 0;
     PlanSpeicher speicher{zugriff()};
     QTemporaryDir ordner;
@@ -40,7 +41,7 @@ struct BildschirmUmgebung
     {
         PlanDateiZugriff z;
         z.speichere = [this](const std::string& id, const Json& dokument) -> std::optional<std::string> {
-            if (scheitert.count(id)) return "Datenträger voll";
+            if (scheitert.count(id)) return fehler;
             dateien[id] = dokument.dump();
             return std::nullopt;
         };

@@ -1,6 +1,7 @@
 #include "shell/start/plan_datei_laden.h"
 
 #include "core/atomare_datei.h"
+#include "core/datei_ablage.h"
 #include "core/plan_export.h"
 #include "start_test_hilfen.h"
 
@@ -187,6 +188,18 @@ TEST_F(PlanDateiLadenTest, NeuerPlanOhneSchreibenIstSpeicherfehlerNichtKeinPlan)
     umgebung.scheitert.insert("plan1");
     EXPECT_FALSE(lade(exportText("x", test::planDokument("Bäckerei"))));
     EXPECT_EQ(meldung(), nichtGespeichert);
+    EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
+}
+
+// A plan that is more than a plan file may hold says so, in place of the device's failure (the file
+// storage's refusal is checked in the core tests).
+TEST_F(PlanDateiLadenTest, ZuGrossZumSpeichernSagtEsDeutlich)
+{
+    umgebung.fehler = std::string(planZuGrossFehler) + " (8500000 Byte)";
+    umgebung.scheitert.insert("plan1");
+    EXPECT_FALSE(lade(exportText("x", test::planDokument("Riesig"))));
+    EXPECT_EQ(meldung(),
+              "Der Plan ist zu groß, um gespeichert zu werden (mehr als 8 MB). Er wurde nicht geladen.");
     EXPECT_TRUE(umgebung.speicher.sichtbarePlaene().empty());
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 
 namespace kwx {
 namespace {
@@ -25,6 +27,35 @@ std::string meldungVon(const std::string& bytes)
 std::string is(const std::string& text)
 {
     return "t=\"inlineStr\"><is><t>" + text + "</t></is>";
+}
+
+// The archive with the uncompressed size of one part set to `groesse` in its local header and in the
+// central directory, as a crafted file would claim.
+std::string mitBehaupteterGroesse(std::string zip, const std::string& teil, std::uint32_t groesse)
+{
+    const auto setze = [&](std::size_t stelle) {
+        for (int i = 0; i < 4; ++i)
+            zip[stelle + static_cast<std::size_t>(i)] = static_cast<char>((groesse >> (8 * i)) & 0xFF);
+    };
+    const auto zahl16 = [&](std::size_t stelle) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(zip[stelle])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(zip[stelle + 1])) << 8;
+    };
+    int gesetzt = 0;
+    // Local header "PK\3\4": name length at 26, name at 30; central entry "PK\1\2": at 28 and 46.
+    for (const auto& [kennung, laengeBei, nameBei, groesseBei] :
+         {std::tuple{std::string("PK\3\4", 4), 26u, 30u, 22u},
+          std::tuple{std::string("PK\1\2", 4), 28u, 46u, 24u}}) {
+        for (std::size_t p = zip.find(kennung); p != std::string::npos; p = zip.find(kennung, p + 4)) {
+            if (p + nameBei > zip.size() || zip.compare(p + nameBei, zahl16(p + laengeBei), teil) != 0 ||
+                zahl16(p + laengeBei) != teil.size())
+                continue;
+            setze(p + groesseBei);
+            ++gesetzt;
+        }
+    }
+    EXPECT_EQ(gesetzt, 2);
+    return zip;
 }
 
 TEST(AusfuellLesen, VonLibreOfficeGespeichertLiestSichGleich)
@@ -250,6 +281,10 @@ TEST(AusfuellLesen, FeindlicheDateienWerdenAbgewiesen)
     const std::string unverhaeltnis =
         "Ein Teil der Datei ist entpackt unverhältnismäßig groß. Die Datei wird nicht eingelesen.";
     EXPECT_EQ(meldungVon(test::zipAus(oft, false, 1)), unverhaeltnis);
+    // The same, with headers that claim 1 KB for the part: only the bytes counted while inflating tell.
+    EXPECT_EQ(
+        meldungVon(mitBehaupteterGroesse(test::zipAus(oft, false, 1), "xl/worksheets/sheet1.xml", 1024)),
+        unverhaeltnis);
     std::string winzig(5 * (hoechsteTagsJeTeil + 1), '/');
     for (std::size_t i = 0; i < winzig.size(); i += 5) {
         winzig[i] = '<';
