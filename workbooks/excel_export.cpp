@@ -150,34 +150,44 @@ std::vector<Blatt> excelExportBlaetter(const Plan& plan, std::chrono::system_clo
     auto darlehen = [&plan](const std::vector<Zeitraum>& z) { return darlehensZeilen(plan, z); };
     auto steuern = [&plan](const std::vector<Zeitraum>& z) { return steuerAbstimmungsZeilen(plan, z); };
 
-    std::vector<Blatt> blaetter;
-    blaetter.push_back(uebersichtsBlatt(plan, jetzt));
-    auto dazu = [&blaetter](std::optional<Blatt> b) {
-        if (b) blaetter.push_back(std::move(*b));
-    };
-    dazu(jahresMonatsBlatt(uebersetze("GuV je Jahr"), name, guv, j, jahresKoepfe, Formeln::guv));
-    dazu(jahresMonatsBlatt(uebersetze("GuV je Monat"), name, guv, m, monatsKoepfe, Formeln::guv));
-    dazu(jahresMonatsBlatt(uebersetze("Liquidität je Jahr"), name, liquiditaet, j, jahresKoepfe,
-                           Formeln::liquiditaet));
-    dazu(jahresMonatsBlatt(uebersetze("Liquidität je Monat"), name, liquiditaet, m, monatsKoepfe,
-                           Formeln::liquiditaet));
-    dazu(jahresMonatsBlatt(uebersetze("Darlehen"), name, darlehen, j, jahresKoepfe));
-    dazu(jahresMonatsBlatt(uebersetze("Steuern"), name, steuern, j, jahresKoepfe, Formeln::keine,
-                           steuerHinweisZeile()));
-    blaetter.push_back(kennzahlenBlatt(plan, j));
-    // The year sheets are most of the work with many lines; they are built side by side, as they only
-    // read the plan's model and result, which the sheets above have built already.
+    // The sheets only read the plan; what it builds on first use is built here, on this thread, so that
+    // they can be built side by side.
     (void)plan.modell();
     (void)plan.ergebnis();
-    std::vector<std::optional<Blatt>> jahresBlaetter(static_cast<std::size_t>(std::max(jahre, 0)));
-    fuerJedenParallel(
-        jahresBlaetter.size(),
-        [&plan, &jahresBlaetter](std::size_t k) {
-            jahresBlaetter[k] = planIstBlaetter(plan, static_cast<int>(k));
+    if (plan.istWasWaereWenn) (void)plan.wasWaereWennEinstellung();
+
+    using Aufgabe = std::function<std::optional<Blatt>()>;
+    std::vector<Aufgabe> aufgaben{
+        [&] { return uebersichtsBlatt(plan, jetzt); },
+        [&] {
+            return jahresMonatsBlatt(uebersetze("GuV je Jahr"), name, guv, j, jahresKoepfe, Formeln::guv);
         },
-        1);
-    for (auto& b : jahresBlaetter)
-        blaetter.push_back(std::move(*b));
+        [&] {
+            return jahresMonatsBlatt(uebersetze("GuV je Monat"), name, guv, m, monatsKoepfe, Formeln::guv);
+        },
+        [&] {
+            return jahresMonatsBlatt(uebersetze("Liquidität je Jahr"), name, liquiditaet, j, jahresKoepfe,
+                                     Formeln::liquiditaet);
+        },
+        [&] {
+            return jahresMonatsBlatt(uebersetze("Liquidität je Monat"), name, liquiditaet, m, monatsKoepfe,
+                                     Formeln::liquiditaet);
+        },
+        [&] { return jahresMonatsBlatt(uebersetze("Darlehen"), name, darlehen, j, jahresKoepfe); },
+        [&] {
+            return jahresMonatsBlatt(uebersetze("Steuern"), name, steuern, j, jahresKoepfe, Formeln::keine,
+                                     steuerHinweisZeile());
+        },
+        [&] { return kennzahlenBlatt(plan, j); },
+    };
+    for (int k = 0; k < jahre; ++k)
+        aufgaben.push_back([&plan, k] { return planIstBlaetter(plan, k); });
+    std::vector<std::optional<Blatt>> gebaut(aufgaben.size());
+    fuerJedenParallel(
+        aufgaben.size(), [&aufgaben, &gebaut](std::size_t i) { gebaut[i] = aufgaben[i](); }, 1);
+    std::vector<Blatt> blaetter;
+    for (auto& b : gebaut)
+        if (b) blaetter.push_back(std::move(*b));
     return blaetter;
 }
 
