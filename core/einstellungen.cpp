@@ -67,12 +67,6 @@ Json leseOhneZuTiefe(std::string_view text)
     return einstellungen;
 }
 
-// The program's own settings, each a text.
-constexpr std::string_view eigeneEinstellungen[] = {
-    einstellung::sprache,          einstellung::bedingungen, einstellung::bedingungenDatum,
-    einstellung::zuletztGeoeffnet, einstellung::pruefmodus,  einstellung::diagnoseLog,
-    einstellung::diagnoseLaeuft};
-
 // Reads only the program's own settings from a file too wide to parse whole: every other member, and
 // any list or object, is dropped while parsing, so nothing wide is built. The check mode, the consent
 // and the language survive a foreign key flood.
@@ -80,8 +74,8 @@ Json leseNurEigene(std::string_view text)
 {
     const Json::parser_callback_t rueckruf = [](int tiefe, Json::parse_event_t ereignis, Json& wert) {
         if (tiefe == 1 && ereignis == Json::parse_event_t::key)
-            return std::find(std::begin(eigeneEinstellungen), std::end(eigeneEinstellungen),
-                             wert.get_ref<const std::string&>()) != std::end(eigeneEinstellungen);
+            return std::find(std::begin(einstellung::alle), std::end(einstellung::alle),
+                             wert.get_ref<const std::string&>()) != std::end(einstellung::alle);
         return tiefe == 0 || (ereignis != Json::parse_event_t::object_start &&
                               ereignis != Json::parse_event_t::array_start);
     };

@@ -27,6 +27,9 @@ inline constexpr std::string_view pruefmodus = "pruefmodus";
 inline constexpr std::string_view diagnoseLog = "diagnose_log";
 // Last known state of the running session: state, " (", HH:MM:SS, ")".
 inline constexpr std::string_view diagnoseLaeuft = "diagnose_laeuft";
+// Every key above, each holding a text.
+inline constexpr std::string_view alle[] = {sprache,    bedingungen, bedingungenDatum, zuletztGeoeffnet,
+                                            pruefmodus, diagnoseLog, diagnoseLaeuft};
 } // namespace einstellung
 
 // The whole settings object; an empty object when the file is missing, no regular file, larger than

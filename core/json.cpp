@@ -192,9 +192,7 @@ bool gleichAufsBit(const Json& a, const Json& b)
 
 JsonAenderung::JsonAenderung(const Json& neu, const Json& alt)
 {
-    vergleichbar_ = neu.is_object() && alt.is_object() && neu.size() == alt.size();
-    for (auto in = neu.begin(), ia = alt.begin(); vergleichbar_ && in != neu.end(); ++in, ++ia)
-        vergleichbar_ = in.key() == ia.key();
+    vergleichbar_ = neu.is_object() && alt.is_object() && gleicheSchluessel(neu, alt);
     if (!vergleichbar_) {
         gleicherText_ = gleicherJsonText(neu, alt);
         return;

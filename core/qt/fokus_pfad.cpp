@@ -53,4 +53,15 @@ bool stelleFokusWieder(QWidget* wurzel, const FokusPfad& pfad)
     return true;
 }
 
+std::vector<QWidget*> tabStopps(QWidget* bereich)
+{
+    std::vector<QWidget*> stopps;
+    if (!bereich) return stopps;
+    for (QWidget* w = bereich->nextInFocusChain(); w && w != bereich; w = w->nextInFocusChain())
+        if (bereich->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(bereich) &&
+            w->isEnabled())
+            stopps.push_back(w);
+    return stopps;
+}
+
 } // namespace kwx

@@ -31,4 +31,8 @@ FokusPfad merkeFokus(const QWidget* wurzel);
 // take it; returns whether it did.
 bool stelleFokusWieder(QWidget* wurzel, const FokusPfad& pfad);
 
+// The controls below `bereich` that Tab can reach now (shown, enabled, taking Tab focus), in the
+// order of the focus chain.
+std::vector<QWidget*> tabStopps(QWidget* bereich);
+
 } // namespace kwx

@@ -1,5 +1,6 @@
 #include "shell/bausteine/dialog_schicht.h"
 
+#include "core/qt/fokus_pfad.h"
 #include "shell/bausteine/farben.h"
 
 #include <QApplication>
@@ -65,11 +66,7 @@ class DialogSchicht : public QWidget
     bool focusNextPrevChild(bool vor) override
     {
         if (!dialog_) return false;
-        std::vector<QWidget*> stopps;
-        for (QWidget* w = dialog_->nextInFocusChain(); w && w != dialog_; w = w->nextInFocusChain())
-            if (dialog_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog_) &&
-                w->isEnabled())
-                stopps.push_back(w);
+        const std::vector<QWidget*> stopps = tabStopps(dialog_);
         if (stopps.empty()) return false;
         const auto jetzt = std::find(stopps.begin(), stopps.end(), QApplication::focusWidget());
         std::size_t i = 0;

@@ -1,5 +1,7 @@
 #include "shell/bausteine/unten_blatt.h"
 
+#include "core/qt/fokus_pfad.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace kwx {
 
@@ -145,20 +150,14 @@ void UntenBlatt::showEvent(QShowEvent* ereignis)
     QTimer::singleShot(0, this, [selbst] {
         if (!selbst || !selbst->isVisible()) return;
         if (selbst->focusWidget() && selbst->focusWidget() != selbst) return;
-        const auto bereit = [&selbst](QWidget* w) {
-            return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(selbst) && w->isEnabled();
-        };
-        for (QWidget* w : selbst->findChildren<QWidget*>())
-            if (w->property(ersterFokus).toBool() && bereit(w)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        for (QWidget* w = selbst->nextInFocusChain(); w && w != selbst; w = w->nextInFocusChain())
-            if (bereit(w) && selbst->isAncestorOf(w)) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        selbst->setFocus(Qt::OtherFocusReason);
+        const std::vector<QWidget*> stopps = tabStopps(selbst);
+        if (stopps.empty()) {
+            selbst->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const auto genannt = std::find_if(stopps.begin(), stopps.end(),
+                                          [](QWidget* w) { return w->property(ersterFokus).toBool(); });
+        (genannt != stopps.end() ? *genannt : stopps.front())->setFocus(Qt::TabFocusReason);
     });
 }
 
