@@ -334,11 +334,8 @@ TEST_F(DiagrammTest, GrafikseiteEndetIhreSeiteOhneDoppeltenUmbruch)
 // printed over text. Neighbours within one word touch but never cover each other that far.
 std::vector<std::string> ueberdruckteZeichen(const QByteArray& pdf)
 {
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument dokument;
-    dokument.load(&puffer);
+    test::GelesenesPdf gelesen(pdf);
+    QPdfDocument& dokument = gelesen.dokument;
     std::vector<std::string> funde;
     for (int seite = 0; seite < dokument.pageCount(); ++seite) {
         const QString text = dokument.getAllText(seite).text();
@@ -368,11 +365,8 @@ std::vector<std::string> ueberdruckteZeichen(const QByteArray& pdf)
 // an amount crossed by a series.
 int reihenFarbeInBetraegen(const QByteArray& pdf, int seite)
 {
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument dokument;
-    dokument.load(&puffer);
+    test::GelesenesPdf gelesen(pdf);
+    QPdfDocument& dokument = gelesen.dokument;
     constexpr double faktor = 4;
     const QSizeF punkte = dokument.pagePointSize(seite);
     const QImage bild = dokument.render(seite, (punkte * faktor).toSize());

@@ -57,11 +57,8 @@ TEST_F(BerichtTest, MusterplanSeitenfolgeKopfFussUndZahlen)
     const auto texte = seitenTexte(pdf);
     ASSERT_EQ(texte.size(), 3u);
 
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument dokument;
-    dokument.load(&puffer);
+    test::GelesenesPdf gelesen(pdf);
+    QPdfDocument& dokument = gelesen.dokument;
     EXPECT_LT(dokument.pagePointSize(0).width(), dokument.pagePointSize(0).height()) << "Deckblatt hochkant";
     EXPECT_GT(dokument.pagePointSize(1).width(), dokument.pagePointSize(1).height()) << "Tabellen quer";
     EXPECT_EQ(dokument.metaData(QPdfDocument::MetaDataField::Author).toString(),

@@ -182,14 +182,31 @@ inline void pruefeZeile(const std::string& text, const TabellenZeile& zeile)
     EXPECT_TRUE(zeileSteht(text, erwartet)) << erwartet;
 }
 
+// A PDF opened from its bytes, as a reader opens it; the document reads from a copy of its own.
+class GelesenesPdf
+{
+  public:
+    explicit GelesenesPdf(const QByteArray& pdf) : bytes_(pdf), puffer_(&bytes_)
+    {
+        puffer_.open(QIODevice::ReadOnly);
+        dokument.load(&puffer_);
+    }
+    GelesenesPdf(const GelesenesPdf&) = delete;
+    GelesenesPdf& operator=(const GelesenesPdf&) = delete;
+
+  private:
+    QByteArray bytes_;
+    QBuffer puffer_;
+
+  public:
+    QPdfDocument dokument; // declared last: it reads from the buffer until it is gone
+};
+
 // The text of every page of a PDF, as a reader extracts it.
 inline std::vector<std::string> seitenTexte(const QByteArray& pdf)
 {
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument dokument;
-    dokument.load(&puffer);
+    GelesenesPdf gelesen(pdf);
+    QPdfDocument& dokument = gelesen.dokument;
     std::vector<std::string> texte;
     // One line per text line of the page, the cells of a table row separated by blanks, no-break
     // spaces as blanks.

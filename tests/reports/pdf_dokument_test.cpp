@@ -67,11 +67,8 @@ TEST(PdfDokument, FussKenntSeitenzahlUndGesamtzahl)
     EXPECT_TRUE(enthaelt(seiten[2], "Seite 3 von 3"));
     EXPECT_TRUE(enthaelt(seiten[2], "Kopfzeile"));
 
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument gelesen;
-    gelesen.load(&puffer);
+    test::GelesenesPdf pdfGelesen(pdf);
+    QPdfDocument& gelesen = pdfGelesen.dokument;
     EXPECT_EQ(gelesen.metaData(QPdfDocument::MetaDataField::Author).toString(), QStringLiteral("Autorin"));
     EXPECT_EQ(gelesen.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("Titel"));
     EXPECT_EQ(gelesen.metaData(QPdfDocument::MetaDataField::Creator).toString(),
@@ -205,11 +202,8 @@ TEST(PdfDokument, AbsatzLaeuftUeberSeiten)
 // Renders page 1 and returns the colour at a point given in points from the top left corner.
 QColor farbeBei(const QByteArray& pdf, QPointF punkt)
 {
-    QByteArray kopie = pdf;
-    QBuffer puffer(&kopie);
-    puffer.open(QIODevice::ReadOnly);
-    QPdfDocument d;
-    d.load(&puffer);
+    test::GelesenesPdf gelesen(pdf);
+    QPdfDocument& d = gelesen.dokument;
     const QSizeF groesse = d.pagePointSize(0);
     // The renderer leaves unpainted paper transparent.
     QImage bild(groesse.toSize(), QImage::Format_RGB32);
