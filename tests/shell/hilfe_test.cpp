@@ -128,7 +128,13 @@ TEST_F(HilfeTest, HandbuchAusDemBlattSchliesstDasBlatt)
     handbuch->click();
     EXPECT_TRUE(offen.isNull() || !offen->isVisible());
     ASSERT_EQ(seiten.size(), 1u);
-    EXPECT_NE(dynamic_cast<DokumentAnsicht*>(seiten[0].data()), nullptr);
+    auto* ansicht = dynamic_cast<DokumentAnsicht*>(seiten[0].data());
+    EXPECT_NE(ansicht, nullptr);
+    // The page asks the network for the manual; a host lookup still running when the test program
+    // ends crashes inside Qt's network code, so the load is waited for (it fails here).
+    if (ansicht)
+        for (int i = 0; i < 600 && ansicht->zustand() == DokumentAnsicht::Zustand::laedt; ++i)
+            QTest::qWait(50);
     for (auto& s : seiten)
         delete s.data();
 }
