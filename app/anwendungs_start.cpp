@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QObject>
 
 #include <string>
 
@@ -64,6 +66,13 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
         startSprache(leseEinstellung(*ablage_, einstellung::sprache), QLocale::system().name().toStdString());
     sprachZustand_ = std::make_unique<SprachZustand>(*ablage_, sprache);
     speicher_ = std::make_unique<PlanSpeicher>(*ablage_);
+    // An edit's file is written off the UI thread; its failure reaches the band once taken back here.
+    speicherWecker_ = std::make_unique<QObject>();
+    speicher_->speichereImHintergrund([wecker = speicherWecker_.get(), speicher = speicher_.get()] {
+        QMetaObject::invokeMethod(
+            wecker, [speicher] { ohneAbbruch("Speichern", [speicher] { speicher->nimmSpeicherErgebnisse(); }); },
+            Qt::QueuedConnection);
+    });
 
     fenster_ = std::make_unique<QMainWindow>();
     fenster_->setObjectName(QStringLiteral("hauptfenster"));

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QMainWindow;
+class QObject;
 
 namespace kwx {
 
@@ -50,6 +51,9 @@ class AnwendungsStart
     StartOrte orte_;
     std::unique_ptr<DateiAblage> ablage_;
     std::unique_ptr<SprachZustand> sprachZustand_;
+    // Receives the store writer's wake-ups on the UI thread; goes after the store, whose end waits
+    // for the writer, so no wake-up reaches a store that is gone.
+    std::unique_ptr<QObject> speicherWecker_;
     std::unique_ptr<PlanSpeicher> speicher_;
     std::unique_ptr<QMainWindow> fenster_;
     Anwendung* anwendung_ = nullptr;

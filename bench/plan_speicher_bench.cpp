@@ -117,7 +117,10 @@ void BM_AenderungMitErgebnis(benchmark::State& state)
 // The same as the screen sees it, edit by edit: 60 edits of different amounts (one revenue line's
 // price in another month each time), each with its result, timed one by one; the medians of the
 // edits after the first 30, by which the undo history is full and every later edit drops its oldest
-// entry. CPU time of this thread and wall time. `range(0)` revenue lines (10, or 1000 for a large plan).
+// entry. `range(0)` revenue lines (10, or 1000 for a large plan); `range(1)` 1 saves in the background
+// as the program does, 0 on the edit's path. CPU time of this thread (the UI thread) and wall time
+// until the result; then, waited for after each edit so no save is skipped, the whole process's CPU
+// time and the wall time until the file is written.
 void BM_AenderungMedian(benchmark::State& state)
 {
     const auto jetzt = [](clockid_t uhr) {
@@ -131,25 +134,35 @@ void BM_AenderungMedian(benchmark::State& state)
         return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2;
     };
     mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
+        if (state.range(1)) speicher.speichereImHintergrund({});
         benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         constexpr int vorlauf = 30, gemessen = 30;
-        std::vector<double> cpu, wand;
+        std::vector<double> cpu, wand, prozess, gespeichert;
         for (auto _ : state) {
             cpu.clear();
             wand.clear();
+            prozess.clear();
+            gespeichert.clear();
             for (int i = 0; i < vorlauf + gemessen; ++i) {
-                const double cpu0 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand0 = jetzt(CLOCK_MONOTONIC);
+                const double cpu0 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand0 = jetzt(CLOCK_MONOTONIC),
+                             prozess0 = jetzt(CLOCK_PROCESS_CPUTIME_ID);
                 const double wert = 1000.0 + static_cast<double>(state.iterations()) * 100 + i;
                 speicher.aktualisierePlan(
                     id, [i, wert](Json& d) { d["erloese"][i % 10]["preis"][i % 168] = wert; });
                 benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
+                const double cpu1 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand1 = jetzt(CLOCK_MONOTONIC);
+                speicher.warteAufSpeichern();
                 if (i < vorlauf) continue;
-                cpu.push_back(jetzt(CLOCK_THREAD_CPUTIME_ID) - cpu0);
-                wand.push_back(jetzt(CLOCK_MONOTONIC) - wand0);
+                cpu.push_back(cpu1 - cpu0);
+                wand.push_back(wand1 - wand0);
+                prozess.push_back(jetzt(CLOCK_PROCESS_CPUTIME_ID) - prozess0);
+                gespeichert.push_back(jetzt(CLOCK_MONOTONIC) - wand0);
             }
         }
         state.counters["cpu_median_ms"] = median(cpu);
         state.counters["wand_median_ms"] = median(wand);
+        state.counters["prozess_cpu_median_ms"] = median(prozess);
+        state.counters["gespeichert_median_ms"] = median(gespeichert);
     });
 }
 
@@ -270,7 +283,10 @@ BENCHMARK(BM_AenderungMitErgebnis)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AenderungMedian)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AenderungMedian)
+    ->ArgsProduct({{10, 1000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_AktualisierePlanOhneSync)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

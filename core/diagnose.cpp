@@ -80,8 +80,29 @@ std::string uhrzeitText()
     return puffer;
 }
 
+namespace {
+
+thread_local std::vector<std::pair<std::string, std::string>>* gesammelteZeilen = nullptr;
+
+} // namespace
+
+ProtokollSammler::ProtokollSammler(std::vector<std::pair<std::string, std::string>>& zeilen)
+    : vorher_(gesammelteZeilen)
+{
+    gesammelteZeilen = &zeilen;
+}
+
+ProtokollSammler::~ProtokollSammler()
+{
+    gesammelteZeilen = vorher_;
+}
+
 void protokolliere(std::string_view meldung, std::string_view detail)
 {
+    if (gesammelteZeilen) {
+        gesammelteZeilen->emplace_back(meldung, detail);
+        return;
+    }
     auto& z = zustand();
     if (!z.pruefmodusAn && z.pruefmodusBekannt) return;
     std::string zeile = uhrzeitText() + "  " + std::string(meldung);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kwx {
@@ -31,6 +32,19 @@ const std::optional<std::string>& letzterStand();
 // Before the check mode is read or set, the line waits for `starteDiagnose`, so what reading the
 // settings file found is logged when that file turns the check mode on.
 void protokolliere(std::string_view meldung, std::string_view detail = {});
+// While it lives, the log lines of the thread that made it go into `zeilen` (message, detail) instead of
+// the log, which only the UI thread touches; that thread logs them later.
+class ProtokollSammler
+{
+  public:
+    explicit ProtokollSammler(std::vector<std::pair<std::string, std::string>>& zeilen);
+    ~ProtokollSammler();
+    ProtokollSammler(const ProtokollSammler&) = delete;
+    ProtokollSammler& operator=(const ProtokollSammler&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::string>>* vorher_;
+};
 // Runs a user action; an exception it lets through is logged under `tag` with its text instead of
 // ending the program (a Qt event handler must not throw). False when the action failed so.
 bool ohneAbbruch(std::string_view tag, const std::function<void()>& aktion);

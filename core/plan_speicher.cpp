@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace kwx {
 
@@ -38,6 +39,57 @@ PlanDateiZugriff zugriffUeber(DateiAblage& ablage)
 } // namespace
 
 PlanSpeicher::PlanSpeicher(DateiAblage& ablage) : PlanSpeicher(zugriffUeber(ablage)) {}
+
+PlanSpeicher::~PlanSpeicher()
+{
+    if (!schreiber_) return;
+    schreiber_->warte();
+    // Nobody is left to tell, but a failure still goes into the log.
+    for (auto& ergebnis : schreiber_->nimmErgebnisse()) {
+        for (const auto& [meldung, detail] : ergebnis.protokoll)
+            kwx::protokolliere(meldung, detail);
+        if (ergebnis.fehler) protokolliere("Plan konnte nicht gespeichert werden", *ergebnis.fehler);
+    }
+    schreiber_.reset();
+}
+
+void PlanSpeicher::speichereImHintergrund(std::function<void()> fertig)
+{
+    if (schreiber_) return;
+    try {
+        schreiber_ = std::make_unique<PlanSchreiber>(zugriff_.speichere, std::move(fertig));
+    } catch (const std::system_error&) {
+        // No thread to spare: every save stays on the change's own path.
+    }
+}
+
+void PlanSpeicher::nimmSpeicherErgebnisse()
+{
+    if (!schreiber_) return;
+    schreiber_->gibDokumenteFrei();
+    bool melden = false;
+    for (auto& ergebnis : schreiber_->nimmErgebnisse()) {
+        for (const auto& [meldung, detail] : ergebnis.protokoll)
+            kwx::protokolliere(meldung, detail);
+        // A plan deleted since has no failure left to show; its delete waited for this save.
+        if (!aktuellerPlan(ergebnis.planId)) continue;
+        melden = merkeSpeicherErgebnis(ergebnis.planId, ergebnis.fehler) || melden;
+    }
+    if (melden) benachrichtige();
+}
+
+void PlanSpeicher::warteAufSpeichern()
+{
+    warteAufSchreiber();
+    nimmSpeicherErgebnisse();
+}
+
+void PlanSpeicher::warteAufSchreiber()
+{
+    if (!schreiber_) return;
+    schreiber_->warte();
+    schreiber_->gibDokumenteFrei();
+}
 
 int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
 {
@@ -107,7 +159,11 @@ PlanPtr PlanSpeicher::uebernehme(const std::string& planId, PlanPtr plan)
     benachrichtige();
     // A listener may have changed or deleted the plan meanwhile; that newer state is already on disk
     // (or the file is gone), and writing this older document would undo it there.
-    if (aktuellerPlan(planId) == plan) speicherePlan(planId, plan->dokument());
+    if (aktuellerPlan(planId) != plan) return plan;
+    if (schreiber_)
+        schreiber_->reiheEin(planId, plan->geteiltesDokument());
+    else
+        speicherePlan(planId, plan->dokument());
     return plan;
 }
 
@@ -115,6 +171,8 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
 {
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (!aktuell) throw std::out_of_range("Unbekannter Plan: " + planId);
+    // Documents the writer is done with go first, so the one kept to copy into counts as free.
+    if (schreiber_) schreiber_->gibDokumenteFrei();
     std::shared_ptr<Json> kopie;
     if (reserve_ && reserve_.use_count() == 1) {
         kopie = std::move(reserve_);
@@ -166,25 +224,30 @@ PlanPtr PlanSpeicher::setzePlan(const std::string& planId, Json dokument)
 
 void PlanSpeicher::speicherePlan(const std::string& planId, const Json& dokument)
 {
+    // Earlier background saves first, so none of their results lands after this one's.
+    warteAufSpeichern();
     std::optional<std::string> fehler;
     try {
         fehler = zugriff_.speichere(planId, dokument);
     } catch (const std::exception& e) {
         fehler = e.what();
     }
+    if (merkeSpeicherErgebnis(planId, fehler)) benachrichtige();
+}
+
+bool PlanSpeicher::merkeSpeicherErgebnis(const std::string& planId, const std::optional<std::string>& fehler)
+{
     const auto alt = std::find_if(speicherFehler_.begin(), speicherFehler_.end(),
                                   [&](const auto& f) { return f.first == planId; });
     if (!fehler) {
-        if (alt != speicherFehler_.end()) {
-            speicherFehler_.erase(alt);
-            benachrichtige();
-        }
-        return;
+        if (alt == speicherFehler_.end()) return false;
+        speicherFehler_.erase(alt);
+        return true;
     }
     if (alt != speicherFehler_.end()) speicherFehler_.erase(alt);
     speicherFehler_.emplace_back(planId, *fehler);
     protokolliere("Plan konnte nicht gespeichert werden", *fehler);
-    benachrichtige();
+    return true;
 }
 
 PlanPtr PlanSpeicher::fuegePlanHinzu(Json dokument)
@@ -193,6 +256,7 @@ PlanPtr PlanSpeicher::fuegePlanHinzu(Json dokument)
     auto geteilt = std::make_shared<Json>(std::move(dokument));
     PlanPtr plan = oeffnePlanEintrag(planId, geteilt);
 
+    warteAufSchreiber();
     std::optional<std::string> fehler;
     try {
         fehler = zugriff_.speichere(planId, *geteilt);
@@ -223,6 +287,7 @@ PlanPtr PlanSpeicher::dupliziere(const std::string& planId, const std::optional<
 
 void PlanSpeicher::loeschePlan(const std::string& planId)
 {
+    warteAufSchreiber();
     std::optional<std::string> fehler;
     try {
         fehler = zugriff_.loesche(planId);
@@ -243,6 +308,7 @@ void PlanSpeicher::rueckgaengig(const std::string& planId)
     const auto stapel = rueckgaengigStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell) return;
+    warteAufSchreiber(); // the entry's migrations run on it in place
     PlanPtr frueher = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     wiederherstellenStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -255,6 +321,7 @@ void PlanSpeicher::wiederherstellen(const std::string& planId)
     const auto stapel = wiederherstellenStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell) return;
+    warteAufSchreiber(); // the entry's migrations run on it in place
     PlanPtr spaeter = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     rueckgaengigStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -286,6 +353,7 @@ void PlanSpeicher::aktualisiereSprache()
     for (const auto& [planId, plan] : eintraege) {
         const auto it = planSprachen_.find(planId);
         if (it == planSprachen_.end() || it->second != sprache) {
+            warteAufSchreiber(); // the document is localised again in place
             try {
                 legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
             } catch (const std::exception&) {
@@ -326,6 +394,7 @@ PlanPtr PlanSpeicher::planMitId(const std::string& planId)
 std::vector<std::pair<std::string, std::string>>
 PlanSpeicher::ersetzePlaene(std::vector<std::pair<std::string, Json>> dokumente)
 {
+    warteAufSchreiber();
     plaeneNachId_.clear();
     planSprachen_.clear();
     unlesbar_.clear();

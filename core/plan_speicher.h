@@ -3,6 +3,7 @@
 #include "core/dokument_entsorgung.h"
 #include "core/json.h"
 #include "core/plan.h"
+#include "core/plan_schreiber.h"
 #include "core/sprache.h"
 #include "core/zuhoerer_liste.h"
 
@@ -60,8 +61,23 @@ class PlanSpeicher
     // All file access through `ablage`, which must outlive the store.
     explicit PlanSpeicher(DateiAblage& ablage);
 
+    // Writes the saves still waiting in the background first.
+    ~PlanSpeicher();
     PlanSpeicher(const PlanSpeicher&) = delete;
     PlanSpeicher& operator=(const PlanSpeicher&) = delete;
+
+    // From now on the file of a change, undo or redo is written on a thread of its own (PlanSchreiber),
+    // so the change returns with its new plan before encoding and syncing the file; its failure shows
+    // in speicherFehler once nimmSpeicherErgebnisse has taken it. `fertig` is called on that thread
+    // after every save and must make the UI thread call nimmSpeicherErgebnisse. Only for a store whose
+    // file access tolerates that thread beside the UI thread's own calls (the file storage does);
+    // without a thread to spare, saves stay where they were.
+    void speichereImHintergrund(std::function<void()> fertig);
+    // Takes the finished background saves: a failure is kept and logged as any failed save, a success
+    // clears the plan's failure, and the listeners are told when that changed anything.
+    void nimmSpeicherErgebnisse();
+    // Returns once every background save is written, and takes their results.
+    void warteAufSpeichern();
 
     // The number identifies the listener for entferneZuhoerer.
     int fuegeZuhoererHinzu(Zuhoerer zuhoerer);
@@ -151,6 +167,8 @@ class PlanSpeicher
     // A document that left an undo history, kept to copy the next edit into: the copy then reuses
     // its storage, and neither the copy nor the dropped document costs the edit allocating or freeing.
     std::shared_ptr<Json> reserve_;
+    // Writes the plan files of changes when speichereImHintergrund turned it on.
+    std::unique_ptr<PlanSchreiber> schreiber_;
     // Last member: frees dropped histories off the edit path and is destroyed first.
     DokumentEntsorgung entsorgung_;
 
@@ -160,6 +178,11 @@ class PlanSpeicher
     void legeAb(const std::string& planId, PlanPtr plan);
     PlanPtr uebernehme(const std::string& planId, PlanPtr plan);
     void benachrichtige();
+    // Keeps or clears the plan's save failure (logging a failure); true when the listeners must hear.
+    bool merkeSpeicherErgebnis(const std::string& planId, const std::optional<std::string>& fehler);
+    // Before the UI thread touches the plan files itself or changes a document in place that may still
+    // be queued for writing: returns once the writer is idle.
+    void warteAufSchreiber();
     void protokolliere(std::string_view meldung, std::string_view detail) const;
 };
 

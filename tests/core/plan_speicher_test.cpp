@@ -2,6 +2,7 @@
 
 #include "core/atomare_datei.h"
 #include "core/datei_ablage.h"
+#include "core/diagnose.h"
 #include "core/sprache.h"
 #include "core/uebersetzung.h"
 #include "test_ordner.h"
@@ -9,10 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace kwx {
 namespace {
@@ -525,6 +532,210 @@ TEST_F(PlanSpeicherAblageTest, FehlgeschlagenesSpeichernBehaeltDieAenderungBisZu
     speicher.wiederherstellen(a);
     EXPECT_EQ(speicher.speicherFehler(), std::nullopt);
     EXPECT_EQ(datei(a)["zaehler"], 1);
+}
+
+// Holds the writer's thread inside its save until opened, to see what the UI thread does meanwhile.
+struct Schranke
+{
+    std::mutex sperre;
+    std::condition_variable wechsel;
+    bool offen = true;
+    int wartend = 0;
+
+    void schliesse()
+    {
+        std::lock_guard lock(sperre);
+        offen = false;
+    }
+    void oeffne()
+    {
+        {
+            std::lock_guard lock(sperre);
+            offen = true;
+        }
+        wechsel.notify_all();
+    }
+    void durchgang()
+    {
+        std::unique_lock lock(sperre);
+        ++wartend;
+        wechsel.notify_all();
+        wechsel.wait(lock, [this] { return offen; });
+    }
+    // Bounded, so a writer that never comes fails the test instead of hanging it.
+    void bisEinerWartet()
+    {
+        std::unique_lock lock(sperre);
+        wechsel.wait_for(lock, std::chrono::seconds(20), [this] { return wartend > 0; });
+    }
+};
+
+// Saves in the background: the in-memory files of `Dateien`, whose writes on the writer's thread wait
+// at the barrier. The UI thread reads `dateien` only after warteAufSpeichern.
+class PlanSpeicherHintergrundTest : public ::testing::Test
+{
+  protected:
+    Dateien dateien;
+    Schranke schranke;
+    std::atomic<int> fertigGemeldet = 0;
+    std::thread::id uiFaden = std::this_thread::get_id();
+    std::optional<PlanSpeicher> speicher;
+    int meldungen = 0;
+    std::string id;
+
+    void SetUp() override
+    {
+        PlanDateiZugriff z = dateien.zugriff();
+        z.speichere = [this, speichere = z.speichere](const std::string& planId, const Json& dokument) {
+            if (std::this_thread::get_id() != uiFaden) schranke.durchgang();
+            return speichere(planId, dokument);
+        };
+        speicher.emplace(std::move(z));
+        speicher->fuegeZuhoererHinzu([this] { ++meldungen; });
+        id = speicher->fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+        speicher->speichereImHintergrund([this] { ++fertigGemeldet; });
+        meldungen = 0;
+        dateien.geschrieben = 0;
+    }
+    void setze(const char* schluessel, Json wert)
+    {
+        speicher->aktualisierePlan(id, [&](Json& d) { d[schluessel] = wert; });
+    }
+    Json datei() { return Json::parse(dateien.inhalt.at(id)); }
+    // Opens the barrier from another thread once the UI thread is surely waiting for the writer.
+    std::thread oeffneSpaeter()
+    {
+        return std::thread([this] {
+            schranke.bisEinerWartet();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            schranke.oeffne();
+        });
+    }
+};
+
+TEST_F(PlanSpeicherHintergrundTest, AenderungWartetNichtAufDieDateiUndDieNeuesteGewinnt)
+{
+    schranke.schliesse();
+    setze("zaehler", 1);
+    schranke.bisEinerWartet(); // the writer holds the first save
+    setze("zaehler", 2);
+    setze("zaehler", 3); // replaces the waiting save of 2
+    EXPECT_EQ(speicher->planMitId(id)->dokument()["zaehler"], 3);
+    EXPECT_EQ(meldungen, 3);
+    schranke.oeffne();
+    speicher->warteAufSpeichern();
+    EXPECT_EQ(datei()["zaehler"], 3);
+    EXPECT_EQ(dateien.geschrieben, 2); // 1, then 3
+    EXPECT_EQ(fertigGemeldet, 2);
+    EXPECT_EQ(speicher->speicherFehler(), std::nullopt);
+    EXPECT_EQ(meldungen, 3); // successes of plans without a failure tell nobody
+
+    // Undo and redo save in the background too, from their entries as they were.
+    speicher->rueckgaengig(id);
+    speicher->rueckgaengig(id);
+    speicher->wiederherstellen(id);
+    speicher->warteAufSpeichern();
+    EXPECT_EQ(datei()["zaehler"], 2);
+    EXPECT_EQ(speicher->planMitId(id)->dokument()["zaehler"], 2);
+}
+
+TEST_F(PlanSpeicherHintergrundTest, FehlerZeigtSichNachDemSpeichernUndGehtMitDemNaechstenErfolg)
+{
+    dateien.scheitertBeim.insert(id);
+    setze("name", "Ungespeichert");
+    speicher->warteAufSpeichern();
+    EXPECT_EQ(speicher->speicherFehlerVon(id), "Datenträger voll");
+    EXPECT_EQ(meldungen, 2); // the change, then the failure
+    ASSERT_EQ(dateien.protokoll.size(), 1u);
+    EXPECT_EQ(dateien.protokoll[0], "Plan konnte nicht gespeichert werden · Datenträger voll");
+
+    dateien.scheitertBeim.clear();
+    setze("name", "Gespeichert");
+    speicher->warteAufSpeichern();
+    EXPECT_EQ(speicher->speicherFehler(), std::nullopt);
+    EXPECT_EQ(datei()["name"], "Gespeichert");
+    EXPECT_EQ(meldungen, 4);
+}
+
+TEST_F(PlanSpeicherHintergrundTest, LoeschenUndNeuerPlanWartenAufDenSchreiber)
+{
+    schranke.schliesse();
+    setze("zaehler", 1);
+    std::thread oeffner = oeffneSpaeter();
+    speicher->loeschePlan(id); // must not run before the save, which would bring the file back
+    oeffner.join();
+    speicher->warteAufSpeichern();
+    EXPECT_FALSE(dateien.inhalt.count(id));
+    EXPECT_EQ(speicher->speicherFehler(), std::nullopt);
+
+    // A failure that comes in for a plan deleted meanwhile shows nowhere.
+    const std::string zweiter = speicher->fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    dateien.scheitertBeim.insert(zweiter);
+    schranke.schliesse();
+    speicher->aktualisierePlan(zweiter, [](Json& d) { d["zaehler"] = 2; });
+    std::thread zweiterOeffner = oeffneSpaeter();
+    speicher->loeschePlan(zweiter);
+    zweiterOeffner.join();
+    speicher->nimmSpeicherErgebnisse();
+    EXPECT_EQ(speicher->speicherFehler(), std::nullopt);
+}
+
+TEST_F(PlanSpeicherHintergrundTest, EndeSchreibtWasNochWartet)
+{
+    schranke.schliesse();
+    setze("zaehler", 1);
+    setze("zaehler", 2);
+    std::thread oeffner = oeffneSpaeter();
+    speicher.reset();
+    oeffner.join();
+    EXPECT_EQ(datei()["zaehler"], 2);
+}
+
+TEST_F(PlanSpeicherHintergrundTest, ProtokollDesSchreibersKommtAufDemUiFadenAn)
+{
+    setzePruefmodusAn(true);
+    speicher.reset();
+    PlanDateiZugriff z = dateien.zugriff();
+    z.speichere = [](const std::string&, const Json&) -> std::optional<std::string> {
+        protokolliere("Beim Schreiben", "Detail");
+        return std::nullopt;
+    };
+    speicher.emplace(std::move(z));
+    const std::string neu = speicher->fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    std::atomic<bool> fertig = false;
+    speicher->speichereImHintergrund([&] { fertig = true; });
+    const std::size_t vorher = diagnoseZeilen().size();
+    speicher->aktualisierePlan(neu, [](Json& d) { d["zaehler"] = 1; });
+    while (!fertig)
+        std::this_thread::yield();
+    EXPECT_EQ(diagnoseZeilen().size(), vorher); // not touched from the writer's thread
+    speicher->nimmSpeicherErgebnisse();
+    ASSERT_EQ(diagnoseZeilen().size(), vorher + 1);
+    EXPECT_NE(diagnoseZeilen().back().find("Beim Schreiben · Detail"), std::string::npos);
+    speicher.reset();
+    setzeDiagnoseZurueck();
+}
+
+// The file storage written from the writer's thread while the UI thread goes on editing.
+TEST_F(PlanSpeicherAblageTest, ImHintergrundGespeichertStehtJedeAenderungAufDerPlatte)
+{
+    const std::string id = speicher.fuegePlanHinzu(ladeFixture("plan_klein.json"))->planId();
+    speicher.speichereImHintergrund({});
+    for (int i = 1; i <= 40; ++i)
+        speicher.aktualisierePlan(id, [i](Json& d) { d["zaehler"] = i; });
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Bäckerei Sonne"; });
+    speicher.rueckgaengig(id);
+    const std::string zweiter = speicher.dupliziere(id)->planId();
+    speicher.warteAufSpeichern();
+    EXPECT_EQ(datei(id), [&] {
+        Json erwartet = Json::object();
+        erwartet["_id"] = id;
+        for (const auto& [schluessel, wert] : speicher.planMitId(id)->dokument().items())
+            erwartet[schluessel] = wert;
+        return erwartet;
+    }());
+    EXPECT_EQ(datei(zweiter)["name"], "Café Lindner (Kopie)");
+    EXPECT_EQ(dateien().size(), 2u);
 }
 
 TEST(GleicherJsonText, EntsprichtDemVergleichDerTexte)
