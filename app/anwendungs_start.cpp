@@ -69,9 +69,10 @@ AnwendungsStart::AnwendungsStart(StartOrte orte) : orte_(std::move(orte))
     // An edit's file is written off the UI thread; its failure reaches the band once taken back here.
     speicherWecker_ = std::make_unique<QObject>();
     speicher_->speichereImHintergrund([wecker = speicherWecker_.get(), speicher = speicher_.get()] {
-        QMetaObject::invokeMethod(
-            wecker, [speicher] { ohneAbbruch("Speichern", [speicher] { speicher->nimmSpeicherErgebnisse(); }); },
-            Qt::QueuedConnection);
+        const auto nimm = [speicher] {
+            ohneAbbruch("Speichern", [speicher] { speicher->nimmSpeicherErgebnisse(); });
+        };
+        QMetaObject::invokeMethod(wecker, nimm, Qt::QueuedConnection);
     });
 
     fenster_ = std::make_unique<QMainWindow>();

@@ -24,7 +24,8 @@ class PlanSchreiber
 {
   public:
     // Writes one plan file; the failure as text, none on success. Runs on the writer's thread.
-    using Speichere = std::function<std::optional<std::string>(const std::string& planId, const Json& dokument)>;
+    using Speichere =
+        std::function<std::optional<std::string>(const std::string& planId, const Json& dokument)>;
 
     struct Ergebnis
     {
