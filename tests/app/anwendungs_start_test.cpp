@@ -1,5 +1,7 @@
 #include "app_test_hilfen.h"
 
+#include "core/atomare_datei.h"
+#include "core/plan_speicher.h"
 #include "core/plan_vorlage.h"
 #include "core/qt/meldung.h"
 #include "core/sprach_zustand.h"
@@ -192,6 +194,37 @@ TEST_F(AnwendungsStartTest, PruefmodusProtokolliertDasLadenUndMeldetDenAbsturz)
     neustart();
     EXPECT_FALSE(unerwartetBeendet());
     EXPECT_EQ(aktuelleMeldung(&lauf->fenster()), nullptr);
+}
+
+// An edit's file is written off the UI thread: its failure reaches the plan's band on its own, the next
+// successful save takes the band away, and the end of the run still writes the edit made last.
+TEST_F(AnwendungsStartTest, SpeichernImHintergrundMeldetFehlerUndSchreibtBisZumEnde)
+{
+    setze(einstellung::bedingungen, "2026-11");
+    starte();
+    PlanAnsicht* ansicht = oeffneMusterplan();
+    ASSERT_NE(ansicht, nullptr);
+    PlanSpeicher& speicher = lauf->speicher();
+    ASSERT_EQ(speicher.sichtbarePlaene().size(), 1u);
+    const std::string id = speicher.sichtbarePlaene().front()->planId();
+    const auto band = [&] { return ansicht->findChild<QWidget*>(QStringLiteral("speicherfehler_band")); };
+
+    speicher.warteAufSpeichern(); // the hook is read on the writer's thread
+    setzeSchreibHaken([](SchreibSchritt schritt, const std::filesystem::path&) -> std::optional<std::string> {
+        if (schritt == SchreibSchritt::umbenennen) return "Datenträger voll";
+        return std::nullopt;
+    });
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Nicht auf der Platte"; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return band() != nullptr; }, 10000));
+    speicher.warteAufSpeichern();
+    setzeSchreibHaken({});
+
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Wieder gespeichert"; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return band() == nullptr; }, 10000));
+    speicher.aktualisierePlan(id, [](Json& d) { d["name"] = "Zuletzt"; });
+    neustart();
+    ASSERT_EQ(lauf->speicher().sichtbarePlaene().size(), 1u);
+    EXPECT_EQ(lauf->speicher().sichtbarePlaene().front()->planName(), "Zuletzt");
 }
 
 TEST_F(AnwendungsStartTest, OhnePruefmodusKeinAbsturzHinweis)
