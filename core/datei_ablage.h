@@ -51,7 +51,9 @@ inline constexpr std::string_view planZuGrossFehler = "Plan ist zu groß zum Spe
 
 // The file storage: the only writer of the plan files (folder "plaene") and of the settings file
 // "einstellungen.json" inside the application-data folder that the caller hands in. All access is
-// synchronous; every write is whole and atomic (see `schreibeAtomar`).
+// synchronous; every write is whole and atomic (see `schreibeAtomar`). The plan-file functions may run
+// on the plan store's writer thread beside the UI thread's settings functions, but never two at once
+// (the store waits for its writer before it touches the plan files itself).
 class DateiAblage
 {
   public:

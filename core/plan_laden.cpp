@@ -15,6 +15,8 @@ namespace kwx {
 PlanLadeBericht ladeAllePlaene(PlanSpeicher& speicher, DateiAblage& ablage, const AssetJsonLeser& leseAsset)
 {
     const auto beginn = std::chrono::steady_clock::now();
+    // The plan folder is read while no save of the store is under way.
+    speicher.warteAufSpeichern();
     PlanDokumente dokumente = ablage.ladePlanDateien();
 
     if (speicher.vorlagen().empty() && leseAsset) {
