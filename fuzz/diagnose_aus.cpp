@@ -6,5 +6,7 @@ namespace kwx {
 
 bool pruefmodusAn() { return false; }
 void protokolliere(std::string_view, std::string_view) {}
+ProtokollSammler::ProtokollSammler(std::vector<std::pair<std::string, std::string>>&) : vorher_(nullptr) {}
+ProtokollSammler::~ProtokollSammler() = default;
 
 } // namespace kwx
