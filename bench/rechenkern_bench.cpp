@@ -160,8 +160,8 @@ void BM_PlanMitErgebnis(benchmark::State& state)
 BENCHMARK(BM_PlanMitErgebnis)->Unit(benchmark::kMicrosecond);
 
 // The store benchmark's 14-year plan: as it is (3 interest passes), with every quantity times 5 and
-// 5 % credit interest (11 passes), and with 100 revenue lines. Goal: the many-pass plan within 1.3
-// times the plan as it is, and under 0.3 ms.
+// 5 % credit interest (11 passes), and with 100 and 1000 revenue lines. Goal: the many-pass plan within
+// 1.3 times the plan as it is, and under 0.3 ms.
 void berechneVariante(benchmark::State& state, const kwx::bench::PlanVariante& variante)
 {
     const kwx::PlanModell modell = kwx::lesePlan(kwx::bench::grosserPlan(variante));
@@ -182,9 +182,14 @@ void BM_GrosserPlan100Erloese(benchmark::State& state)
 {
     berechneVariante(state, {.erloesZeilen = 100});
 }
+void BM_GrosserPlan1000Erloese(benchmark::State& state)
+{
+    berechneVariante(state, {.erloesZeilen = 1000});
+}
 BENCHMARK(BM_GrosserPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlanVieleDurchlaeufe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlan100Erloese)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlan1000Erloese)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

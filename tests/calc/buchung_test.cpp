@@ -135,6 +135,9 @@ TEST(Wareneinsatz, ProvisionMitKurzerSatzlisteUndEigenerUstUndZiel)
     m.fremdleistungen = {test::zeile(m, "Grafik", einmal(m, 0, 300), 0.19)};
     const Rechenkern kern(m);
     Arbeitsstand st(kern);
+    std::vector<DetailZeile> details;
+    bucheErloesPositionen(st, m.erloese, st.erloese, details, &st.provisionsBasis);
+    bucheErloesPositionen(st, m.sonstigeErtraege, st.sonstErtraege, details);
     bucheWareneinsatz(st);
     EXPECT_NEAR(st.provision[0], 100, 1e-9);
     EXPECT_NEAR(st.provision[2], 50, 1e-9);
