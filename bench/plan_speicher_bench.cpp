@@ -117,7 +117,8 @@ void BM_AenderungMitErgebnis(benchmark::State& state)
 // The same as the screen sees it, edit by edit: 60 edits of different amounts (one revenue line's
 // price in another month each time), each with its result, timed one by one; the medians of the
 // edits after the first 30, by which the undo history is full and every later edit drops its oldest
-// entry. CPU time of this thread and wall time. `range(0)` revenue lines (10, or 1000 for a large plan).
+// entry. CPU time of this thread and wall time, and the CPU time of the result alone. `range(0)`
+// revenue lines (10, or 1000 for a large plan).
 void BM_AenderungMedian(benchmark::State& state)
 {
     const auto jetzt = [](clockid_t uhr) {
@@ -133,23 +134,28 @@ void BM_AenderungMedian(benchmark::State& state)
     mitGrossemPlan(state, [&](kwx::PlanSpeicher& speicher, const std::string& id) {
         benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         constexpr int vorlauf = 30, gemessen = 30;
-        std::vector<double> cpu, wand;
+        std::vector<double> cpu, wand, ergebnisCpu;
         for (auto _ : state) {
             cpu.clear();
             wand.clear();
+            ergebnisCpu.clear();
             for (int i = 0; i < vorlauf + gemessen; ++i) {
                 const double cpu0 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand0 = jetzt(CLOCK_MONOTONIC);
                 const double wert = 1000.0 + static_cast<double>(state.iterations()) * 100 + i;
                 speicher.aktualisierePlan(
                     id, [i, wert](Json& d) { d["erloese"][i % 10]["preis"][i % 168] = wert; });
+                const double cpuErgebnis = jetzt(CLOCK_THREAD_CPUTIME_ID);
                 benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
                 if (i < vorlauf) continue;
-                cpu.push_back(jetzt(CLOCK_THREAD_CPUTIME_ID) - cpu0);
+                const double cpu1 = jetzt(CLOCK_THREAD_CPUTIME_ID);
+                cpu.push_back(cpu1 - cpu0);
+                ergebnisCpu.push_back(cpu1 - cpuErgebnis);
                 wand.push_back(jetzt(CLOCK_MONOTONIC) - wand0);
             }
         }
         state.counters["cpu_median_ms"] = median(cpu);
         state.counters["wand_median_ms"] = median(wand);
+        state.counters["ergebnis_cpu_median_ms"] = median(ergebnisCpu);
     });
 }
 

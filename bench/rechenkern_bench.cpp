@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,10 +187,27 @@ void BM_GrosserPlan1000Erloese(benchmark::State& state)
 {
     berechneVariante(state, {.erloesZeilen = 1000});
 }
+// The same as an edit finds it: the comparison and copy of the document have pushed the model's
+// series out of the caches.
+void BM_GrosserPlan1000ErloeseKalt(benchmark::State& state)
+{
+    const kwx::PlanModell modell = kwx::lesePlan(kwx::bench::grosserPlan({.erloesZeilen = 1000}));
+    std::vector<char> verdraengen(std::size_t{64} << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < verdraengen.size(); i += 64)
+            ++verdraengen[i];
+        benchmark::DoNotOptimize(verdraengen.data());
+        state.ResumeTiming();
+        kwx::Rechenergebnis e = kwx::Rechenkern(modell).berechne();
+        benchmark::DoNotOptimize(e);
+    }
+}
 BENCHMARK(BM_GrosserPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlanVieleDurchlaeufe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlan100Erloese)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlan1000Erloese)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlan1000ErloeseKalt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
