@@ -118,8 +118,8 @@ void BM_AenderungMitErgebnis(benchmark::State& state)
 // price in another month each time), each with its result, timed one by one; the medians of the
 // edits after the first 30, by which the undo history is full and every later edit drops its oldest
 // entry. `range(0)` revenue lines (10, or 1000 for a large plan); `range(1)` 1 saves in the background
-// as the program does, 0 on the edit's path. CPU time of this thread (the UI thread) and wall time
-// until the result; then, waited for after each edit so no save is skipped, the whole process's CPU
+// as the program does, 0 on the edit's path. CPU time of this thread (the UI thread), of the result
+// alone, and wall time until the result; then, waited for after each edit so no save is skipped, the whole process's CPU
 // time and the wall time until the file is written.
 void BM_AenderungMedian(benchmark::State& state)
 {
@@ -137,9 +137,10 @@ void BM_AenderungMedian(benchmark::State& state)
         if (state.range(1)) speicher.speichereImHintergrund({});
         benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
         constexpr int vorlauf = 30, gemessen = 30;
-        std::vector<double> cpu, wand, prozess, gespeichert;
+        std::vector<double> cpu, ergebnisCpu, wand, prozess, gespeichert;
         for (auto _ : state) {
             cpu.clear();
+            ergebnisCpu.clear();
             wand.clear();
             prozess.clear();
             gespeichert.clear();
@@ -149,11 +150,13 @@ void BM_AenderungMedian(benchmark::State& state)
                 const double wert = 1000.0 + static_cast<double>(state.iterations()) * 100 + i;
                 speicher.aktualisierePlan(
                     id, [i, wert](Json& d) { d["erloese"][i % 10]["preis"][i % 168] = wert; });
+                const double cpuErgebnis = jetzt(CLOCK_THREAD_CPUTIME_ID);
                 benchmark::DoNotOptimize(&speicher.planMitId(id)->ergebnis());
                 const double cpu1 = jetzt(CLOCK_THREAD_CPUTIME_ID), wand1 = jetzt(CLOCK_MONOTONIC);
                 speicher.warteAufSpeichern();
                 if (i < vorlauf) continue;
                 cpu.push_back(cpu1 - cpu0);
+                ergebnisCpu.push_back(cpu1 - cpuErgebnis);
                 wand.push_back(wand1 - wand0);
                 prozess.push_back(jetzt(CLOCK_PROCESS_CPUTIME_ID) - prozess0);
                 gespeichert.push_back(jetzt(CLOCK_MONOTONIC) - wand0);
@@ -161,6 +164,7 @@ void BM_AenderungMedian(benchmark::State& state)
         }
         state.counters["cpu_median_ms"] = median(cpu);
         state.counters["wand_median_ms"] = median(wand);
+        state.counters["ergebnis_cpu_median_ms"] = median(ergebnisCpu);
         state.counters["prozess_cpu_median_ms"] = median(prozess);
         state.counters["gespeichert_median_ms"] = median(gespeichert);
     });

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,8 +161,8 @@ void BM_PlanMitErgebnis(benchmark::State& state)
 BENCHMARK(BM_PlanMitErgebnis)->Unit(benchmark::kMicrosecond);
 
 // The store benchmark's 14-year plan: as it is (3 interest passes), with every quantity times 5 and
-// 5 % credit interest (11 passes), and with 100 revenue lines. Goal: the many-pass plan within 1.3
-// times the plan as it is, and under 0.3 ms.
+// 5 % credit interest (11 passes), and with 100 and 1000 revenue lines. Goal: the many-pass plan within
+// 1.3 times the plan as it is, and under 0.3 ms.
 void berechneVariante(benchmark::State& state, const kwx::bench::PlanVariante& variante)
 {
     const kwx::PlanModell modell = kwx::lesePlan(kwx::bench::grosserPlan(variante));
@@ -182,9 +183,31 @@ void BM_GrosserPlan100Erloese(benchmark::State& state)
 {
     berechneVariante(state, {.erloesZeilen = 100});
 }
+void BM_GrosserPlan1000Erloese(benchmark::State& state)
+{
+    berechneVariante(state, {.erloesZeilen = 1000});
+}
+// The same as an edit finds it: the comparison and copy of the document have pushed the model's
+// series out of the caches.
+void BM_GrosserPlan1000ErloeseKalt(benchmark::State& state)
+{
+    const kwx::PlanModell modell = kwx::lesePlan(kwx::bench::grosserPlan({.erloesZeilen = 1000}));
+    std::vector<char> verdraengen(std::size_t{64} << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < verdraengen.size(); i += 64)
+            ++verdraengen[i];
+        benchmark::DoNotOptimize(verdraengen.data());
+        state.ResumeTiming();
+        kwx::Rechenergebnis e = kwx::Rechenkern(modell).berechne();
+        benchmark::DoNotOptimize(e);
+    }
+}
 BENCHMARK(BM_GrosserPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlanVieleDurchlaeufe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrosserPlan100Erloese)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlan1000Erloese)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrosserPlan1000ErloeseKalt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

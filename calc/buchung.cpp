@@ -1,6 +1,7 @@
 #include "calc/buchung.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kwx {
 
@@ -11,45 +12,85 @@ std::size_t ix(int m)
     return static_cast<std::size_t>(m);
 }
 
+// The receipt shares of a revenue line by month offset, only those other than 0 (the others book
+// nothing), and for each offset k the sum of the shares from k on: the shares whose receipt would fall
+// after the plan end, whose VAT under accrual VAT is still owed in the revenue month. Also keeps a long
+// distribution from costing more than the plan months.
+struct Empfangsmuster
+{
+    Empfangsmuster() = default;
+    explicit Empfangsmuster(const std::vector<double>& verteilung) { setze(verteilung); }
+
+    // Everything received `ziel` months later.
+    void eigenesZiel(int ziel)
+    {
+        einzeln.assign(ix(std::max(0, ziel)) + 1, 0.0);
+        einzeln.back() = 1.0;
+        setze(einzeln);
+    }
+
+    std::vector<std::pair<std::size_t, double>> anteile; // (k, share), k ascending
+    std::vector<double> rest;                            // one more entry than the distribution has
+    std::size_t laenge = 0;
+
+  private:
+    void setze(const std::vector<double>& verteilung)
+    {
+        laenge = verteilung.size();
+        anteile.clear();
+        for (std::size_t k = 0; k < laenge; ++k)
+            if (verteilung[k] != 0) anteile.emplace_back(k, verteilung[k]);
+        rest.assign(laenge + 1, 0.0);
+        for (std::size_t k = laenge; k-- > 0;)
+            rest[k] = rest[k + 1] + verteilung[k];
+    }
+    std::vector<double> einzeln;
+};
+
 } // namespace
 
 void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>& positionen,
-                           Monatswerte& einnahmen, std::vector<DetailZeile>& details)
+                           Monatswerte& einnahmen, std::vector<DetailZeile>& details,
+                           Monatswerte* provisionsBasis)
 {
     const bool ist = st.modell.istVersteuerung;
+    const std::size_t monate = ix(st.M);
+    // Receipt shares are not normalised, so shares below 1 leave revenue unreceived. Every line without
+    // its own term shares the plan's distribution.
+    const Empfangsmuster plan(st.modell.forderungsverteilung.alle());
+    Empfangsmuster eigenes;
+    double* summe = einnahmen.data();
+    double* forderungen = st.einzForderungen.data();
+    double* ustEingang = st.einzUst.data();
+    double* schuld = st.ustSchuld.data();
+    double* basis = provisionsBasis ? provisionsBasis->data() : nullptr;
+    details.reserve(details.size() + positionen.size());
     for (const ErloesPosition& p : positionen) {
-        // Receipt shares by month offset; not normalised, so shares below 1 leave revenue unreceived.
-        std::vector<double> verteilung;
-        if (p.hatZahlungsziel) {
-            verteilung.assign(ix(std::max(0, p.zahlungsziel)) + 1, 0.0);
-            verteilung.back() = 1.0;
-        } else {
-            verteilung = st.modell.forderungsverteilung.alle();
-        }
-        // Shares whose receipt would fall after the plan end, summed from the back: under accrual VAT
-        // their VAT is still owed in the revenue month. Also keeps a long distribution from costing
-        // more than the plan months.
-        std::vector<double> rest(verteilung.size() + 1, 0.0);
-        for (std::size_t k = verteilung.size(); k-- > 0;)
-            rest[k] = rest[k + 1] + verteilung[k];
-        Monatswerte zeile(ix(st.M), 0.0);
-        for (int j = st.s; j < st.M; ++j) {
-            const double d = monatsbetrag(p, j);
+        if (p.hatZahlungsziel) eigenes.eigenesZiel(p.zahlungsziel);
+        const Empfangsmuster& muster = p.hatZahlungsziel ? eigenes : plan;
+        const double* menge = p.menge.alle().data();
+        const double* preis = p.preis.alle().data();
+        const double* satz = p.provision.alle().data();
+        const std::size_t mitSatz = std::min(p.provision.size(), monate);
+        Monatswerte zeile(monate, 0.0);
+        for (std::size_t j = ix(st.s); j < monate; ++j) {
+            const double d = menge[j] * preis[j];
+            // As provisionsSatz: rate 0 beyond the end of the line's list.
+            if (basis) basis[j] += d * (j < mitSatz ? satz[j] : 0.0);
             if (d == 0) continue;
-            zeile[ix(j)] = d;
-            einnahmen[ix(j)] += d;
+            zeile[j] = d;
+            summe[j] += d;
             const double e = st.ust ? d * p.ustSatz : 0.0;
-            const std::size_t imPlan = std::min(verteilung.size(), ix(st.M - j));
+            const std::size_t imPlan = std::min(muster.laenge, monate - j);
             // Months j + k from s on stay below M here, so they need no check.
-            for (std::size_t k = 0; k < imPlan; ++k) {
-                const double v = verteilung[k];
-                if (v == 0) continue;
-                const std::size_t i = ix(j) + k;
-                st.einzForderungen[i] += v * d;
-                st.einzUst[i] += v * e;
-                st.ustSchuld[ist ? i : ix(j)] += v * e;
+            for (const auto& [k, v] : muster.anteile) {
+                if (k >= imPlan) break;
+                const std::size_t i = j + k;
+                forderungen[i] += v * d;
+                ustEingang[i] += v * e;
+                schuld[ist ? i : j] += v * e;
             }
-            if (!ist && rest[imPlan] != 0) st.addiereInReihe(st.ustSchuld, j, rest[imPlan] * e);
+            if (!ist && muster.rest[imPlan] != 0) schuld[j] += muster.rest[imPlan] * e;
         }
         details.push_back({p.name, {}, {}, Reihe(std::move(zeile))});
     }
@@ -111,13 +152,8 @@ void bucheWareneinsatz(Arbeitsstand& st)
     buche(st.modell.fremdleistungen, st.fremdleistungenOhneProvision, st.ausFremdleistungen,
           "fremdleistungen");
 
-    // Commission is due on the month's revenue, whether or not it has been received. Line by line, so
-    // each line's series are read in order; every month still sums its lines in their order, as
-    // provisionImMonat does.
-    std::fill(st.provisionsBasis.begin(), st.provisionsBasis.end(), 0.0);
-    for (const ErloesPosition& p : st.modell.erloese)
-        for (int m = 0; m < st.M; ++m)
-            st.provisionsBasis[ix(m)] += monatsbetrag(p, m) * provisionsSatz(p, m);
+    // Commission is due on the month's revenue, whether or not it has been received; its base was
+    // summed while the revenue was booked.
     st.provision = zahlungenMitZiel(st, st.provisionsBasis, st.modell.provision.ustSatz,
                                     st.modell.provision.zahlungsziel, st.ausFremdleistungen);
     st.detailWareneinsatz.push_back({"<provision>", "fremdleistungen", {}, Reihe(st.provision)});

@@ -5,9 +5,12 @@
 namespace kwx {
 
 // Revenue-type lines into `einnahmen` with their receipts (`einzForderungen`, `einzUst`) and the
-// VAT owed (`ustSchuld`); one detail line per item into `details`.
+// VAT owed (`ustSchuld`); one detail line per item into `details`. With `provisionsBasis`, each line's
+// commission base of the months from the start on (menge x preis x provisionsSatz) is added there too,
+// line after line, while the line's amounts are at hand.
 void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>& positionen,
-                           Monatswerte& einnahmen, std::vector<DetailZeile>& details);
+                           Monatswerte& einnahmen, std::vector<DetailZeile>& details,
+                           Monatswerte* provisionsBasis = nullptr);
 
 // A cost item of net amount `betrag`[m], VAT rate `satz`, payment term `ziel` months: books payments
 // into `zahlungen` (and `vorsteuer`, the claim into `vorsteuerAnspruch` when VAT-liable); returns the
@@ -26,7 +29,8 @@ double provisionsSatz(const ErloesPosition& position, int m);
 // Commission base of month m over the revenue lines.
 double provisionImMonat(const Arbeitsstand& st, int m);
 
-// Goods and services lines, then the commission (steps 3 and 4 of the main flow).
+// Goods and services lines, then the commission on the base that the booking of the revenue lines
+// summed (steps 3 and 4 of the main flow).
 void bucheWareneinsatz(Arbeitsstand& st);
 // One operating-cost category: its series, payments and detail lines.
 void bucheKostenKategorie(Arbeitsstand& st, const std::string& kategorie,

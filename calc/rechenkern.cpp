@@ -78,16 +78,21 @@ void Rechenkern::pruefeModell() const
     // A monthly list shorter than the plan comes only from a damaged or hand-made file; the plan is
     // refused rather than calculated with invented months.
     const std::size_t n = ix(planMonate());
-    const auto pruefe = [n](const Reihe& r, const std::string& wo) {
+    // The place is named only for the message, so it is spelt out only when a list is short: a large
+    // plan has thousands of lines.
+    const auto pruefe = [n](const Reihe& r, const auto& wo) {
         if (r.size() < n)
-            throw RechenFehler("Monatsreihe zu kurz: " + wo + " (" + std::to_string(r.size()) + " statt " +
+            throw RechenFehler("Monatsreihe zu kurz: " + wo() + " (" + std::to_string(r.size()) + " statt " +
                                std::to_string(n) + " Werte)");
     };
-    const auto pruefePositionen = [&](const GeteilteListe<ErloesPosition>& liste, const char* bereich) {
+    const auto stelle = [](const std::string& liste, std::size_t i, const char* feld) {
+        return [&liste, i, feld] { return liste + "[" + std::to_string(i) + "]." + feld; };
+    };
+    const auto pruefePositionen = [&](const GeteilteListe<ErloesPosition>& liste,
+                                      const std::string& bereich) {
         for (std::size_t i = 0; i < liste.size(); ++i) {
-            const std::string wo = std::string(bereich) + "[" + std::to_string(i) + "].";
-            pruefe(liste[i].menge, wo + "menge");
-            pruefe(liste[i].preis, wo + "preis");
+            pruefe(liste[i].menge, stelle(bereich, i, "menge"));
+            pruefe(liste[i].preis, stelle(bereich, i, "preis"));
         }
     };
     pruefePositionen(modell.erloese, "erloese");
@@ -99,12 +104,14 @@ void Rechenkern::pruefeModell() const
         for (const char* fest : festeReihenSchluessel)
             if (kategorie == fest)
                 throw RechenFehler("Kostenkategorie mit dem Namen einer Ergebnisreihe: " + kategorie);
+        const std::string liste = "kosten." + kategorie;
         for (std::size_t i = 0; i < positionen.size(); ++i)
-            pruefe(positionen[i].betrag, "kosten." + kategorie + "[" + std::to_string(i) + "].betrag");
+            pruefe(positionen[i].betrag, stelle(liste, i, "betrag"));
     }
+    const std::string personal = "personal";
     for (std::size_t i = 0; i < modell.personal.size(); ++i) {
-        pruefe(modell.personal[i].anzahl, "personal[" + std::to_string(i) + "].anzahl");
-        pruefe(modell.personal[i].gehalt, "personal[" + std::to_string(i) + "].gehalt");
+        pruefe(modell.personal[i].anzahl, stelle(personal, i, "anzahl"));
+        pruefe(modell.personal[i].gehalt, stelle(personal, i, "gehalt"));
     }
 }
 
@@ -237,9 +244,21 @@ void pruefeEndlich(const Rechenergebnis& e)
 {
     // The place is named only for the message: a large plan has thousands of detail lines.
     const auto endlich = [](const Reihe& werte) {
+        // Four sums side by side stay within a few roundings per value of the sum in order, so one
+        // clearly below the limit settles it without the long chain of additions; NaN, infinity and
+        // sums near the limit are decided by the sum in order.
+        const std::vector<double>& w = werte.alle();
+        double teil[4] = {0, 0, 0, 0};
+        std::size_t i = 0;
+        for (; i + 4 <= w.size(); i += 4)
+            for (std::size_t k = 0; k < 4; ++k)
+                teil[k] += std::fabs(w[i + k]);
+        for (; i < w.size(); ++i)
+            teil[0] += std::fabs(w[i]);
+        if ((teil[0] + teil[1]) + (teil[2] + teil[3]) < endlichkeitsGrenze / 2) return true;
         double summe = 0;
-        for (const double w : werte)
-            summe += std::fabs(w);
+        for (const double x : w)
+            summe += std::fabs(x);
         return summe < endlichkeitsGrenze;
     };
     const auto fehler = [](const std::string& wo) { return RechenFehler("Ergebnis nicht endlich: " + wo); };
@@ -259,7 +278,7 @@ Rechenergebnis Rechenkern::berechne() const
     const int M = st.M;
 
     // Revenue and other income.
-    bucheErloesPositionen(st, modell.erloese, st.erloese, st.detailErloese);
+    bucheErloesPositionen(st, modell.erloese, st.erloese, st.detailErloese, &st.provisionsBasis);
     bucheErloesPositionen(st, modell.sonstigeErtraege, st.sonstErtraege, st.detailSonstErtraege);
     for (std::size_t i = 0; i < ix(M); ++i)
         st.summeErtraege[i] = st.erloese[i] + st.sonstErtraege[i];

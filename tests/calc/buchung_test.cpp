@@ -61,6 +61,43 @@ TEST(Erloesbuchung, ZahlungszielVerteilungUndUstTermin)
     }
 }
 
+// Lines with their own term and lines on the plan's distribution, one after the other in one list:
+// each line receives by its own pattern, whatever the line before it used.
+TEST(Erloesbuchung, EigeneZieleUndVerteilungImWechsel)
+{
+    PlanModell m = grundModell();
+    m.ustPflicht = true;
+    m.forderungsverteilung = {0.5, 0.0, 0.5};
+    const auto mitZiel = [&](const char* name, int monat, double betrag, int ziel) {
+        ErloesPosition p = test::zeile(m, name, einmal(m, monat, betrag), 0.19);
+        p.hatZahlungsziel = true;
+        p.zahlungsziel = ziel;
+        return p;
+    };
+    const GeteilteListe<ErloesPosition> zeilen = {
+        mitZiel("A", 4, 1000, 2), test::zeile(m, "B", einmal(m, 10, 100), 0.19), mitZiel("C", 20, 10, 0),
+        test::zeile(m, "D", einmal(m, 34, 100), 0.19), mitZiel("E", 35, 1, 3)};
+    const Rechenkern kern(m);
+    Arbeitsstand st(kern);
+    std::vector<DetailZeile> details;
+    bucheErloesPositionen(st, zeilen, st.erloese, details);
+    std::vector<double> eingang(36, 0.0);
+    eingang[6] = 1000;
+    eingang[10] = 50;
+    eingang[12] = 50;
+    eingang[20] = 10;
+    eingang[34] = 50; // the other half would come after the plan
+    for (std::size_t i = 0; i < eingang.size(); ++i)
+        EXPECT_NEAR(st.einzForderungen[i], eingang[i], 1e-9) << i;
+    // Accrual VAT is owed in the revenue month, also for shares received after the plan end.
+    EXPECT_NEAR(st.ustSchuld[34], 19, 1e-9);
+    EXPECT_NEAR(st.ustSchuld[35], 0.19, 1e-9);
+    EXPECT_NEAR(st.ustSchuld[10], 19, 1e-9);
+    ASSERT_EQ(details.size(), 5u);
+    EXPECT_EQ(details[3].name, "D");
+    EXPECT_DOUBLE_EQ(details[3].werte[34], 100);
+}
+
 TEST(Erloesbuchung, OhneUstPflichtKeineUstUndVorStartNichts)
 {
     PlanModell m = grundModell(2026, 4);
@@ -135,6 +172,9 @@ TEST(Wareneinsatz, ProvisionMitKurzerSatzlisteUndEigenerUstUndZiel)
     m.fremdleistungen = {test::zeile(m, "Grafik", einmal(m, 0, 300), 0.19)};
     const Rechenkern kern(m);
     Arbeitsstand st(kern);
+    std::vector<DetailZeile> details;
+    bucheErloesPositionen(st, m.erloese, st.erloese, details, &st.provisionsBasis);
+    bucheErloesPositionen(st, m.sonstigeErtraege, st.sonstErtraege, details);
     bucheWareneinsatz(st);
     EXPECT_NEAR(st.provision[0], 100, 1e-9);
     EXPECT_NEAR(st.provision[2], 50, 1e-9);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <limits>
+#include <string>
 #include <thread>
 
 namespace kwx {
@@ -158,6 +161,12 @@ TEST(Ergebnis, UnberechenbarerPlanWirdAbgelehnt)
         m.erloese = {test::zeile(m, "Umsatz", konstant(m, betrag), 0.19)};
         EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler) << betrag;
     }
+    for (const double betrag :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        m = grundModell();
+        m.erloese = {test::zeile(m, "Umsatz", einmal(m, 5, betrag))};
+        EXPECT_THROW(Rechenkern(m).berechne(), RechenFehler) << betrag;
+    }
     m = grundModell();
     m.erloese = {test::zeile(m, "Umsatz", konstant(m, 1e12))};
     EXPECT_NO_THROW(Rechenkern(m).berechne());
@@ -170,6 +179,48 @@ TEST(Ergebnis, UnberechenbarerPlanWirdAbgelehnt)
     const Rechenergebnis r = Rechenkern(m).berechne();
     EXPECT_DOUBLE_EQ(reihe(r, "provision")[0], 10);
     EXPECT_EQ(reihe(r, "provision")[1], 0);
+}
+
+TEST(Ergebnis, KurzeMonatsreiheNenntIhrenOrt)
+{
+    const PlanModell basis = grundModell();
+    const Reihe kurz = std::vector<double>(35, 1.0);
+    PersonalPosition stelle;
+    stelle.anzahl = konstant(basis, 1);
+    stelle.gehalt = kurz;
+    struct Fall
+    {
+        const char* ort;
+        std::function<void(PlanModell&)> beschaedige;
+    };
+    const Fall faelle[] = {
+        {"erloese[1].preis",
+         [&](PlanModell& m) {
+             m.erloese = {test::zeile(m, "A", konstant(m, 1)), test::zeile(m, "B", kurz)};
+         }},
+        {"sonstigeErtraege[0].menge",
+         [&](PlanModell& m) {
+             ErloesPosition p = test::zeile(m, "A", konstant(m, 1));
+             p.menge = kurz;
+             m.sonstigeErtraege = {p};
+         }},
+        {"kosten.raumkosten[0].betrag",
+         [&](PlanModell& m) {
+             m.kosten = KostenKategorien({{"raumkosten", {test::kosten("Miete", kurz)}}});
+         }},
+        {"personal[0].gehalt", [&](PlanModell& m) { m.personal = {stelle}; }},
+    };
+    for (const Fall& f : faelle) {
+        PlanModell m = basis;
+        f.beschaedige(m);
+        try {
+            Rechenkern(m).berechne();
+            ADD_FAILURE() << f.ort;
+        } catch (const RechenFehler& fehler) {
+            EXPECT_EQ(std::string(fehler.what()),
+                      std::string("Monatsreihe zu kurz: ") + f.ort + " (35 statt 36 Werte)");
+        }
+    }
 }
 
 TEST(Privatbedarf, InflationAbJahrUndOhneInflation)
