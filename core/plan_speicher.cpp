@@ -91,6 +91,12 @@ void PlanSpeicher::warteAufSchreiber()
     schreiber_->gibDokumenteFrei();
 }
 
+void PlanSpeicher::vorAenderungInPlatz()
+{
+    vorbereitung_.verwirf();
+    warteAufSchreiber();
+}
+
 int PlanSpeicher::fuegeZuhoererHinzu(Zuhoerer zuhoerer)
 {
     return zuhoerer_.fuegeHinzu(std::move(zuhoerer));
@@ -173,13 +179,11 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
     if (!aktuell) throw std::out_of_range("Unbekannter Plan: " + planId);
     // Documents the writer is done with go first, so the one kept to copy into counts as free.
     if (schreiber_) schreiber_->gibDokumenteFrei();
-    std::shared_ptr<Json> kopie;
-    if (reserve_ && reserve_.use_count() == 1) {
-        kopie = std::move(reserve_);
-        kopiereInPlatz(*kopie, aktuell->dokument());
-    } else {
-        kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
-    }
+    bool vorbereitet = false;
+    std::shared_ptr<Json> kopie = vorbereitung_.nimm(aktuell->dokument(), vorbereitet);
+    if (!kopie && reserve_ && reserve_.use_count() == 1) kopie = std::move(reserve_);
+    if (kopie && !vorbereitet) kopiereInPlatz(*kopie, aktuell->dokument());
+    if (!kopie) kopie = std::make_shared<Json>(kopieJson(aktuell->dokument()));
     bearbeite(*kopie);
     // The texts decide: key order counts and 1 differs from 1.0 (Json's operator== sees neither).
     // Compared without encoding both documents, which would cost most of the change's time; the same
@@ -214,7 +218,12 @@ PlanPtr PlanSpeicher::aktualisierePlan(const std::string& planId, const Bearbeit
             wiederherstellenStapel_.erase(redo);
         }
     }
-    return uebernehme(planId, std::move(neu));
+    PlanPtr uebernommen = uebernehme(planId, std::move(neu));
+    // The next edit of this plan most likely starts from what it is now.
+    if (reserve_ && reserve_.use_count() == 1)
+        if (const PlanPtr jetzt = aktuellerPlan(planId))
+            vorbereitung_.bereiteVor(reserve_, jetzt->geteiltesDokument());
+    return uebernommen;
 }
 
 PlanPtr PlanSpeicher::setzePlan(const std::string& planId, Json dokument)
@@ -308,7 +317,7 @@ void PlanSpeicher::rueckgaengig(const std::string& planId)
     const auto stapel = rueckgaengigStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (stapel == rueckgaengigStapel_.end() || stapel->second.empty() || !aktuell) return;
-    warteAufSchreiber(); // the entry's migrations run on it in place
+    vorAenderungInPlatz(); // the entry's migrations run on it in place
     PlanPtr frueher = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     wiederherstellenStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -321,7 +330,7 @@ void PlanSpeicher::wiederherstellen(const std::string& planId)
     const auto stapel = wiederherstellenStapel_.find(planId);
     const PlanPtr aktuell = aktuellerPlan(planId);
     if (stapel == wiederherstellenStapel_.end() || stapel->second.empty() || !aktuell) return;
-    warteAufSchreiber(); // the entry's migrations run on it in place
+    vorAenderungInPlatz(); // the entry's migrations run on it in place
     PlanPtr spaeter = oeffnePlanEintrag(planId, stapel->second.back());
     stapel->second.pop_back();
     rueckgaengigStapel_[planId].push_back(aktuell->geteiltesDokument());
@@ -353,7 +362,7 @@ void PlanSpeicher::aktualisiereSprache()
     for (const auto& [planId, plan] : eintraege) {
         const auto it = planSprachen_.find(planId);
         if (it == planSprachen_.end() || it->second != sprache) {
-            warteAufSchreiber(); // the document is localised again in place
+            vorAenderungInPlatz(); // the document is localised again in place
             try {
                 legeAb(planId, oeffnePlanEintrag(planId, plan->geteiltesDokument()));
             } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "core/dokument_entsorgung.h"
 #include "core/json.h"
+#include "core/kopie_vorbereitung.h"
 #include "core/plan.h"
 #include "core/plan_schreiber.h"
 #include "core/sprache.h"
@@ -167,6 +168,8 @@ class PlanSpeicher
     // A document that left an undo history, kept to copy the next edit into: the copy then reuses
     // its storage, and neither the copy nor the dropped document costs the edit allocating or freeing.
     std::shared_ptr<Json> reserve_;
+    // Copies the plan edited last into that document while the screen waits for the next input.
+    KopieVorbereitung vorbereitung_;
     // Writes the plan files of changes when speichereImHintergrund turned it on.
     std::unique_ptr<PlanSchreiber> schreiber_;
     // Last member: frees dropped histories off the edit path and is destroyed first.
@@ -180,9 +183,11 @@ class PlanSpeicher
     void benachrichtige();
     // Keeps or clears the plan's save failure (logging a failure); true when the listeners must hear.
     bool merkeSpeicherErgebnis(const std::string& planId, const std::optional<std::string>& fehler);
-    // Before the UI thread touches the plan files itself or changes a document in place that may still
-    // be queued for writing: returns once the writer is idle.
+    // Before the UI thread touches the plan files itself: returns once the writer is idle.
     void warteAufSchreiber();
+    // Before a document of the store changes in place: it may be queued for writing or the source of
+    // the prepared copy, which no longer counts as one.
+    void vorAenderungInPlatz();
     void protokolliere(std::string_view meldung, std::string_view detail) const;
 };
 

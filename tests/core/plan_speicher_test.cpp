@@ -405,6 +405,38 @@ TEST_F(PlanSpeicherTest, SprachwechselBautPlaeneNeuOhneVerlaufUndDatei)
     EXPECT_EQ(dateien.geschrieben, 0);
 }
 
+// Once the history is full, the next edit starts from a copy made beforehand. A language switch
+// localises the document in place after that copy was made: the edit must see the new names.
+TEST_F(PlanSpeicherTest, VorbereiteteKopieFolgtDemSprachwechsel)
+{
+    ladeUebersetzungen([](std::string_view asset) -> std::optional<std::string> {
+        if (asset == "assets/uebersetzungen_app.json") return R"({"Beratung": ["Consulting", "Conseil"]})";
+        return std::nullopt;
+    });
+    speicher.vorlagen().push_back(Json::parse(R"({"erloese":[{"name":"Beratung"}]})"));
+    Json plan = ladeFixture("plan_klein.json");
+    plan["erloese"] = Json::parse(R"([{"name":"Beratung"}])");
+    const std::string beratung = speicher.fuegePlanHinzu(plan)->planId();
+    const auto name = [&](Json& d) { d["gelesen"] = d["erloese"][0]["name"]; };
+    for (int i = 1; i <= 35; ++i)
+        speicher.aktualisierePlan(beratung, [&](Json& d) {
+            d["zaehler"] = i;
+            name(d);
+        });
+    EXPECT_EQ(speicher.planMitId(beratung)->dokument()["gelesen"], "Beratung");
+
+    setzeAktuelleSprache(Sprache::en);
+    ASSERT_EQ(speicher.planMitId(beratung)->dokument()["erloese"][0]["name"], "Consulting");
+    speicher.aktualisierePlan(beratung, name);
+    EXPECT_EQ(speicher.planMitId(beratung)->dokument()["gelesen"], "Consulting");
+
+    // Undo brings back a document that has to be localised in place too.
+    speicher.rueckgaengig(beratung);
+    speicher.aktualisierePlan(beratung, name);
+    EXPECT_EQ(speicher.planMitId(beratung)->dokument()["gelesen"], "Consulting");
+    ladeUebersetzungen([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+}
+
 TEST_F(PlanSpeicherTest, ZuhoererDerWaehrendDerMeldungGehtWirdNichtMehrGerufen)
 {
     int zweiter = 0;
