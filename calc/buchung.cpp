@@ -70,13 +70,10 @@ void bucheErloesPositionen(Arbeitsstand& st, const GeteilteListe<ErloesPosition>
         const Empfangsmuster& muster = p.hatZahlungsziel ? eigenes : plan;
         const double* menge = p.menge.alle().data();
         const double* preis = p.preis.alle().data();
-        const double* satz = p.provision.alle().data();
-        const std::size_t mitSatz = std::min(p.provision.size(), monate);
         Monatswerte zeile(monate, 0.0);
         for (std::size_t j = ix(st.s); j < monate; ++j) {
             const double d = menge[j] * preis[j];
-            // As provisionsSatz: rate 0 beyond the end of the line's list.
-            if (basis) basis[j] += d * (j < mitSatz ? satz[j] : 0.0);
+            if (basis) basis[j] += d * provisionsSatz(p, j);
             if (d == 0) continue;
             zeile[j] = d;
             summe[j] += d;
@@ -122,16 +119,11 @@ Monatswerte zahlungenMitZiel(Arbeitsstand& st, const Monatswerte& betrag, double
     return aufwand;
 }
 
-double provisionsSatz(const ErloesPosition& position, int m)
-{
-    return ix(m) < position.provision.size() ? position.provision[ix(m)] : 0.0;
-}
-
 double provisionImMonat(const Arbeitsstand& st, int m)
 {
     double summe = 0;
     for (const ErloesPosition& p : st.modell.erloese)
-        summe += monatsbetrag(p, m) * provisionsSatz(p, m);
+        summe += monatsbetrag(p, m) * provisionsSatz(p, ix(m));
     return summe;
 }
 

@@ -25,7 +25,10 @@ inline double monatsbetrag(const ErloesPosition& p, int m)
 }
 
 // Commission rate of a line in month m; 0 beyond the end of its list.
-double provisionsSatz(const ErloesPosition& position, int m);
+inline double provisionsSatz(const ErloesPosition& position, std::size_t m)
+{
+    return m < position.provision.size() ? position.provision[m] : 0.0;
+}
 // Commission base of month m over the revenue lines.
 double provisionImMonat(const Arbeitsstand& st, int m);
 
