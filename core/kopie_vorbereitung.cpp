@@ -14,8 +14,9 @@ KopieVorbereitung::~KopieVorbereitung()
     if (faden_.joinable()) faden_.join();
 }
 
-bool KopieVorbereitung::bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<const Json> quelle)
+void KopieVorbereitung::bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<const Json> quelle)
 {
+    // Dropped after the lock is released.
     std::shared_ptr<Json> alt;
     std::shared_ptr<const Json> alteQuelle;
     {
@@ -39,7 +40,7 @@ bool KopieVorbereitung::bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<
                     }
                 });
             } catch (const std::system_error&) {
-                return false;
+                return;
             }
         }
         warteAufKopie(lock);
@@ -51,12 +52,11 @@ bool KopieVorbereitung::bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<
         auftrag_ = true;
     }
     wecker_.notify_all();
-    return true;
 }
 
 std::shared_ptr<Json> KopieVorbereitung::nimm(const Json& quelle, bool& istKopie)
 {
-    std::shared_ptr<const Json> alteQuelle;
+    std::shared_ptr<const Json> alteQuelle; // dropped after the lock is released
     std::unique_lock lock(sperre_);
     warteAufKopie(lock);
     istKopie = kopiert_ && quelle_.get() == &quelle;

@@ -21,10 +21,10 @@ class KopieVorbereitung
     KopieVorbereitung& operator=(const KopieVorbereitung&) = delete;
     ~KopieVorbereitung();
 
-    // Starts copying `quelle` into `ziel`, a document nobody else holds. A copy handed over before and
-    // not taken is dropped (its document freed here). False, with `ziel` left to the caller, when no
-    // thread can be started.
-    bool bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<const Json> quelle);
+    // Starts copying `quelle` into `ziel`, a document nobody else holds, and takes `ziel` over. A copy
+    // handed over before and not taken is dropped (its document freed here). Without a thread to
+    // spare, `ziel` stays with the caller.
+    void bereiteVor(std::shared_ptr<Json>& ziel, std::shared_ptr<const Json> quelle);
     // The document handed over last, once its copy is done (null when there is none). `istKopie` is
     // true when it is a copy of `quelle` (the same object, unchanged since); otherwise its content is
     // any earlier document's, for the caller to copy into.

@@ -44,12 +44,7 @@ PlanSpeicher::~PlanSpeicher()
 {
     if (!schreiber_) return;
     schreiber_->warte();
-    // Nobody is left to tell, but a failure still goes into the log.
-    for (auto& ergebnis : schreiber_->nimmErgebnisse()) {
-        for (const auto& [meldung, detail] : ergebnis.protokoll)
-            kwx::protokolliere(meldung, detail);
-        if (ergebnis.fehler) protokolliere("Plan konnte nicht gespeichert werden", *ergebnis.fehler);
-    }
+    nimmErgebnisseAuf(); // nobody is left to tell, but a failure still goes into the log
     schreiber_.reset();
 }
 
@@ -67,6 +62,11 @@ void PlanSpeicher::nimmSpeicherErgebnisse()
 {
     if (!schreiber_) return;
     schreiber_->gibDokumenteFrei();
+    if (nimmErgebnisseAuf()) benachrichtige();
+}
+
+bool PlanSpeicher::nimmErgebnisseAuf()
+{
     bool melden = false;
     for (auto& ergebnis : schreiber_->nimmErgebnisse()) {
         for (const auto& [meldung, detail] : ergebnis.protokoll)
@@ -75,7 +75,7 @@ void PlanSpeicher::nimmSpeicherErgebnisse()
         if (!aktuellerPlan(ergebnis.planId)) continue;
         melden = merkeSpeicherErgebnis(ergebnis.planId, ergebnis.fehler) || melden;
     }
-    if (melden) benachrichtige();
+    return melden;
 }
 
 void PlanSpeicher::warteAufSpeichern()

@@ -183,6 +183,8 @@ class PlanSpeicher
     void benachrichtige();
     // Keeps or clears the plan's save failure (logging a failure); true when the listeners must hear.
     bool merkeSpeicherErgebnis(const std::string& planId, const std::optional<std::string>& fehler);
+    // Logs and keeps the writer's finished results; true when the listeners must hear.
+    bool nimmErgebnisseAuf();
     // Before the UI thread touches the plan files itself: returns once the writer is idle.
     void warteAufSchreiber();
     // Before a document of the store changes in place: it may be queued for writing or the source of
